@@ -1,0 +1,175 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+namespace Tessel {
+
+namespace {
+
+bool ParseInt(const std::string& text, int64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+// "720x1560"
+bool ParseSize(const std::string& text, Engine::Vec2& out) {
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    int64_t w = 0, h = 0;
+    if (!ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h))
+        return false;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384)
+        return false;
+    out = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
+}
+
+// "X,Y,W,H" in pixels
+bool ParseRect(const std::string& text, Engine::Rect& out) {
+    float values[4];
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = text.find(',', start);
+        const bool last = i == 3;
+        if (last != (comma == std::string::npos))
+            return false;
+        const std::string part = text.substr(start, last ? std::string::npos : comma - start);
+        if (!ParseFloat(part, values[i]) || values[i] < 0.f)
+            return false;
+        start = comma + 1;
+    }
+    if (values[2] <= 0.f || values[3] <= 0.f)
+        return false;
+    out = {values[0], values[1], values[2], values[3]};
+    return true;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "Usage: tessel [options]\n"
+           "       tessel [--data-dir DIR] prefs list|get KEY|set KEY VALUE "
+           "[--int|--float|--string]|delete KEY\n"
+           "\n"
+           "Options:\n"
+           "  --headless          run without a window or sound (fixed 1/60 s steps)\n"
+           "  --realtime          with --headless, pace frames to real time\n"
+           "  --frames N          quit cleanly after N frames\n"
+           "  --seed N            seed the random source (same seed, same game)\n"
+           "  --data-dir DIR      where saved data and logs live (default: the user's data "
+           "folder)\n"
+           "  --size WxH          window or screen size in pixels (default: phone-shaped)\n"
+           "  --safe-area X,Y,W,H the part of the screen free of notches, in pixels\n"
+           "  --screenshot FILE   write a PNG of the last frame\n"
+           "  --time-scale F      scale game time (0.25 slows animations down, 4 speeds them up)\n"
+           "  --stats             print frame statistics at exit\n"
+           "  --help              show this text\n";
+}
+
+std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
+    const std::vector<std::string>& args) {
+    CommandLineOptions options;
+    auto needValue = [&](size_t& i, const std::string& name) -> std::optional<std::string> {
+        if (i + 1 >= args.size())
+            return std::nullopt;
+        (void)name;
+        return args[++i];
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "prefs") {
+            options.prefsCommand = true;
+            options.prefsArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--realtime") {
+            options.realtime = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--stats") {
+            options.stats = true;
+        } else if (arg == "--frames" || arg == "--seed" || arg == "--data-dir" || arg == "--size" ||
+                   arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale") {
+            auto value = needValue(i, arg);
+            if (!value)
+                return CommandLineError{fmt::format("{} needs a value", arg)};
+            if (arg == "--frames") {
+                if (!ParseInt(*value, options.frames) || options.frames < 1) {
+                    return CommandLineError{fmt::format(
+                        "--frames wants a whole number of frames above 0, not '{}'", *value)};
+                }
+            } else if (arg == "--seed") {
+                int64_t seed = 0;
+                if (!ParseInt(*value, seed) || seed < 0) {
+                    return CommandLineError{
+                        fmt::format("--seed wants a whole number of 0 or more, not '{}'", *value)};
+                }
+                options.seed = static_cast<uint64_t>(seed);
+                options.seedGiven = true;
+            } else if (arg == "--data-dir") {
+                if (value->empty())
+                    return CommandLineError{"--data-dir wants a folder"};
+                options.dataDir = *value;
+            } else if (arg == "--size") {
+                Engine::Vec2 size;
+                if (!ParseSize(*value, size)) {
+                    return CommandLineError{
+                        fmt::format("--size wants WIDTHxHEIGHT in pixels between 64 and 16384, "
+                                    "e.g. 720x1560, not '{}'",
+                                    *value)};
+                }
+                options.size = size;
+            } else if (arg == "--safe-area") {
+                Engine::Rect rect;
+                if (!ParseRect(*value, rect)) {
+                    return CommandLineError{
+                        fmt::format("--safe-area wants X,Y,WIDTH,HEIGHT in pixels, e.g. "
+                                    "0,90,720,1380, not '{}'",
+                                    *value)};
+                }
+                options.safeArea = rect;
+            } else if (arg == "--screenshot") {
+                if (value->empty())
+                    return CommandLineError{"--screenshot wants a file name"};
+                options.screenshot = *value;
+            } else if (arg == "--time-scale") {
+                if (!ParseFloat(*value, options.timeScale) || options.timeScale <= 0.f ||
+                    options.timeScale > 100.f) {
+                    return CommandLineError{fmt::format(
+                        "--time-scale wants a number above 0 and at most 100, not '{}'", *value)};
+                }
+            }
+        } else {
+            return CommandLineError{fmt::format("unknown option '{}' (try --help)", arg)};
+        }
+    }
+    if (options.realtime && !options.headless) {
+        return CommandLineError{
+            "--realtime only applies with --headless (a window always runs in real time)"};
+    }
+    if (options.safeArea && options.size) {
+        const Engine::Rect& r = *options.safeArea;
+        if (r.x + r.width > options.size->x || r.y + r.height > options.size->y) {
+            return CommandLineError{"--safe-area must lie inside the screen given by --size"};
+        }
+    }
+    return options;
+}
+
+}  // namespace Tessel

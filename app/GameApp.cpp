@@ -1,0 +1,140 @@
+#include "app/GameApp.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "app/CommandLine.h"
+#include "app/PrefsCommand.h"
+#include "app/Scenes.h"
+#include "engine/app/Application.h"
+#include "engine/app/ProcessStats.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/platform/Resources.h"
+#include "foundation/Logger.h"
+#include "foundation/PrefsStore.h"
+#include "foundation/PrefsUtils.h"
+
+namespace Tessel {
+
+namespace {
+
+constexpr size_t kLogFileMaxBytes = 1 << 20;
+
+std::string ResolveDataDir(const CommandLineOptions& options, std::ostream& err) {
+    std::string dir = options.dataDir;
+    if (dir.empty())
+        dir = Engine::SdlPrefPath("Tessel", "tessel");
+    if (dir.empty()) {
+        err << "tessel: cannot find a folder for saved data; pass --data-dir DIR\n";
+        return {};
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir)) {
+        err << fmt::format("tessel: cannot use '{}' as the data folder: {}\n", dir,
+                           ec ? ec.message() : "not a folder");
+        return {};
+    }
+    return dir;
+}
+
+std::string ResourceRoot() {
+    if (const char* override = std::getenv("TESSEL_RESOURCES"))
+        return override;
+    return TESSEL_RESOURCE_DIR;
+}
+
+std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options,
+                                               std::ostream& err) {
+    if (options.headless) {
+        Engine::HeadlessBackend::Options headless;
+        if (options.size)
+            headless.screenSize = *options.size;
+        if (options.safeArea)
+            headless.safeArea = *options.safeArea;
+        headless.realtime = options.realtime;
+        return std::make_unique<Engine::HeadlessBackend>(headless);
+    }
+    Engine::SdlBackendOptions sdl;
+    sdl.windowSize = options.size;
+    sdl.safeArea = options.safeArea;
+    sdl.title = "Tessel";
+    sdl.iconPath = Engine::Resources::Path("art/icon.svg");
+    std::string error;
+    auto backend = Engine::CreateSdlBackend(sdl, error);
+    if (!backend) {
+        err << fmt::format(
+            "tessel: cannot open a window ({}); run with --headless to play without one\n", error);
+    }
+    return backend;
+}
+
+}  // namespace
+
+int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    auto parsed = ParseCommandLine(args);
+    if (auto* error = std::get_if<CommandLineError>(&parsed)) {
+        err << "tessel: " << error->message << "\n";
+        return 2;
+    }
+    const CommandLineOptions& options = std::get<CommandLineOptions>(parsed);
+    if (options.help) {
+        out << UsageText();
+        return 0;
+    }
+    const std::string dataDir = ResolveDataDir(options, err);
+    if (dataDir.empty())
+        return 2;
+    if (options.prefsCommand)
+        return RunPrefsCommand(options.prefsArgs, dataDir, out, err);
+
+    Engine::Resources::SetRoot(ResourceRoot());
+    Logger::OpenLogFile((std::filesystem::path(dataDir) / "tessel.log").string(), kLogFileMaxBytes);
+
+    PrefsStore store;
+    store.Open((std::filesystem::path(dataDir) / PrefsStore::kFileName).string());
+    PrefsUtils::Attach(&store);
+
+    auto backend = CreateBackend(options, err);
+    if (!backend) {
+        PrefsUtils::Detach();
+        return 1;
+    }
+
+    Engine::Application::Options appOptions;
+    appOptions.seed = options.seedGiven ? options.seed : std::random_device{}();
+    appOptions.maxFrames = options.frames;
+    appOptions.screenshotPath = options.screenshot;
+    appOptions.timeScale = options.timeScale;
+    Logger::d(
+        fmt::format("Tessel starting: backend {}, seed {}", backend->Name(), appOptions.seed));
+
+    int code = 0;
+    {
+        Engine::Application app(*backend, appOptions);
+        RegisterScenes(app.GetWorld());
+        app.GetWorld().LoadScene(kBootSceneName);
+        code = app.Run();
+        if (options.stats) {
+            // frame cost measured around the whole frame step; wall time from the same clock
+            out << fmt::format(
+                "stats frames={} game_s={:.3f} wall_s={:.3f} frame_us_mean={:.2f} "
+                "frame_us_p99={:.2f} peak_rss_kb={}\n",
+                app.FramesRun(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
+                app.Stats().MeanMicroseconds(), app.Stats().Percentile99Microseconds(),
+                Engine::PeakRssKilobytes());
+        }
+    }
+    PrefsUtils::Save();
+    PrefsUtils::Detach();
+    store.Close();
+    return code;
+}
+
+}  // namespace Tessel

@@ -1,0 +1,26 @@
+#include "app/Scenes.h"
+
+#include "engine/core/World.h"
+#include "foundation/Preload.h"
+#include "game/GameManager.h"
+
+namespace Tessel {
+
+namespace {
+
+void BuildBoot(Engine::World& world) {
+    world.CreateObject("Preload").AddComponent<Preload>();
+}
+
+void BuildGamePlay(Engine::World& world) {
+    world.CreateObject("GameManager").AddComponent<GameManager>();
+}
+
+}  // namespace
+
+void RegisterScenes(Engine::World& world) {
+    world.RegisterScene(kBootSceneName, BuildBoot);
+    world.RegisterScene(Preload::kGameSceneName, BuildGamePlay);
+}
+
+}  // namespace Tessel

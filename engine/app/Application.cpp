@@ -1,0 +1,111 @@
+#include "engine/app/Application.h"
+
+#include <cstdio>
+
+namespace Engine {
+
+Application::Application(Backend& backend, Options options)
+    : m_Backend(&backend),
+      m_Options(std::move(options)),
+      m_World(std::make_unique<World>(&backend, m_Options.seed)) {
+    m_World->GetClock().SetTimeScale(m_Options.timeScale);
+    m_Injected.reserve(64);
+    m_Pending.reserve(8);
+}
+
+Application::~Application() {
+    Shutdown();
+}
+
+void Application::DeliverEvent(const BackendEvent& event) {
+    switch (event.kind) {
+        case BackendEvent::Kind::Pointer:
+            m_World->GetInput().PushPointer(event.pointer);
+            break;
+        case BackendEvent::Kind::BackKey:
+            m_World->GetInput().PushBackKey(event.flag);
+            break;
+        case BackendEvent::Kind::Focus:
+        case BackendEvent::Kind::Pause:
+            m_Pending.push_back(event);
+            break;
+        case BackendEvent::Kind::QuitRequest:
+            m_StopRequested = true;
+            break;
+    }
+}
+
+bool Application::RunFrame() {
+    if (m_StopRequested || m_Backend->QuitRequested())
+        return false;
+    const double delta = m_Backend->NextFrameDelta(m_World->GetClock().TargetFrameRate());
+    const auto started = std::chrono::steady_clock::now();
+
+    BackendEvent event;
+    while (m_Backend->PollEvent(event))
+        DeliverEvent(event);
+    for (const BackendEvent& injected : m_Injected)
+        DeliverEvent(injected);
+    m_Injected.clear();
+
+    m_World->BeginFrame(delta);
+    for (const BackendEvent& change : m_Pending) {
+        if (change.kind == BackendEvent::Kind::Focus && change.flag != m_HasFocus) {
+            m_HasFocus = change.flag;
+            if (!m_HasFocus)
+                m_World->GetInput().CancelAll();
+            m_World->BroadcastFocus(m_HasFocus);
+        } else if (change.kind == BackendEvent::Kind::Pause && change.flag != m_Paused) {
+            m_Paused = change.flag;
+            m_World->BroadcastPause(m_Paused);
+        }
+    }
+    m_Pending.clear();
+    if (m_BeforeFrame)
+        m_BeforeFrame(*this);
+
+    m_World->Update();
+    m_Renderer.Render(*m_World, m_Backend->Renderer());
+    m_Backend->Present();
+    m_World->EndFrame();
+
+    const auto finished = std::chrono::steady_clock::now();
+    m_Stats.Record(std::chrono::duration<double, std::micro>(finished - started).count());
+    ++m_FramesRun;
+    m_WallSeconds = std::chrono::duration<double>(finished - m_CreatedAt).count();
+    if (m_Options.maxFrames >= 0 && static_cast<int64_t>(m_FramesRun) >= m_Options.maxFrames) {
+        m_StopRequested = true;
+    }
+    return !m_StopRequested && !m_Backend->QuitRequested();
+}
+
+int Application::Run() {
+    while (RunFrame()) {
+    }
+    int code = 0;
+    if (!m_Options.screenshotPath.empty() && !ScreenshotNow(m_Options.screenshotPath))
+        code = 1;
+    Shutdown();
+    return code;
+}
+
+bool Application::ScreenshotNow(const std::string& path) {
+    return m_Backend->SaveScreenshot(path);
+}
+
+void Application::Shutdown() {
+    if (m_ShutDown)
+        return;
+    m_ShutDown = true;
+    if (m_HasFocus) {
+        m_HasFocus = false;
+        m_World->BroadcastFocus(false);
+    }
+    if (!m_Paused) {
+        m_Paused = true;
+        m_World->BroadcastPause(true);
+    }
+    m_World->BroadcastQuit();
+}
+
+}  // namespace Engine

@@ -1,0 +1,73 @@
+#include "engine/backend/headless/HeadlessBackend.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/render/RenderDevice.h"
+
+namespace Engine {
+
+HeadlessBackend::HeadlessBackend(Options options)
+    : m_Options(options),
+      m_Renderer(std::make_unique<NullRenderDevice>()),
+      m_Audio(std::make_unique<NullAudioDevice>()),
+      m_RenderResolution(options.screenSize) {}
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+Rect HeadlessBackend::SafeArea() const {
+    const Rect& safe = m_Options.safeArea;
+    if (safe.width <= 0.f || safe.height <= 0.f) {
+        return {0.f, 0.f, m_Options.screenSize.x, m_Options.screenSize.y};
+    }
+    return safe;
+}
+
+void HeadlessBackend::SetRenderResolution(int width, int height, bool /*fullScreen*/) {
+    m_RenderResolution = {static_cast<float>(width), static_cast<float>(height)};
+}
+
+bool HeadlessBackend::OpenURL(const std::string& url) {
+    m_OpenedUrls.push_back(url);
+    return m_Options.openUrlSucceeds;
+}
+
+RenderDevice& HeadlessBackend::Renderer() {
+    return *m_Renderer;
+}
+
+AudioDevice& HeadlessBackend::Audio() {
+    return *m_Audio;
+}
+
+bool HeadlessBackend::PollEvent(BackendEvent& /*event*/) {
+    return false;
+}
+
+double HeadlessBackend::NextFrameDelta(int /*targetFrameRate*/) {
+    if (m_Options.realtime) {
+        // Pace to the fixed step against the steady clock; game time still advances by the
+        // fixed step, so a realtime run replays exactly like a fast one.
+        using Clock = std::chrono::steady_clock;
+        const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        if (m_NextDeadline == 0.0)
+            m_NextDeadline = now;
+        m_NextDeadline += m_Options.fixedStep;
+        if (m_NextDeadline > now) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(m_NextDeadline - now));
+        }
+    }
+    return m_Options.fixedStep;
+}
+
+bool HeadlessBackend::SaveScreenshot(const std::string& path) {
+    std::fprintf(stderr,
+                 "Cannot write screenshot %s: the headless backend draws nothing; "
+                 "run without --headless (under Xvfb if there is no display).\n",
+                 path.c_str());
+    return false;
+}
+
+}  // namespace Engine

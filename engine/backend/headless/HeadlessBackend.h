@@ -1,0 +1,57 @@
+#pragma once
+// The backend for tests, tools and CI: no window, no audio device, a fixed 1/60 s step. Runs as
+// fast as the CPU allows unless `realtime` is set. Addresses it is asked to open are recorded.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Backend.h"
+
+namespace Engine {
+
+class HeadlessBackend : public Backend {
+public:
+    struct Options {
+        Vec2 screenSize{720.f, 1560.f};
+        Rect safeArea{0.f, 0.f, 0.f, 0.f};  // empty: the whole screen
+        bool realtime = false;
+        double fixedStep = 1.0 / 60.0;
+        bool openUrlSucceeds = true;
+    };
+
+    explicit HeadlessBackend(Options options);
+    HeadlessBackend() : HeadlessBackend(Options{}) {}
+    ~HeadlessBackend() override;
+
+    Vec2 ScreenSize() const override { return m_Options.screenSize; }
+    Rect SafeArea() const override;
+    void SetRenderResolution(int width, int height, bool fullScreen) override;
+    bool OpenURL(const std::string& url) override;
+    void Quit() override { m_QuitRequested = true; }
+    bool QuitRequested() const override { return m_QuitRequested; }
+    RenderDevice& Renderer() override;
+    AudioDevice& Audio() override;
+
+    bool PollEvent(BackendEvent& event) override;
+    double NextFrameDelta(int targetFrameRate) override;
+    void Present() override {}
+    bool SaveScreenshot(const std::string& path) override;
+    const char* Name() const override { return "headless"; }
+
+    // Test hooks.
+    const std::vector<std::string>& OpenedUrls() const { return m_OpenedUrls; }
+    void SetOpenUrlSucceeds(bool succeeds) { m_Options.openUrlSucceeds = succeeds; }
+    Vec2 RenderResolution() const { return m_RenderResolution; }
+
+private:
+    Options m_Options;
+    std::unique_ptr<RenderDevice> m_Renderer;
+    std::unique_ptr<AudioDevice> m_Audio;
+    std::vector<std::string> m_OpenedUrls;
+    Vec2 m_RenderResolution{};
+    double m_NextDeadline = 0.0;
+    bool m_QuitRequested = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,26 @@
+#pragma once
+// The SDL2 backend: window, renderer, audio, touch/mouse/keys and app lifecycle events. This
+// header is SDL-free so that the app can create the backend without seeing SDL.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/platform/Backend.h"
+
+namespace Engine {
+
+struct SdlBackendOptions {
+    std::optional<Vec2> windowSize;  // default: phone-shaped, fitting the screen
+    std::optional<Rect> safeArea;    // default: the whole window
+    std::string title = "Tessel";
+    std::string iconPath;  // SVG or PNG; empty: no icon
+};
+
+// Null, with a one-line reason in `error`, when no window can be opened (no display).
+std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std::string& error);
+
+// The per-user folder for saved data (SDL_GetPrefPath), created if missing; empty on failure.
+std::string SdlPrefPath(const char* organisation, const char* application);
+
+}  // namespace Engine

@@ -1,0 +1,41 @@
+#pragma once
+// A backend is a Platform plus the loop-level duties the application needs from it: events,
+// frame pacing, presenting and screenshots. SDL and headless implement it.
+
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+
+namespace Engine {
+
+struct BackendEvent {
+    enum class Kind : uint8_t {
+        Pointer,      // a touch or the left mouse button (finger 0)
+        BackKey,      // Android back / Escape; `down` tells press or release
+        Focus,        // the app gained (`flag` true) or lost focus
+        Pause,        // the app went to the background (`flag` true) or came back
+        QuitRequest,  // the window was closed or the system is ending the app
+    };
+    Kind kind = Kind::Pointer;
+    PointerEvent pointer;
+    bool flag = false;
+};
+
+class Backend : public Platform {
+public:
+    // Next pending event; false when there is none this frame.
+    virtual bool PollEvent(BackendEvent& event) = 0;
+    // Real seconds since the previous call (the first call returns one frame). The headless
+    // backend returns its fixed step; the SDL backend waits to hold the target frame rate
+    // unless vsync already does.
+    virtual double NextFrameDelta(int targetFrameRate) = 0;
+    // Shows the frame just drawn.
+    virtual void Present() = 0;
+    // Writes the last presented frame as a PNG. False, with a message on stderr, when it can't.
+    virtual bool SaveScreenshot(const std::string& path) = 0;
+    // Human-readable name for logs ("sdl", "headless").
+    virtual const char* Name() const = 0;
+};
+
+}  // namespace Engine

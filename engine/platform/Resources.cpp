@@ -1,0 +1,53 @@
+#include "engine/platform/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+
+namespace {
+std::string& RootStorage() {
+    static std::string root = "resources";
+    return root;
+}
+}  // namespace
+
+void Resources::SetRoot(std::string root) {
+    RootStorage() = std::move(root);
+}
+
+const std::string& Resources::Root() {
+    return RootStorage();
+}
+
+std::string Resources::Path(std::string_view relative) {
+    std::string path = RootStorage();
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += relative;
+    return path;
+}
+
+std::optional<std::string> Resources::ReadFile(std::string_view relative) {
+    std::ifstream file(Path(relative), std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad())
+        return std::nullopt;
+    return text.str();
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name) {
+    // Names are our own constants; refuse anything that could walk out of the folder.
+    if (name.empty() || name.find("..") != std::string_view::npos || name.find('/') == 0) {
+        return std::nullopt;
+    }
+    const std::string base = "text/" + std::string(name);
+    if (auto json = ReadFile(base + ".json"))
+        return json;
+    return ReadFile(base + ".txt");
+}
+
+}  // namespace Engine

@@ -1,0 +1,26 @@
+#pragma once
+// Read-only game data shipped with the app: art, sound, fonts' names, designer data and the
+// built-in text resources. On the desktop it is the resources/ folder; an Android build maps
+// the same relative paths onto the app's assets.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class Resources {
+public:
+    // The folder that holds the resources; set once at start-up.
+    static void SetRoot(std::string root);
+    static const std::string& Root();
+
+    // Absolute path of a resource file, e.g. Path("art/cell_empty.svg").
+    static std::string Path(std::string_view relative);
+    // Whole file as text, or nullopt when it is missing or unreadable.
+    static std::optional<std::string> ReadFile(std::string_view relative);
+    // A text resource by name: "text/<name>.json", then "text/<name>.txt". Nullopt if neither.
+    static std::optional<std::string> LoadText(std::string_view name);
+};
+
+}  // namespace Engine
