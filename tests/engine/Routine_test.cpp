@@ -195,12 +195,11 @@ TEST(Routine, StoppingAWaitingChildLetsTheParentGoOn) {
     world.GetScheduler().Start(Parent(world, trace));
     world.Update();
     world.EndFrame();
-    // The child is the second routine registered; find it by stopping everything not the parent.
-    // Simplest observable: destroying the parent's owner is covered above; here stop the child.
+    // Ids are handed out in start order: the parent is 1, the child it awaits is 2.
     RoutineHandle child{2};
     ASSERT_TRUE(world.GetScheduler().IsRunning(child));
     world.GetScheduler().Stop(child);
     world.Step(kStep);
-    world.Step(kStep);
-    EXPECT_EQ(trace.events.back(), "parent-after@3");
+    EXPECT_EQ(trace.events.back(), "parent-after@2") << "the parent goes on in the next frame";
+    EXPECT_EQ(world.GetScheduler().RunningCount(), 0u);
 }
