@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -77,6 +78,9 @@ const char* UsageText() {
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --time-scale F      scale game time (0.25 slows animations down, 4 speeds them up)\n"
            "  --stats             print frame statistics at exit\n"
+           "  --script FILE       play an automation script (commands listed in README)\n"
+           "  --autoplay          let the bot play whole games through the touch path\n"
+           "  --games N           with --autoplay, how many games (default 1)\n"
            "  --help              show this text\n";
 }
 
@@ -104,8 +108,11 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.help = true;
         } else if (arg == "--stats") {
             options.stats = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
         } else if (arg == "--frames" || arg == "--seed" || arg == "--data-dir" || arg == "--size" ||
-                   arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale") {
+                   arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale" ||
+                   arg == "--script" || arg == "--games") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -148,6 +155,17 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 if (value->empty())
                     return CommandLineError{"--screenshot wants a file name"};
                 options.screenshot = *value;
+            } else if (arg == "--script") {
+                if (value->empty())
+                    return CommandLineError{"--script wants a file name"};
+                options.script = *value;
+            } else if (arg == "--games") {
+                int64_t games = 0;
+                if (!ParseInt(*value, games) || games < 1 || games > 100000) {
+                    return CommandLineError{fmt::format(
+                        "--games wants a number of games from 1 to 100000, not '{}'", *value)};
+                }
+                options.games = static_cast<int>(games);
             } else if (arg == "--time-scale") {
                 if (!ParseFloat(*value, options.timeScale) || options.timeScale <= 0.f ||
                     options.timeScale > 100.f) {
@@ -158,6 +176,10 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
         } else {
             return CommandLineError{fmt::format("unknown option '{}' (try --help)", arg)};
         }
+    }
+    const bool gamesGiven = std::find(args.begin(), args.end(), "--games") != args.end();
+    if (gamesGiven && !options.autoplay) {
+        return CommandLineError{"--games only applies with --autoplay"};
     }
     if (options.realtime && !options.headless) {
         return CommandLineError{

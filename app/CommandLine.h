@@ -25,6 +25,9 @@ struct CommandLineOptions {
     std::optional<Engine::Rect> safeArea;
     std::string screenshot;
     float timeScale = 1.f;
+    std::string script;  // --script FILE
+    bool autoplay = false;
+    int games = 1;  // --games N, with --autoplay
     // `prefs ...`: the support command and its arguments.
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;

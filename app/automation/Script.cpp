@@ -1,0 +1,126 @@
+#include "app/automation/Script.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include <fmt/format.h>
+
+namespace Tessel {
+
+namespace {
+
+bool ReadFloat(std::istringstream& in, float& out) {
+    std::string word;
+    if (!(in >> word))
+        return false;
+    char* end = nullptr;
+    out = std::strtof(word.c_str(), &end);
+    return end == word.c_str() + word.size() && std::isfinite(out);
+}
+
+bool ReadInt(std::istringstream& in, int& out) {
+    std::string word;
+    if (!(in >> word))
+        return false;
+    char* end = nullptr;
+    const long value = std::strtol(word.c_str(), &end, 10);
+    if (end != word.c_str() + word.size() || value < -1000000 || value > 1000000)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool AtEnd(std::istringstream& in) {
+    std::string rest;
+    return !(in >> rest);
+}
+
+}  // namespace
+
+std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::string& text,
+                                                                  const std::string& fileName) {
+    std::vector<ScriptCommand> commands;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (const auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        std::istringstream in(line);
+        std::string verb;
+        if (!(in >> verb))
+            continue;
+        ScriptCommand command;
+        command.line = number;
+        auto fail = [&](const std::string& what) {
+            return ScriptError{fmt::format("{}:{}: {}", fileName, number, what)};
+        };
+        bool ok = true;
+        if (verb == "wait") {
+            command.kind = ScriptCommand::Kind::Wait;
+            ok = ReadFloat(in, command.seconds) && command.seconds >= 0.f &&
+                 command.seconds <= 3600.f;
+            if (!ok)
+                return fail("wait wants SECONDS between 0 and 3600");
+        } else if (verb == "drag") {
+            command.kind = ScriptCommand::Kind::Drag;
+            ok = ReadInt(in, command.slot) && ReadInt(in, command.column) &&
+                 ReadInt(in, command.row) && command.slot >= 0 && command.slot <= 2 &&
+                 command.column >= 0 && command.column <= 7 && command.row >= 0 && command.row <= 7;
+            if (!ok)
+                return fail("drag wants SLOT (0..2) COL (0..7) ROW (0..7)");
+        } else if (verb == "touch") {
+            std::string phase;
+            in >> phase;
+            if (phase == "down")
+                command.kind = ScriptCommand::Kind::TouchDown;
+            else if (phase == "move")
+                command.kind = ScriptCommand::Kind::TouchMove;
+            else if (phase == "up")
+                command.kind = ScriptCommand::Kind::TouchUp;
+            else
+                return fail("touch wants down, move or up, then X Y");
+            ok = ReadFloat(in, command.x) && ReadFloat(in, command.y);
+            if (!ok)
+                return fail("touch wants X Y in screen pixels");
+        } else if (verb == "press") {
+            command.kind = ScriptCommand::Kind::Press;
+            ok = static_cast<bool>(in >> command.text);
+            if (!ok)
+                return fail("press wants a button NAME");
+        } else if (verb == "focus") {
+            std::string what;
+            in >> what;
+            if (what == "lost")
+                command.kind = ScriptCommand::Kind::FocusLost;
+            else if (what == "gained")
+                command.kind = ScriptCommand::Kind::FocusGained;
+            else
+                return fail("focus wants lost or gained");
+        } else if (verb == "back") {
+            command.kind = ScriptCommand::Kind::Back;
+        } else if (verb == "screenshot") {
+            command.kind = ScriptCommand::Kind::Screenshot;
+            ok = static_cast<bool>(in >> command.text);
+            if (!ok)
+                return fail("screenshot wants a FILE");
+        } else if (verb == "autoplay") {
+            command.kind = ScriptCommand::Kind::AutoPlay;
+            ok = ReadInt(in, command.count) && command.count >= 1;
+            if (!ok)
+                return fail("autoplay wants a number of drops N of 1 or more");
+        } else if (verb == "quit") {
+            command.kind = ScriptCommand::Kind::Quit;
+        } else {
+            return fail(fmt::format("unknown command '{}'", verb));
+        }
+        if (!AtEnd(in))
+            return fail(fmt::format("too many words for '{}'", verb));
+        commands.push_back(command);
+    }
+    return commands;
+}
+
+}  // namespace Tessel

@@ -1,0 +1,259 @@
+#include "app/automation/ScriptRunner.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "foundation/Logger.h"
+
+namespace Tessel {
+
+using Engine::BackendEvent;
+using Engine::PointerEvent;
+
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands,
+                           std::function<AutomationTargets*()> targets)
+    : m_Commands(std::move(commands)), m_Targets(std::move(targets)) {}
+
+void ScriptRunner::Pointer(Engine::Application& app, PointerEvent::Kind kind, Engine::Vec2 at) {
+    BackendEvent event;
+    event.kind = BackendEvent::Kind::Pointer;
+    event.pointer = {kind, 0, at};
+    app.Inject(event);
+}
+
+void ScriptRunner::Fail(Engine::Application& app, const std::string& message) {
+    m_Error = message;
+    std::fprintf(stderr, "script: %s\n", message.c_str());
+    m_Finished = true;
+    app.RequestStop();
+}
+
+void ScriptRunner::QueueDrag(Engine::Vec2 from, Engine::Vec2 to) {
+    m_DragEvents.clear();
+    m_DragEvents.push_back({PointerEvent::Kind::Down, 0, from});
+    for (int i = 1; i <= kDragMoveFrames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(kDragMoveFrames);
+        m_DragEvents.push_back({PointerEvent::Kind::Move, 0, Engine::Lerp(from, to, t)});
+    }
+    m_DragEvents.push_back({PointerEvent::Kind::Up, 0, to});
+}
+
+bool ScriptRunner::StartBotDrop(Engine::Application& app, AutomationTargets& targets) {
+    const std::optional<PlannedDrop> drop = targets.ChooseDrop();
+    if (!drop)
+        return false;
+    const auto from = targets.SlotPress(drop->slot);
+    const auto to = targets.DragTarget(drop->slot, drop->column, drop->row);
+    if (!from || !to)
+        return false;
+    QueueDrag(*from, *to);
+    m_BotDrag = true;
+    m_Phase = Phase::Dragging;
+    Step(app);  // the press goes out this frame
+    return true;
+}
+
+void ScriptRunner::Step(Engine::Application& app) {
+    if (m_Finished)
+        return;
+    if (m_BackPending) {
+        BackendEvent up;
+        up.kind = BackendEvent::Kind::BackKey;
+        up.flag = false;
+        app.Inject(up);
+        m_BackPending = false;
+    }
+    const double now = app.GetWorld().GetClock().Time();
+    AutomationTargets* targets = m_Targets();
+
+    switch (m_Phase) {
+        case Phase::Waiting:
+            if (now + 1e-4 < m_WaitUntil)
+                return;
+            m_Phase = Phase::Idle;
+            break;
+        case Phase::BeforeDrag: {
+            if (targets == nullptr || !targets->ReadyForDrag()) {
+                if (now > m_ReadyDeadline)
+                    Fail(app, fmt::format("line {}: the game never became ready for a drag",
+                                          m_PendingDrag.line));
+                return;
+            }
+            const auto from = targets->SlotPress(m_PendingDrag.slot);
+            const auto to =
+                targets->DragTarget(m_PendingDrag.slot, m_PendingDrag.column, m_PendingDrag.row);
+            if (!from || !to) {
+                Fail(app, fmt::format("line {}: tray slot {} holds no piece", m_PendingDrag.line,
+                                      m_PendingDrag.slot));
+                return;
+            }
+            QueueDrag(*from, *to);
+            m_BotDrag = false;
+            m_Phase = Phase::Dragging;
+            [[fallthrough]];
+        }
+        case Phase::Dragging:
+            if (!m_DragEvents.empty()) {
+                const PointerEvent event = m_DragEvents.front();
+                m_DragEvents.pop_front();
+                Pointer(app, event.kind, event.position);
+                if (!m_DragEvents.empty())
+                    return;
+                if (m_BotDrag)
+                    ++m_DropsMade;
+                if (m_IsPress) {
+                    m_IsPress = false;
+                    m_Phase = Phase::Idle;
+                    return;
+                }
+                m_Phase = Phase::AfterDrag;
+                m_ReadyDeadline = now + kReadyTimeout;
+            }
+            return;
+        case Phase::AfterDrag:
+            if (targets != nullptr && (targets->ReadyForDrag() || targets->GameLost())) {
+                m_Phase = (m_AutoDropsLeft > 0 || m_GamesToPlay > 0) && m_BotDrag
+                              ? Phase::AutoPlaying
+                              : Phase::Idle;
+                break;
+            }
+            if (now > m_ReadyDeadline)
+                Fail(app, "the game did not settle after a drop");
+            return;
+        case Phase::AutoPlaying:
+        case Phase::NextGame:
+        case Phase::Idle:
+            break;
+    }
+
+    if (m_Phase == Phase::NextGame) {
+        if (targets != nullptr && targets->NewGameReady()) {
+            m_Phase = Phase::AutoPlaying;
+        } else {
+            if (now > m_ReadyDeadline)
+                Fail(app, "the next game did not start");
+            return;
+        }
+    }
+
+    if (m_Phase == Phase::AutoPlaying) {
+        if (targets == nullptr)
+            return;
+        const bool scriptDrops = m_AutoDropsLeft > 0;
+        if (targets->GameLost()) {
+            if (scriptDrops) {
+                m_AutoDropsLeft = 0;  // fewer drops than asked: the game is over
+                m_Phase = Phase::Idle;
+            } else {
+                ++m_GamesFinished;
+                Logger::d(fmt::format("autoplay: game {} over after {} drops", m_GamesFinished,
+                                      m_DropsMade));
+                if (m_GamesFinished >= m_GamesToPlay) {
+                    m_GamesToPlay = 0;
+                    m_Phase = Phase::Idle;
+                } else {
+                    targets->StartNextGame();
+                    m_Phase = Phase::NextGame;
+                    m_ReadyDeadline = now + kReadyTimeout;
+                    return;
+                }
+            }
+        } else if (!targets->ReadyForDrag()) {
+            return;
+        } else if (scriptDrops || m_GamesToPlay > 0) {
+            if (scriptDrops)
+                --m_AutoDropsLeft;
+            if (!StartBotDrop(app, *targets)) {
+                Fail(app, "autoplay: no piece fits, and the game has not ended");
+            }
+            return;
+        }
+    }
+
+    if (m_Phase == Phase::Idle)
+        NextCommand(app);
+}
+
+void ScriptRunner::NextCommand(Engine::Application& app) {
+    const double now = app.GetWorld().GetClock().Time();
+    while (m_Next < m_Commands.size()) {
+        const ScriptCommand& command = m_Commands[m_Next++];
+        switch (command.kind) {
+            case ScriptCommand::Kind::Wait:
+                m_Phase = Phase::Waiting;
+                m_WaitUntil = now + command.seconds;
+                return;
+            case ScriptCommand::Kind::Drag:
+                m_PendingDrag = command;
+                m_Phase = Phase::BeforeDrag;
+                m_ReadyDeadline = now + kReadyTimeout;
+                Step(app);
+                return;
+            case ScriptCommand::Kind::TouchDown:
+                Pointer(app, PointerEvent::Kind::Down, {command.x, command.y});
+                return;  // one touch event per frame, as a finger reports them
+            case ScriptCommand::Kind::TouchMove:
+                Pointer(app, PointerEvent::Kind::Move, {command.x, command.y});
+                return;
+            case ScriptCommand::Kind::TouchUp:
+                Pointer(app, PointerEvent::Kind::Up, {command.x, command.y});
+                return;
+            case ScriptCommand::Kind::Press: {
+                AutomationTargets* targets = m_Targets();
+                const auto centre = targets ? targets->ButtonCentre(command.text) : std::nullopt;
+                if (!centre) {
+                    Fail(app, fmt::format("line {}: no button '{}' is showing", command.line,
+                                          command.text));
+                    return;
+                }
+                m_DragEvents.clear();
+                m_DragEvents.push_back({PointerEvent::Kind::Down, 0, *centre});
+                m_DragEvents.push_back({PointerEvent::Kind::Up, 0, *centre});
+                m_BotDrag = false;
+                m_IsPress = true;
+                m_Phase = Phase::Dragging;
+                Step(app);
+                return;
+            }
+            case ScriptCommand::Kind::FocusLost:
+            case ScriptCommand::Kind::FocusGained: {
+                BackendEvent event;
+                event.kind = BackendEvent::Kind::Focus;
+                event.flag = command.kind == ScriptCommand::Kind::FocusGained;
+                app.Inject(event);
+                return;
+            }
+            case ScriptCommand::Kind::Back: {
+                BackendEvent down;
+                down.kind = BackendEvent::Kind::BackKey;
+                down.flag = true;
+                app.Inject(down);
+                m_BackPending = true;
+                return;
+            }
+            case ScriptCommand::Kind::Screenshot:
+                if (!app.ScreenshotNow(command.text)) {
+                    Fail(app, fmt::format("line {}: could not write screenshot {}", command.line,
+                                          command.text));
+                }
+                return;
+            case ScriptCommand::Kind::AutoPlay:
+                m_AutoDropsLeft = command.count;
+                m_Phase = Phase::AutoPlaying;
+                return;
+            case ScriptCommand::Kind::Quit:
+                m_Finished = true;
+                app.RequestStop();
+                return;
+        }
+    }
+    if (m_GamesToPlay > 0) {
+        m_Phase = Phase::AutoPlaying;
+        return;
+    }
+    m_Finished = true;
+    app.RequestStop();
+}
+
+}  // namespace Tessel

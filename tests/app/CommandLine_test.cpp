@@ -1,0 +1,66 @@
+// The binary's options: good ones parse, bad ones name the problem.
+
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using namespace Tessel;
+
+namespace {
+std::variant<CommandLineOptions, CommandLineError> Parse(std::vector<std::string> args) {
+    return ParseCommandLine(args);
+}
+}  // namespace
+
+TEST(CommandLine, GoodOptions) {
+    auto parsed = Parse({"--headless", "--frames", "600", "--seed", "7", "--data-dir", "/tmp/d",
+                         "--size", "720x1560", "--safe-area", "0,90,720,1380", "--time-scale",
+                         "0.25", "--stats", "--autoplay", "--games", "3"});
+    ASSERT_TRUE(std::holds_alternative<CommandLineOptions>(parsed))
+        << std::get<CommandLineError>(parsed).message;
+    const auto& o = std::get<CommandLineOptions>(parsed);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_TRUE(o.seedGiven);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.size->x, 720.f);
+    EXPECT_EQ(o.safeArea->y, 90.f);
+    EXPECT_FLOAT_EQ(o.timeScale, 0.25f);
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.games, 3);
+}
+
+TEST(CommandLine, PrefsSubcommandTakesTheRest) {
+    const auto o =
+        std::get<CommandLineOptions>(Parse({"--data-dir", "d", "prefs", "set", "k", "--int", "1"}));
+    EXPECT_TRUE(o.prefsCommand);
+    EXPECT_EQ(o.prefsArgs, (std::vector<std::string>{"set", "k", "--int", "1"}));
+}
+
+TEST(CommandLine, BadOptionsAreNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "ten"}, "ten"},
+        {{"--seed", "-3"}, "--seed"},
+        {{"--size", "720"}, "WIDTHxHEIGHT"},
+        {{"--size", "10x10"}, "--size"},
+        {{"--safe-area", "0,0,720"}, "--safe-area"},
+        {{"--size", "720x1280", "--safe-area", "0,0,800,1280"}, "inside the screen"},
+        {{"--time-scale", "0"}, "--time-scale"},
+        {{"--realtime"}, "--headless"},
+        {{"--games", "2"}, "--autoplay"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = Parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << c.args[0];
+        EXPECT_NE(std::get<CommandLineError>(parsed).message.find(c.mentions), std::string::npos)
+            << std::get<CommandLineError>(parsed).message;
+    }
+}

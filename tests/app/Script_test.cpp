@@ -1,0 +1,57 @@
+// The automation script format.
+
+#include <gtest/gtest.h>
+
+#include "app/automation/Script.h"
+
+using namespace Tessel;
+
+TEST(Script, ParsesEveryCommand) {
+    const std::string text =
+        "# a comment line\n"
+        "wait 0.5\n"
+        "drag 1 3 4   # trailing comment\n"
+        "touch down 10 20\n"
+        "touch move 11 21\n"
+        "touch up 12 22\n"
+        "press pause\n"
+        "focus lost\n"
+        "focus gained\n"
+        "back\n"
+        "screenshot out.png\n"
+        "autoplay 5\n"
+        "\n"
+        "quit\n";
+    auto parsed = ParseScript(text, "s.txt");
+    ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed))
+        << std::get<ScriptError>(parsed).message;
+    const auto& commands = std::get<std::vector<ScriptCommand>>(parsed);
+    ASSERT_EQ(commands.size(), 12u);
+    using K = ScriptCommand::Kind;
+    EXPECT_EQ(commands[0].kind, K::Wait);
+    EXPECT_FLOAT_EQ(commands[0].seconds, 0.5f);
+    EXPECT_EQ(commands[1].kind, K::Drag);
+    EXPECT_EQ(commands[1].slot, 1);
+    EXPECT_EQ(commands[1].column, 3);
+    EXPECT_EQ(commands[1].row, 4);
+    EXPECT_EQ(commands[1].line, 3);
+    EXPECT_EQ(commands[4].kind, K::TouchUp);
+    EXPECT_FLOAT_EQ(commands[4].y, 22.f);
+    EXPECT_EQ(commands[5].text, "pause");
+    EXPECT_EQ(commands[9].text, "out.png");
+    EXPECT_EQ(commands[10].count, 5);
+    EXPECT_EQ(commands[11].kind, K::Quit);
+}
+
+TEST(Script, BadLinesNameFileAndLine) {
+    const char* bad[] = {
+        "wait",         "wait -1",     "drag 3 0 0", "drag 0 8 0", "touch sideways 1 2",
+        "touch down 1", "focus maybe", "autoplay 0", "jump",       "back now",
+        "screenshot"};
+    for (const char* line : bad) {
+        auto parsed = ParseScript(std::string("wait 1\n") + line + "\n", "s.txt");
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << line;
+        EXPECT_EQ(std::get<ScriptError>(parsed).message.rfind("s.txt:2: ", 0), 0u)
+            << std::get<ScriptError>(parsed).message;
+    }
+}
