@@ -1,0 +1,93 @@
+#include "board/GridElementTypeConfigures.h"
+
+#include <cassert>
+#include <exception>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Resources.h"
+#include "foundation/Logger.h"
+
+namespace Tessel {
+
+const GridElementTypeData& GridElementTypeConfigures::GetDataByType(GridElementType type) const {
+    assert(m_Configures.size() >= 2 &&
+           "GridElementTypeConfigures needs at least two records: load it before use");
+    for (const GridElementTypeData& data : m_Configures) {
+        if (data.type == type) {
+            return data;
+        }
+    }
+    return m_Configures[1];
+}
+
+bool GridElementTypeConfigures::LoadFromJson(std::string_view text, std::string* error) {
+    try {
+        const nlohmann::json root = nlohmann::json::parse(text);
+        if (!root.is_object() || !root.contains("colours") || !root["colours"].is_array()) {
+            throw std::runtime_error("the root must be an object with a \"colours\" array");
+        }
+        std::vector<GridElementTypeData> records;
+        std::vector<std::string> paths;
+        bool seen[6] = {};
+        for (const nlohmann::json& item : root["colours"]) {
+            if (!item.is_object() || !item.contains("type") || !item["type"].is_number_integer() ||
+                !item.contains("icon") || !item["icon"].is_string()) {
+                throw std::runtime_error("each colour needs an integer \"type\" and an \"icon\"");
+            }
+            const int64_t type = item["type"].get<int64_t>();
+            if (type < 0 || type > 5) {
+                throw std::runtime_error("colour type " + std::to_string(type) +
+                                         " is not one of 0 (Gray) .. 5 (Cyan)");
+            }
+            seen[type] = true;
+            records.push_back({static_cast<GridElementType>(type), nullptr});
+            paths.push_back(item["icon"].get<std::string>());
+        }
+        for (int type = 0; type < 6; ++type) {
+            if (!seen[type]) {
+                throw std::runtime_error("colour type " + std::to_string(type) + " is missing");
+            }
+        }
+        m_Configures = std::move(records);
+        m_IconPaths = std::move(paths);
+        return true;
+    } catch (const std::exception& ex) {
+        if (error != nullptr) {
+            *error = ex.what();
+        }
+        return false;
+    }
+}
+
+void GridElementTypeConfigures::LoadFromResources() {
+    std::string error = "file missing";
+    const std::optional<std::string> text = Engine::Resources::ReadFile(RESOURCE_PATH);
+    if (text && LoadFromJson(*text, &error)) {
+        return;
+    }
+    Logger::e({"GridElementTypeConfigures: cannot load", RESOURCE_PATH, "-", error,
+               "- using the built-in colours"});
+    SetDefaults();
+}
+
+void GridElementTypeConfigures::SetDefaults() {
+    static constexpr const char* kPaths[] = {"art/block_gray.svg",   "art/block_blue.svg",
+                                             "art/block_yellow.svg", "art/block_pink.svg",
+                                             "art/block_green.svg",  "art/block_cyan.svg"};
+    m_Configures.clear();
+    m_IconPaths.clear();
+    for (int type = 0; type < 6; ++type) {
+        m_Configures.push_back({static_cast<GridElementType>(type), nullptr});
+        m_IconPaths.emplace_back(kPaths[type]);
+    }
+}
+
+void GridElementTypeConfigures::ResolveSprites(const SpriteLoader& loader) {
+    for (size_t i = 0; i < m_Configures.size(); ++i) {
+        m_Configures[i].icon = loader(m_IconPaths[i]);
+    }
+}
+
+}  // namespace Tessel
