@@ -36,6 +36,12 @@ void ScriptRunner::QueueDrag(Engine::Vec2 from, Engine::Vec2 to) {
         const float t = static_cast<float>(i) / static_cast<float>(kDragMoveFrames);
         m_DragEvents.push_back({PointerEvent::Kind::Move, 0, Engine::Lerp(from, to, t)});
     }
+    // A finger never rests perfectly still: a few sub-pixel moves at the end let the piece,
+    // which follows one frame behind the finger, settle before the landing cells are taken.
+    const Engine::Vec2 jitter{0.5f, 0.f};
+    for (int i = 0; i < kSettleFrames; ++i) {
+        m_DragEvents.push_back({PointerEvent::Kind::Move, 0, (i % 2 == 0) ? to + jitter : to});
+    }
     m_DragEvents.push_back({PointerEvent::Kind::Up, 0, to});
 }
 

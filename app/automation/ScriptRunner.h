@@ -38,6 +38,8 @@ public:
 
     // Frames a drag takes from press to release; moves are spread over them.
     static constexpr int kDragMoveFrames = 8;
+    // Sub-pixel moves at the target before the release (an even count ends on the target).
+    static constexpr int kSettleFrames = 4;
     // Longest a command waits for the game to be ready before it gives up (game seconds).
     static constexpr double kReadyTimeout = 20.0;
 
