@@ -1,0 +1,160 @@
+#include "board/GridElement.h"
+
+#include <cassert>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/pool/Prefab.h"
+#include "engine/routine/Waits.h"
+
+namespace Tessel {
+
+void GridElement::SetRenderers(Engine::SpriteRenderer* background,
+                               Engine::SpriteRenderer* foreground) {
+    m_BackgroundRenderer = background;
+    m_ForegroundRenderer = foreground;
+}
+
+void GridElement::SetEffectPrefabArray(std::vector<EffectPrefabWithType> effects) {
+    m_EffectPrefabArray = std::move(effects);
+}
+
+void GridElement::SetColors(Engine::Color white, Engine::Color transparent,
+                            Engine::Color halfTransparent) {
+    m_WhiteColor = white;
+    m_TransparentColor = transparent;
+    m_HalfTransparentColor = halfTransparent;
+}
+
+void GridElement::Configure(GridCoordinate coordinate) {
+    m_Coordinate = coordinate;
+    m_BreakingOrder = -1;
+    m_BrokenState = BrokenElementState::NONE;
+    m_ForegroundTransform = &VTransform();  // TODO(render): the foreground renderer's node
+    m_Data = nullptr;
+    m_State = GridElementState::NORMAL;
+    ResetRender();
+}
+
+void GridElement::ResetRender() {
+    SetBackgroundSpriteShown(m_BackgroundSprite);
+    SetForegroundSprite(nullptr);
+    SetForegroundTint(m_WhiteColor);
+}
+
+void GridElement::Highlight(const GridElementTypeData& data) {
+    SetForegroundSprite(data.icon);
+    if (m_Data != nullptr) {
+        m_State = GridElementState::FILLED_HIGHLIGHT;
+        SetForegroundTint(m_WhiteColor);
+    } else {
+        m_State = GridElementState::EMPTY_HIGHLIGHT;
+        SetForegroundTint(m_HalfTransparentColor);
+    }
+}
+
+void GridElement::Unhighlight() {
+    if (m_State == GridElementState::EMPTY_HIGHLIGHT) {
+        SetForegroundSprite(nullptr);
+    } else if (m_State == GridElementState::FILLED_HIGHLIGHT) {
+        SetForegroundSprite(m_Data != nullptr ? m_Data->icon : nullptr);
+    }
+    SetForegroundTint(m_WhiteColor);
+    m_State = GridElementState::NORMAL;
+}
+
+void GridElement::FillWithData(const GridElementTypeData& data) {
+    m_Data = &data;
+    SetForegroundSprite(data.icon);
+    SetForegroundTint(m_WhiteColor);
+    m_State = GridElementState::FILLED;
+}
+
+void GridElement::Break(const GridElementTypeData& typeData) {
+    StartRoutine(DoShowBreakingEffect(typeData));
+}
+
+const Engine::Prefab* GridElement::ChooseEffectPrefab(GridElementType type) const {
+    assert(!m_EffectPrefabArray.empty() &&
+           "GridElement: SetEffectPrefabArray with at least one effect before breaking a cell");
+    for (const EffectPrefabWithType& effect : m_EffectPrefabArray) {
+        if (effect.type == type) {
+            return effect.prefab;
+        }
+    }
+    return m_EffectPrefabArray.front().prefab;
+}
+
+Engine::Routine GridElement::DoShowBreakingEffect(GridElementTypeData typeData) {
+    const Engine::Prefab* prefab = ChooseEffectPrefab(typeData.type);
+    Engine::ObjectPool& pool = Engine::ObjectPool::Of(GetWorld());
+    Engine::GameObject& effect = pool.Spawn(*prefab, &VTransform(), VTransform().Position());
+    effect.GetTransform().SetLocalPosition(Engine::Vec3(0.f, 0.f, 0.f));
+    ClearData();
+    // TODO(tween): shrink the foreground node to 0 over BREAK_SHRINK_DURATION, then ResetRender.
+    co_await Engine::WaitSeconds(BREAK_SHRINK_DURATION);
+    ResetRender();
+    co_await Engine::WaitSeconds(BREAK_EFFECT_LIFETIME - BREAK_SHRINK_DURATION);
+    pool.Despawn(effect);
+}
+
+void GridElement::HandleLose(const Engine::Sprite* icon) {
+    // TODO(render): background <- the foreground's current sprite.
+    SetForegroundSprite(icon);
+    SetForegroundTint(m_TransparentColor);
+    Engine::Random& random = GetWorld().GetRandom();
+    const float alpha = random.Range(LOSE_ALPHA_MIN, LOSE_ALPHA_MAX);
+    const float duration = random.Range(LOSE_DURATION_MIN, LOSE_DURATION_MAX);
+    (void)alpha;
+    (void)duration;
+    // TODO(tween): fade the foreground alpha to `alpha` over `duration`.
+}
+
+void GridElement::AnimateClean() {
+    // TODO(tween): scale to 0 over 0.3 s, FinishClean, scale back to 1 over 0.3 s.
+    FinishClean();
+}
+
+void GridElement::FinishClean() {
+    ClearData();
+    ResetRender();
+    m_BreakingOrder = -1;
+}
+
+void GridElement::Clear() {
+    SetBackgroundSpriteShown(m_BackgroundSprite);
+    SetForegroundSprite(nullptr);
+    ClearData();
+}
+
+void GridElement::ClearData() {
+    m_Data = nullptr;
+    m_State = GridElementState::NORMAL;
+    m_BrokenState = BrokenElementState::NONE;
+}
+
+void GridElement::SetForegroundSprite(const Engine::Sprite* sprite) {
+    (void)sprite;  // TODO(render)
+}
+
+void GridElement::SetForegroundTint(Engine::Color tint) {
+    (void)tint;  // TODO(render)
+}
+
+void GridElement::SetBackgroundSpriteShown(const Engine::Sprite* sprite) {
+    (void)sprite;  // TODO(render)
+}
+
+void GridElement::Release() {
+    m_EffectPrefabArray.clear();
+    m_BackgroundRenderer = nullptr;
+    m_ForegroundRenderer = nullptr;
+    m_BackgroundSprite = nullptr;
+    m_Data = nullptr;
+    m_ForegroundTransform = nullptr;
+}
+
+}  // namespace Tessel
