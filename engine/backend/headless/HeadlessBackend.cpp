@@ -11,7 +11,7 @@ namespace Engine {
 
 HeadlessBackend::HeadlessBackend(Options options)
     : m_Options(options),
-      m_Renderer(std::make_unique<NullRenderDevice>()),
+      m_Renderer(std::make_unique<NullRenderDevice>(options.screenSize)),
       m_Audio(std::make_unique<NullAudioDevice>()),
       m_RenderResolution(options.screenSize) {}
 
@@ -27,6 +27,7 @@ Rect HeadlessBackend::SafeArea() const {
 
 void HeadlessBackend::SetRenderResolution(int width, int height, bool /*fullScreen*/) {
     m_RenderResolution = {static_cast<float>(width), static_cast<float>(height)};
+    static_cast<NullRenderDevice&>(*m_Renderer).SetOutputSize(m_RenderResolution);
 }
 
 bool HeadlessBackend::OpenURL(const std::string& url) {

@@ -24,7 +24,8 @@ public:
     HeadlessBackend() : HeadlessBackend(Options{}) {}
     ~HeadlessBackend() override;
 
-    Vec2 ScreenSize() const override { return m_Options.screenSize; }
+    // The screen is the render resolution once the game has set one, as on a phone.
+    Vec2 ScreenSize() const override { return m_RenderResolution; }
     Rect SafeArea() const override;
     void SetRenderResolution(int width, int height, bool fullScreen) override;
     bool OpenURL(const std::string& url) override;
