@@ -9,6 +9,8 @@
 #include "engine/pool/ObjectPool.h"
 #include "engine/pool/Prefab.h"
 #include "engine/routine/Waits.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenManager.h"
 
 namespace Tessel {
 
@@ -94,10 +96,10 @@ Engine::Routine GridElement::DoShowBreakingEffect(GridElementTypeData typeData) 
     Engine::GameObject& effect = pool.Spawn(*prefab, &VTransform(), VTransform().Position());
     effect.GetTransform().SetLocalPosition(Engine::Vec3(0.f, 0.f, 0.f));
     ClearData();
-    // TODO(tween): shrink the foreground node to 0 over BREAK_SHRINK_DURATION, then ResetRender.
-    co_await Engine::WaitSeconds(BREAK_SHRINK_DURATION);
-    ResetRender();
-    co_await Engine::WaitSeconds(BREAK_EFFECT_LIFETIME - BREAK_SHRINK_DURATION);
+    Engine::TweenScale(*m_ForegroundTransform, 0.f, BREAK_SHRINK_DURATION).OnComplete([this] {
+        ResetRender();
+    });
+    co_await Engine::WaitSeconds(BREAK_EFFECT_LIFETIME);
     pool.Despawn(effect);
 }
 
@@ -114,8 +116,13 @@ void GridElement::HandleLose(const Engine::Sprite* icon) {
 }
 
 void GridElement::AnimateClean() {
-    // TODO(tween): scale to 0 over 0.3 s, FinishClean, scale back to 1 over 0.3 s.
-    FinishClean();
+    Engine::Transform& node = VTransform();
+    GetWorld()
+        .Tweens()
+        .CreateSequence(&GetGameObject())
+        .Append(Engine::TweenScale(node, 0.f, CLEAN_HALF_DURATION))
+        .AppendCallback([this] { FinishClean(); })
+        .Append(Engine::TweenScale(node, 1.f, CLEAN_HALF_DURATION));
 }
 
 void GridElement::FinishClean() {

@@ -1,0 +1,97 @@
+#pragma once
+// A small headless board for tests and benchmarks: a World without platform, the shipped colour
+// catalogue with stand-in sprites, and a Board whose 64 cells were created by DoConfigure.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/GridElement.h"
+#include "board/GridElementTypeConfigures.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/pool/Prefab.h"
+#include "foundation/PrefsUtils.h"
+
+namespace Tessel::Testing {
+
+// Distinct, never-dereferenced sprite addresses so tests can tell icons apart without a
+// renderer.
+inline const Engine::Sprite* FakeSprite(int index) {
+    static char storage[16];
+    return reinterpret_cast<const Engine::Sprite*>(&storage[index]);
+}
+
+inline constexpr const char* kColoursJson =
+    R"({"colours":[{"type":0,"icon":"art/block_gray.svg"},{"type":1,"icon":"art/block_blue.svg"},
+    {"type":2,"icon":"art/block_yellow.svg"},{"type":3,"icon":"art/block_pink.svg"},
+    {"type":4,"icon":"art/block_green.svg"},{"type":5,"icon":"art/block_cyan.svg"}]})";
+
+class BoardWorld {
+public:
+    explicit BoardWorld(uint64_t seed = 7) : world(nullptr, seed) {
+        PrefsUtils::Detach();
+        PrefsUtils::DeleteAll();
+        colours.LoadFromJson(kColoursJson);
+        int next = 0;
+        colours.ResolveSprites([&next](const std::string&) { return FakeSprite(next++); });
+        effectPrefab = Engine::Prefab{
+            "Effect", [](Engine::World& w, Engine::Transform* parent) -> Engine::GameObject& {
+                return w.CreateObject("Effect", parent);
+            }};
+        cellPrefab = Engine::Prefab{
+            "Cell", [this](Engine::World& w, Engine::Transform* parent) -> Engine::GameObject& {
+                Engine::GameObject& object = w.CreateObject("Cell", parent);
+                GridElement& cell = object.AddComponent<GridElement>();
+                cell.SetBackgroundSprite(FakeSprite(10));
+                cell.SetEffectPrefabArray({{GridElementType::Blue, &effectPrefab}});
+                return object;
+            }};
+        Engine::GameObject& boardObject = world.CreateObject("Board");
+        Engine::GameObject& containerObject =
+            world.CreateObject("Container", &boardObject.GetTransform());
+        container = &containerObject.GetTransform();
+        board = &boardObject.AddComponent<Board>();
+        board->SetContainer(container);
+        board->SetGridElementPrefab(&cellPrefab);
+        board->SetTypeConfigures(&colours);
+    }
+
+    // Runs DoConfigure to completion (nine frames).
+    void Configure() {
+        bool done = false;
+        board->Configure([&done] { done = true; });
+        while (!done) {
+            world.Step();
+        }
+    }
+
+    GridElement& Cell(int x, int y) const { return *board->GetElement(x, y); }
+    const GridElementTypeData& Colour(GridElementType type) const {
+        return colours.GetDataByType(type);
+    }
+    void Fill(int x, int y, GridElementType type = GridElementType::Blue) {
+        Cell(x, y).FillWithData(Colour(type));
+    }
+    // The cells under a piece, highlighted the way the placement flow does before the search.
+    std::vector<GridElement*> Checking(const std::vector<GridCoordinate>& cells,
+                                       GridElementType type = GridElementType::Yellow) {
+        std::vector<GridElement*> list;
+        for (const GridCoordinate& c : cells) {
+            GridElement& cell = Cell(c.x, c.y);
+            cell.Highlight(Colour(type));
+            list.push_back(&cell);
+        }
+        return list;
+    }
+
+    Engine::World world;
+    GridElementTypeConfigures colours;
+    Engine::Prefab effectPrefab;
+    Engine::Prefab cellPrefab;
+    Engine::Transform* container = nullptr;
+    Board* board = nullptr;
+};
+
+}  // namespace Tessel::Testing
