@@ -45,6 +45,10 @@ void GridElement::ResetRender() {
     SetBackgroundSpriteShown(m_BackgroundSprite);
     SetForegroundSprite(nullptr);
     SetForegroundTint(m_WhiteColor);
+    // TODO(render): the background renderer's node back to scale 1 as well.
+    if (m_ForegroundTransform != nullptr) {
+        m_ForegroundTransform->SetLocalScale(Engine::Vec3(1.f, 1.f, 1.f));
+    }
 }
 
 void GridElement::Highlight(const GridElementTypeData& data) {
