@@ -30,6 +30,7 @@ bool GridElementTypeConfigures::LoadFromJson(std::string_view text, std::string*
         }
         std::vector<GridElementTypeData> records;
         std::vector<std::string> paths;
+        std::vector<Engine::Color> effects;
         bool seen[6] = {};
         for (const nlohmann::json& item : root["colours"]) {
             if (!item.is_object() || !item.contains("type") || !item["type"].is_number_integer() ||
@@ -44,6 +45,14 @@ bool GridElementTypeConfigures::LoadFromJson(std::string_view text, std::string*
             seen[type] = true;
             records.push_back({static_cast<GridElementType>(type), nullptr});
             paths.push_back(item["icon"].get<std::string>());
+            Engine::Color effect = Engine::Color::White();
+            if (item.contains("effect")) {
+                if (!item["effect"].is_string() ||
+                    !Engine::ParseColor(item["effect"].get<std::string>().c_str(), effect)) {
+                    throw std::runtime_error("\"effect\" must be a colour \"#RRGGBB\"");
+                }
+            }
+            effects.push_back(effect);
         }
         for (int type = 0; type < 6; ++type) {
             if (!seen[type]) {
@@ -52,6 +61,7 @@ bool GridElementTypeConfigures::LoadFromJson(std::string_view text, std::string*
         }
         m_Configures = std::move(records);
         m_IconPaths = std::move(paths);
+        m_EffectColors = std::move(effects);
         return true;
     } catch (const std::exception& ex) {
         if (error != nullptr) {
@@ -76,12 +86,27 @@ void GridElementTypeConfigures::SetDefaults() {
     static constexpr const char* kPaths[] = {"art/block_gray.svg",   "art/block_blue.svg",
                                              "art/block_yellow.svg", "art/block_pink.svg",
                                              "art/block_green.svg",  "art/block_cyan.svg"};
+    static constexpr const char* kEffects[] = {"#8B90A3", "#2F62E8", "#FFC53A",
+                                               "#EE3F8F", "#1FA84C", "#5FD8F5"};
     m_Configures.clear();
     m_IconPaths.clear();
+    m_EffectColors.clear();
     for (int type = 0; type < 6; ++type) {
         m_Configures.push_back({static_cast<GridElementType>(type), nullptr});
         m_IconPaths.emplace_back(kPaths[type]);
+        Engine::Color effect = Engine::Color::White();
+        Engine::ParseColor(kEffects[type], effect);
+        m_EffectColors.push_back(effect);
     }
+}
+
+Engine::Color GridElementTypeConfigures::GetEffectColorByType(GridElementType type) const {
+    for (size_t i = 0; i < m_Configures.size(); ++i) {
+        if (m_Configures[i].type == type) {
+            return m_EffectColors[i];
+        }
+    }
+    return Engine::Color::White();
 }
 
 void GridElementTypeConfigures::ResolveSprites(const SpriteLoader& loader) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/GridElementType.h"
+#include "engine/core/Math.h"
 
 namespace Tessel {
 
@@ -31,9 +32,14 @@ public:
     const std::vector<GridElementTypeData>& configures() const { return m_Configures; }
     // Sprite path of each record, parallel to configures().
     const std::vector<std::string>& iconPaths() const { return m_IconPaths; }
+    // The tint of the debris a cell of that colour breaks into ("effect", "#RRGGBB"; white when
+    // the record names none), parallel to configures().
+    const std::vector<Engine::Color>& effectColors() const { return m_EffectColors; }
+    // The effect tint of the first record of `type` (white when there is none).
+    Engine::Color GetEffectColorByType(GridElementType type) const;
 
     // Replaces the records with those of a colour document:
-    //   {"colours":[{"type":0,"icon":"art/block_gray.svg"}, ...]}
+    //   {"colours":[{"type":0,"icon":"art/block_gray.svg","effect":"#8B90A3"}, ...]}
     // It must hold every colour Gray..Cyan. On any error returns false, fills `error` and
     // leaves the records unchanged. Icons stay null until ResolveSprites.
     bool LoadFromJson(std::string_view text, std::string* error = nullptr);
@@ -48,6 +54,7 @@ private:
 
     std::vector<GridElementTypeData> m_Configures;
     std::vector<std::string> m_IconPaths;
+    std::vector<Engine::Color> m_EffectColors;
 };
 
 }  // namespace Tessel
