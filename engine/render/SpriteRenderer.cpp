@@ -1,0 +1,41 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+#include "engine/render/Sprite.h"
+
+namespace Engine {
+
+namespace {
+std::vector<SpriteRenderer*>& Registry() {
+    static std::vector<SpriteRenderer*> all;
+    return all;
+}
+uint64_t g_NextCreationIndex = 0;
+}  // namespace
+
+SpriteRenderer::SpriteRenderer() : m_CreationIndex(g_NextCreationIndex++) {
+    Registry().push_back(this);
+}
+
+SpriteRenderer::SpriteRenderer(const Sprite* sprite, int sortingOrder) : SpriteRenderer() {
+    m_Sprite = sprite;
+    m_SortingOrder = sortingOrder;
+}
+
+SpriteRenderer::~SpriteRenderer() {
+    auto& all = Registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+const std::vector<SpriteRenderer*>& SpriteRenderer::All() {
+    return Registry();
+}
+
+Vec2 SpriteRenderer::DrawSize() const {
+    if (m_Size)
+        return *m_Size;
+    return m_Sprite ? m_Sprite->WorldSize() : Vec2{};
+}
+
+}  // namespace Engine
