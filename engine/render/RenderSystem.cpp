@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 
 namespace Engine {
 
@@ -27,14 +28,23 @@ void RenderSystem::Render(World& world, RenderDevice& device) {
             if (&renderer->GetWorld() != &world || !renderer->IsActiveAndEnabled())
                 continue;
             m_Items.push_back(
-                {renderer->sortingOrder(), renderer->CreationIndex(), renderer, nullptr});
+                {renderer->sortingOrder(), renderer->CreationIndex(), renderer, nullptr, nullptr});
         }
         for (const ParticleSystem* system : ParticleSystem::All()) {
             if (&system->GetWorld() != &world || !system->IsActiveAndEnabled())
                 continue;
             if (system->settings().sprite == nullptr || system->AliveCount() == 0)
                 continue;
-            m_Items.push_back({system->settings().sortingOrder, UINT64_MAX, nullptr, system});
+            m_Items.push_back(
+                {system->settings().sortingOrder, UINT64_MAX, nullptr, system, nullptr});
+        }
+        for (Text* text : Text::All()) {
+            if (&text->GetWorld() != &world || !text->IsActiveAndEnabled())
+                continue;
+            if (text->text().empty() || text->color().a <= 0.f)
+                continue;
+            m_Items.push_back(
+                {text->sortingOrder(), text->CreationIndex(), nullptr, nullptr, text});
         }
         std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
             if (a.sortingOrder != b.sortingOrder)
@@ -103,6 +113,40 @@ void RenderSystem::DrawParticles(const Camera& camera, RenderDevice& device,
         if (texture != 0)
             DrawQuad(device, texture, corners, color, false);
     }
+}
+
+}  // namespace Engine
+
+namespace Engine {
+
+void RenderSystem::DrawText(const Camera& camera, RenderDevice& device, Text& text) {
+    const Vec2 scale = text.GetTransform().LossyScale();
+    const float pixelHeight = text.fontSize() * std::fabs(scale.y) * camera.PixelsPerUnit();
+    if (pixelHeight < 1.f)
+        return;
+    // Rasterise at the whole line height; the quad is scaled by the node on top.
+    const int pixelSize = static_cast<int>(std::lround(text.fontSize() * camera.PixelsPerUnit()));
+    const TextureId texture = text.TextureFor(device, pixelSize);
+    if (texture == 0)
+        return;
+    const TextureSize size = device.GetTextureSize(texture);
+    const float ppu = camera.PixelsPerUnit();
+    const float width = static_cast<float>(size.width) / ppu;
+    const float height = static_cast<float>(size.height) / ppu;
+    float left = -width * 0.5f;
+    if (text.alignment() == TextAlignment::Left)
+        left = 0.f;
+    if (text.alignment() == TextAlignment::Right)
+        left = -width;
+    const Affine2& toWorld = text.GetTransform().LocalToWorld();
+    const Vec2 local[4] = {{left, height * 0.5f},
+                           {left + width, height * 0.5f},
+                           {left + width, -height * 0.5f},
+                           {left, -height * 0.5f}};
+    Vec2 corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = camera.WorldToScreen(toWorld.Apply(local[i]));
+    DrawQuad(device, texture, corners, text.color(), false);
 }
 
 }  // namespace Engine

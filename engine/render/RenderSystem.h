@@ -16,6 +16,7 @@ class World;
 class Camera;
 class SpriteRenderer;
 class ParticleSystem;
+class Text;
 
 class RenderSystem {
 public:
@@ -32,9 +33,11 @@ private:
         uint64_t creation;
         const SpriteRenderer* sprite;
         const ParticleSystem* particles;
+        Text* text;
     };
     void DrawSprite(const Camera& camera, RenderDevice& device, const SpriteRenderer& renderer);
     void DrawParticles(const Camera& camera, RenderDevice& device, const ParticleSystem& system);
+    void DrawText(const Camera& camera, RenderDevice& device, Text& text);
     void DrawQuad(RenderDevice& device, TextureId texture, const Vec2 corners[4], Color color,
                   bool flipX);
 
