@@ -1,0 +1,150 @@
+// Usage events reach exactly the analytics services that are ready, and the stand-ins record
+// what would have been sent.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "foundation/Logger.h"
+#include "sdk/SdkSettings.h"
+#include "sdk/facebook/FacebookSdk.h"
+#include "sdk/firebase/FirebaseAnalytics.h"
+#include "services/LogEvents.h"
+
+using namespace Tessel;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+bool s_FirebaseReady = false;
+
+// Fresh stand-ins installed for one test, Firebase readiness under the test's control.
+class LogEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s_FirebaseReady = false;
+        LogEvents::SetFirebaseReadyCheck([] { return s_FirebaseReady; });
+        Sdk::FirebaseAnalytics::Install(&firebase);
+        Sdk::FacebookSdk::Install(&facebook);
+    }
+    void TearDown() override {
+        LogEvents::SetFirebaseReadyCheck(nullptr);
+        Sdk::FirebaseAnalytics::Install(nullptr);
+        Sdk::FacebookSdk::Install(nullptr);
+        Sdk::SetDataFolder({});
+    }
+
+    std::vector<std::string> Names(const Sdk::EventRecorder& recorder) const {
+        std::vector<std::string> names;
+        for (const Sdk::RecordedEvent& event : recorder.Events())
+            names.push_back(event.name);
+        return names;
+    }
+
+    Sdk::FirebaseAnalyticsStandIn firebase;
+    Sdk::FacebookSdkStandIn facebook;
+};
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(LogEventsTest, EachEventReachesOnlyTheServicesThatAreReady) {
+    struct Case {
+        bool firebaseReady;
+        bool facebookInitialized;
+        bool toFirebase;
+        bool toFacebook;
+    };
+    const Case cases[] = {
+        {false, false, false, false},
+        {false, true, false, true},
+        {true, false, true, false},
+        {true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "firebase ready " << c.firebaseReady
+                                        << ", facebook initialised " << c.facebookInitialized);
+        firebase.Recorder().ClearEvents();
+        facebook.Recorder().ClearEvents();
+        s_FirebaseReady = c.firebaseReady;
+        facebook.SetInitialized(c.facebookInitialized);
+        ScopedLogCapture log;
+
+        LogEvents::Log("Button_pause");
+
+        EXPECT_EQ(firebase.Recorder().Events().size(), c.toFirebase ? 1u : 0u);
+        EXPECT_EQ(facebook.Recorder().Events().size(), c.toFacebook ? 1u : 0u);
+        EXPECT_THAT(log.Lines(), IsEmpty()) << "events never reach the debug log";
+    }
+}
+
+TEST_F(LogEventsTest, EventsBeforeReadinessAreDroppedNotQueued) {
+    LogEvents::Log("Open_app");
+    s_FirebaseReady = true;
+    facebook.SetInitialized(true);
+    LogEvents::Log("show_popup_game_over");
+    EXPECT_THAT(Names(firebase.Recorder()), ElementsAre("show_popup_game_over"));
+    EXPECT_THAT(Names(facebook.Recorder()), ElementsAre("show_popup_game_over"));
+}
+
+TEST_F(LogEventsTest, TheDefaultReadinessIsFalseWithoutAGameManager) {
+    LogEvents::SetFirebaseReadyCheck(nullptr);
+    Engine::World world;
+    EXPECT_FALSE(LogEvents::IsFirebaseReady());
+    LogEvents::Log("Open_app");
+    EXPECT_THAT(firebase.Recorder().Events(), IsEmpty());
+    EXPECT_EQ(world.ObjectCount(), 0u) << "an analytics call must not create a game manager";
+}
+
+TEST_F(LogEventsTest, StandInsAppendOneJsonLinePerEventWithTheWorldTime) {
+    std::string folder = (std::filesystem::temp_directory_path() / "tessel-events-XXXXXX");
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    Sdk::SetDataFolder(folder);
+    s_FirebaseReady = true;
+    facebook.SetInitialized(true);
+    Engine::World world;
+    for (int i = 0; i < 30; ++i)
+        world.Step(1.0 / 60.0);
+
+    LogEvents::Log("Open_app");
+    world.Step(1.0 / 60.0);
+    LogEvents::Log("{0}_full__load");  // names are written as given, braces and all
+
+    for (const char* file :
+         {Sdk::FirebaseAnalyticsStandIn::kFileName, Sdk::FacebookSdkStandIn::kFileName}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> lines = ReadLines(folder + "/" + file);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_TRUE(lines[0].starts_with(R"({"time":)")) << lines[0];
+        const auto first = nlohmann::json::parse(lines[0]);
+        const auto second = nlohmann::json::parse(lines[1]);
+        EXPECT_EQ(first["name"], "Open_app");
+        EXPECT_NEAR(first["time"].get<double>(), 0.5, 1e-9);
+        EXPECT_EQ(second["name"], "{0}_full__load");
+        EXPECT_NEAR(second["time"].get<double>(), 31.0 / 60.0, 1e-9);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(LogEventsTest, WithoutADataFolderEventsStayInMemory) {
+    s_FirebaseReady = true;
+    LogEvents::Log("Yes_Quit");
+    EXPECT_THAT(Names(firebase.Recorder()), ElementsAre("Yes_Quit"));
+    EXPECT_EQ(Sdk::DataFilePath(Sdk::FirebaseAnalyticsStandIn::kFileName), "");
+}
