@@ -1,0 +1,94 @@
+#pragma once
+// The score of the game in progress and the best score: counted from the placement flow, kept in
+// the preferences store ("prefs_last_score", "prefs_high_score"), announced to whoever shows them,
+// and the floating bonus text spawned where a drop cleared lines.
+//
+// Invariant: after AddScore and AddScoreText the highscore is at least the current score.
+//
+// Storing: the current score and the highscore are written when the app loses focus (in every
+// game state) and on a lost game; a replay writes 0 as the last score and reads the highscore
+// back. Nothing here flushes the store: the values reach disk with the next Save of any
+// component or the store's own write.
+//
+// How a scene builds one: AddComponent<ScoreController>(), then the scene settings
+// (SetScorePrefab: a template carrying a FloatingScore; SetHighlightTextPrefab: a template
+// carrying a HighlightText; SetPraiseSprites) and the listener of the score display
+// (SetScoreChangedListener). Main thread only.
+
+#include <functional>
+
+#include "engine/core/Math.h"
+#include "foundation/BaseBehaviour.h"
+
+namespace Engine {
+struct Prefab;
+class Sprite;
+}  // namespace Engine
+
+namespace Tessel {
+
+class ScoreController : public BaseBehaviour {
+public:
+    // Bonus for 0..4 lines cleared by one drop; 5 lines give FIVE_LINES_BONUS and from 6 lines
+    // on every line is worth BONUS_PER_LINE_FROM_SIX.
+    static constexpr int LINE_BONUS_TABLE[5] = {0, 10, 30, 60, 100};
+    static constexpr int FIVE_LINES_BONUS = 150;
+    static constexpr int BONUS_PER_LINE_FROM_SIX = 40;
+
+    // Told the current score and the highscore after every change that is shown (UpdateGUI).
+    using ScoreChangedListener = std::function<void(int currentScore, int highScore)>;
+
+    // --- scene settings -----------------------------------------------------------------------
+    // Templates are long-lived; the pool keys on their address.
+    void SetScorePrefab(const Engine::Prefab* prefab) { m_ScorePrefab = prefab; }
+    void SetHighlightTextPrefab(const Engine::Prefab* prefab) { m_HighlightTextPrefab = prefab; }
+    // Praise images for 2, 3 and 4 or more lines. Long-lived (the sprite cache owns them).
+    void SetPraiseSprites(const Engine::Sprite* cool, const Engine::Sprite* good,
+                          const Engine::Sprite* excellent);
+    void SetScoreChangedListener(ScoreChangedListener listener) {
+        m_ScoreChangedListener = std::move(listener);
+    }
+
+    int currentScore() const { return m_CurrentScore; }
+    int highScore() const { return m_HighScore; }
+
+    // Reads both scores from the store (0 when absent or unreadable) and shows them. Once, at
+    // start-up.
+    void LoadSavedData();
+    // A new game: current score 0, stored as the last score; the highscore read back from the
+    // store, so a record not yet stored is dropped. Shows both.
+    void Reset();
+    // A lost game, after the game manager read the score: current score 0; stores 0 as the last
+    // score and the highscore. Does not refresh the display, which keeps the lost game's numbers.
+    void HandleLose();
+    // Adds points (one per placed cell, or a line bonus); the highscore follows when exceeded.
+    void AddScore(int bonusScore);
+    // The line bonus of a drop that cleared `brokenRowColCount` rows plus columns, added like
+    // AddScore, and the floating "+ N" text spawned from the pool at `position` (world).
+    void AddScoreText(int brokenRowColCount, Engine::Vec3 position);
+    // The praise image for 2, 3 or 4+ lines at the world origin; nothing for fewer lines. The
+    // placement flow does not call it.
+    void AddHighlightText(int brokenRowColCount);
+    static int GetScoreByBrokenRowColCount(int brokenRowColCount);
+    // Tells the listener the current numbers.
+    void UpdateGUI();
+
+protected:
+    void OnFocusChanged(bool hasFocus) override;
+    void Release() override;
+
+private:
+    static int ReadStoredScore(const char* key);
+    void StoreScores();
+
+    const Engine::Prefab* m_ScorePrefab = nullptr;
+    const Engine::Prefab* m_HighlightTextPrefab = nullptr;
+    const Engine::Sprite* m_CoolSprite = nullptr;
+    const Engine::Sprite* m_GoodSprite = nullptr;
+    const Engine::Sprite* m_ExcellentSprite = nullptr;
+    int m_CurrentScore = 0;
+    int m_HighScore = 0;
+    ScoreChangedListener m_ScoreChangedListener;
+};
+
+}  // namespace Tessel
