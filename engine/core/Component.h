@@ -2,9 +2,11 @@
 // Base of everything attached to a scene object. The world calls the hooks below; a component
 // overrides the ones it needs. Hook order for one component:
 //   Awake (once, when attached to an active object, or when a scene build ends)
+//   OnEnable (after Awake, and each time its object becomes active again, e.g. out of a pool)
 //   Start (once, before its first Update)
 //   Update / LateUpdate (every frame while enabled and its object is active in the hierarchy)
 //   OnFocusChanged / OnPauseChanged / OnQuit (when the app reports them)
+//   OnDisable (each time its object stops being active in the hierarchy)
 //   OnDestroy (once, at the end of the frame in which it or its object was destroyed)
 
 #include "engine/routine/Routine.h"
@@ -39,6 +41,8 @@ public:
 
 protected:
     virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}

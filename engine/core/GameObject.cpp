@@ -20,9 +20,13 @@ bool GameObject::ActiveInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (m_ActiveSelf == active)
         return;
+    const bool wasActive = ActiveInHierarchy();
     m_ActiveSelf = active;
-    if (active && ActiveInHierarchy())
+    const bool isActive = ActiveInHierarchy();
+    if (!wasActive && isActive)
         WakeComponents();
+    if (wasActive && !isActive)
+        DisableComponents();
 }
 
 void GameObject::WakeComponents() {
@@ -30,15 +34,32 @@ void GameObject::WakeComponents() {
         return;  // the build's end wakes everything
     for (size_t i = 0; i < m_Components.size(); ++i) {
         Component* component = m_Components[i].get();
-        if (!component->m_Awoken && !component->m_Destroyed) {
+        if (component->m_Destroyed)
+            continue;
+        if (!component->m_Awoken) {
             component->m_Awoken = true;
             component->Awake();
         }
+        if (!component->m_Destroyed)
+            component->OnEnable();
     }
     for (Transform* child : m_Transform.Children()) {
         GameObject& object = child->GetGameObject();
         if (object.m_ActiveSelf)
             object.WakeComponents();
+    }
+}
+
+void GameObject::DisableComponents() {
+    for (size_t i = 0; i < m_Components.size(); ++i) {
+        Component* component = m_Components[i].get();
+        if (component->m_Awoken && !component->m_Destroyed)
+            component->OnDisable();
+    }
+    for (Transform* child : m_Transform.Children()) {
+        GameObject& object = child->GetGameObject();
+        if (object.m_ActiveSelf)
+            object.DisableComponents();
     }
 }
 
@@ -51,12 +72,17 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (!m_World->IsBuildingScene() && ActiveInHierarchy()) {
         ref.m_Awoken = true;
         ref.Awake();
+        if (!ref.m_Destroyed)
+            ref.OnEnable();
     }
 }
 
-void GameObject::HandleParentChanged() {
-    if (ActiveInHierarchy())
+void GameObject::HandleParentChanged(bool wasActive) {
+    const bool isActive = ActiveInHierarchy();
+    if (!wasActive && isActive)
         WakeComponents();
+    if (wasActive && !isActive)
+        DisableComponents();
 }
 
 }  // namespace Engine

@@ -84,8 +84,9 @@ private:
     friend class Transform;
 
     void Attach(std::unique_ptr<Component> component);
-    void HandleParentChanged();
+    void HandleParentChanged(bool wasActive);
     void WakeComponents();
+    void DisableComponents();
 
     World* m_World;
     std::string m_Name;

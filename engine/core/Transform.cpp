@@ -94,6 +94,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPosition) {
         assert(up != this && "SetParent would make a node its own ancestor");
     }
     const Vec3 world = Position();
+    const bool wasActive = m_Owner->ActiveInHierarchy();
     DetachFromParent();
     m_Parent = parent;
     if (parent)
@@ -102,7 +103,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPosition) {
     MarkDirty();
     if (keepWorldPosition)
         SetPosition(world);
-    m_Owner->HandleParentChanged();
+    m_Owner->HandleParentChanged(wasActive);
 }
 
 int Transform::SiblingIndex() const {

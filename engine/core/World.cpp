@@ -130,6 +130,8 @@ void World::WakeDeferred() {
             continue;
         component->m_Awoken = true;
         component->Awake();
+        if (!component->m_Destroyed)
+            component->OnEnable();
     }
     std::erase_if(m_Deferred, [](Component* c) { return c->m_Awoken || c->m_Destroyed; });
 }

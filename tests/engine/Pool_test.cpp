@@ -13,6 +13,10 @@ namespace {
 class Spinner : public Component {
 public:
     int ticks = 0;
+    int enables = 0;
+    int disables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
     Routine Spin() {
         for (;;) {
             ++ticks;
@@ -52,6 +56,8 @@ TEST(ObjectPool, ReusesParkedInstancesAndStopsTheirRoutines) {
 
     GameObject& again = pool.Spawn(SpinnerPrefab(), nullptr, {});
     EXPECT_EQ(&again, &first);
+    EXPECT_EQ(spinner.enables, 2) << "a reused instance hears OnEnable each time it comes out";
+    EXPECT_EQ(spinner.disables, 1);
     EXPECT_TRUE(again.ActiveInHierarchy());
     EXPECT_EQ(pool.ParkedCount(SpinnerPrefab()), 0u);
 }
