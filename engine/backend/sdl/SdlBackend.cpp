@@ -1,13 +1,129 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/backend/sdl/SdlImage.h"
+#include "engine/backend/sdl/SdlWindowBackend.h"
+#include "engine/backend/sdl/WindowLayout.h"
 
 namespace Engine {
 
-std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& /*options*/,
-                                          std::string& error) {
-    error = "the SDL backend is not built yet";
-    return nullptr;
+namespace {
+
+constexpr int kIconPixels = 256;
+
+bool HasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+std::string NoDisplayReason(const char* sdlReason) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY"))
+        return "no display (DISPLAY is not set)";
+#endif
+    return std::string("no display (") + sdlReason + ")";
+}
+
+// SDL falls back to drivers that draw nowhere when there is no screen. A player would get an
+// invisible window; only someone who asked for such a driver by name wants one.
+bool DrawsNowhere(const char* driver) {
+    if (driver == nullptr || HasEnv("SDL_VIDEODRIVER"))
+        return false;
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+void SetHints() {
+    // One pointer path each: the mouse is finger 0, touches are fingers 1 and up. Echoes
+    // would report every tap twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The first click into an unfocused window is a tap like any other.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Android's back button arrives as SDL_SCANCODE_AC_BACK instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Sprites are drawn scaled: filter them.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+}
+
+Vec2 InitialWindowSize(const SdlBackendOptions& options) {
+    if (options.windowSize && options.windowSize->x >= 1.f && options.windowSize->y >= 1.f)
+        return *options.windowSize;
+    SDL_Rect usable{0, 0, 720, 1560};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    return DefaultWindowSize({static_cast<float>(usable.w), static_cast<float>(usable.h)});
+}
+
+void SetIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty())
+        return;
+    SDL_Surface* icon = LoadImageSurface(path, kIconPixels, kIconPixels);
+    if (icon == nullptr)
+        return;  // the window manager's default icon will do
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// Accelerated with vsync where the machine has it, else the software renderer. Sets `vsync`
+// to whether presenting waits for the screen.
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool& vsync) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer == nullptr)
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    vsync = false;
+    SDL_RendererInfo info;
+    if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0)
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return renderer;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std::string& error) {
+    SetHints();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = NoDisplayReason(SDL_GetError());
+        SDL_Quit();
+        return nullptr;
+    }
+    if (DrawsNowhere(SDL_GetCurrentVideoDriver())) {
+        error = NoDisplayReason("only a video driver that draws nowhere is available");
+        SDL_Quit();
+        return nullptr;
+    }
+    IMG_Init(IMG_INIT_PNG);
+
+    const Vec2 size = InitialWindowSize(options);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(size.x), static_cast<int>(size.y),
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        error = std::string("cannot create a window (") + SDL_GetError() + ")";
+        IMG_Quit();
+        SDL_Quit();
+        return nullptr;
+    }
+    SetIcon(window, options.iconPath);
+
+    bool vsync = false;
+    SDL_Renderer* renderer = CreateRenderer(window, vsync);
+    if (renderer == nullptr) {
+        error = std::string("cannot create a renderer (") + SDL_GetError() + ")";
+        SDL_DestroyWindow(window);
+        IMG_Quit();
+        SDL_Quit();
+        return nullptr;
+    }
+    return std::make_unique<SdlWindowBackend>(window, renderer, vsync, options);
 }
 
 std::string SdlPrefPath(const char* organisation, const char* application) {

@@ -1,0 +1,63 @@
+#include "engine/backend/sdl/SdlText.h"
+
+#include <cstdio>
+
+#include "engine/backend/sdl/FontLocator.h"
+
+namespace Engine {
+
+SdlText::SdlText(SDL_Renderer* renderer) : m_Renderer(renderer) {
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "Text is off: SDL_ttf failed to start: %s\n", TTF_GetError());
+        return;
+    }
+    m_Started = true;
+    m_FontPath = FindUiFontFile();
+    if (m_FontPath.empty())
+        std::fprintf(stderr, "Text is off: fontconfig found no font; install fonts-dejavu-core\n");
+}
+
+SdlText::~SdlText() {
+    for (auto& [size, font] : m_Fonts)
+        if (font != nullptr)
+            TTF_CloseFont(font);
+    m_Fonts.clear();
+    if (m_Started)
+        TTF_Quit();
+}
+
+TTF_Font* SdlText::FontForSize(int pixelSize) {
+    const auto found = m_Fonts.find(pixelSize);
+    if (found != m_Fonts.end())
+        return found->second;
+    TTF_Font* font = TTF_OpenFont(m_FontPath.c_str(), pixelSize);
+    if (font == nullptr) {
+        std::fprintf(stderr, "Cannot open font %s at %d px: %s\n", m_FontPath.c_str(), pixelSize,
+                     TTF_GetError());
+    }
+    // A failure is remembered too, so that it is reported once rather than every frame.
+    m_Fonts.emplace(pixelSize, font);
+    return font;
+}
+
+SDL_Texture* SdlText::Render(const std::string& utf8, int pixelSize, int& width, int& height) {
+    width = height = 0;
+    if (!Available() || utf8.empty() || pixelSize <= 0)
+        return nullptr;
+    TTF_Font* font = FontForSize(pixelSize);
+    if (font == nullptr)
+        return nullptr;
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (surface == nullptr)
+        return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture == nullptr)
+        return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    return texture;
+}
+
+}  // namespace Engine

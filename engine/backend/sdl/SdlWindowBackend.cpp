@@ -1,0 +1,168 @@
+#include "engine/backend/sdl/SdlWindowBackend.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/backend/sdl/SdlScreenshot.h"
+#include "engine/backend/sdl/UrlOpener.h"
+#include "engine/backend/sdl/WindowLayout.h"
+
+namespace Engine {
+
+namespace {
+
+// Sizes within this many points of the kept shape are left alone, so that rounding in the fit
+// cannot start a resize loop with the window manager.
+constexpr float kAspectTolerancePoints = 2.f;
+
+Vec2 WindowPoints(SDL_Window* window) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Vec2 OutputPixels(SDL_Renderer* renderer) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+}  // namespace
+
+SdlWindowBackend::SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool vsync,
+                                   const SdlBackendOptions& options)
+    : m_Window(window),
+      m_Renderer(renderer),
+      m_Options(options),
+      m_RenderDevice(std::make_unique<SdlRenderDevice>(renderer)),
+      m_AudioDevice(std::make_unique<SdlAudioDevice>()),
+      m_Pacer(vsync),
+      m_WindowPoints(WindowPoints(window)),
+      m_WindowAspect(m_WindowPoints.y > 0.f ? m_WindowPoints.x / m_WindowPoints.y : kPhoneAspect),
+      m_CounterPeriod(1.0 / static_cast<double>(SDL_GetPerformanceFrequency())) {
+    m_RenderDevice->SetFrameSize(OutputPixels(renderer));
+    UpdatePointerSpace();
+}
+
+SdlWindowBackend::~SdlWindowBackend() {
+    // Textures, fonts and sound chunks belong to the renderer and mixer: free them first.
+    m_RenderDevice.reset();
+    m_AudioDevice.reset();
+    SDL_DestroyRenderer(m_Renderer);
+    SDL_DestroyWindow(m_Window);
+    IMG_Quit();
+    SDL_Quit();
+}
+
+Vec2 SdlWindowBackend::ScreenSize() const {
+    if (m_RenderResolution.x > 0.f && m_RenderResolution.y > 0.f)
+        return m_RenderResolution;
+    return OutputPixels(m_Renderer);
+}
+
+Rect SdlWindowBackend::SafeArea() const {
+    if (m_Options.safeArea && m_Options.safeArea->width > 0.f && m_Options.safeArea->height > 0.f)
+        return *m_Options.safeArea;
+    const Vec2 size = ScreenSize();
+    return {0.f, 0.f, size.x, size.y};
+}
+
+void SdlWindowBackend::SetRenderResolution(int width, int height, bool /*fullScreen*/) {
+    SDL_assert(width > 0 && height > 0);
+    m_RenderResolution = {static_cast<float>(width), static_cast<float>(height)};
+    m_RenderDevice->SetFrameSize(m_RenderResolution);
+    UpdatePointerSpace();
+}
+
+bool SdlWindowBackend::OpenURL(const std::string& url) {
+    // SDL_OpenURL reports success on Linux even when no opener could handle the address.
+    return OpenUrlWithSystem(url);
+}
+
+RenderDevice& SdlWindowBackend::Renderer() {
+    return *m_RenderDevice;
+}
+
+AudioDevice& SdlWindowBackend::Audio() {
+    return *m_AudioDevice;
+}
+
+void SdlWindowBackend::UpdatePointerSpace() {
+    m_Events.SetPointerSpace({WindowPoints(m_Window), OutputPixels(m_Renderer), ScreenSize()});
+}
+
+void SdlWindowBackend::HandleResize(int width, int height) {
+    const Vec2 requested{static_cast<float>(width), static_cast<float>(height)};
+    const Uint32 flags = SDL_GetWindowFlags(m_Window);
+    const bool userSized =
+        (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) ==
+        0;
+    if (userSized &&
+        std::fabs(requested.x - requested.y * m_WindowAspect) > kAspectTolerancePoints) {
+        Vec2 limit;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(m_Window), &usable) == 0)
+            limit = {static_cast<float>(usable.w), static_cast<float>(usable.h)};
+        const Vec2 fitted = FitWindowToAspect(requested, m_WindowPoints, m_WindowAspect, limit);
+        SDL_SetWindowSize(m_Window, static_cast<int>(fitted.x), static_cast<int>(fitted.y));
+    }
+    m_WindowPoints = WindowPoints(m_Window);
+    if (m_RenderResolution.x <= 0.f || m_RenderResolution.y <= 0.f)
+        m_RenderDevice->SetFrameSize(OutputPixels(m_Renderer));  // the frame is the window
+    UpdatePointerSpace();
+}
+
+bool SdlWindowBackend::PollEvent(BackendEvent& event) {
+    SDL_Event raw;
+    while (SDL_PollEvent(&raw) != 0) {
+        if (raw.type == SDL_WINDOWEVENT && raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            HandleResize(raw.window.data1, raw.window.data2);
+            continue;
+        }
+        if (raw.type == SDL_RENDER_DEVICE_RESET) {
+            // The graphics context was lost (Android, Direct3D): every texture is gone.
+            m_RenderDevice->RecreateTextures();
+            continue;
+        }
+        if (m_Events.Map(raw, event))
+            return true;
+    }
+    return false;
+}
+
+double SdlWindowBackend::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) * m_CounterPeriod;
+}
+
+double SdlWindowBackend::NextFrameDelta(int targetFrameRate) {
+    const double wait = m_Pacer.WaitBeforeFrame(Now(), targetFrameRate);
+    if (wait > 0.0)
+        SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    return m_Pacer.FrameStarted(Now(), targetFrameRate);
+}
+
+void SdlWindowBackend::Present() {
+    SDL_Texture* frame = m_RenderDevice->FrameTexture();
+    SDL_SetRenderTarget(m_Renderer, nullptr);
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_Renderer);
+    if (frame != nullptr) {
+        const Rect box = LetterboxRect(OutputPixels(m_Renderer), m_RenderDevice->FrameSize());
+        const SDL_Rect target{static_cast<int>(box.x), static_cast<int>(box.y),
+                              static_cast<int>(box.width), static_cast<int>(box.height)};
+        SDL_RenderCopy(m_Renderer, frame, nullptr, &target);
+    }
+    SDL_RenderPresent(m_Renderer);
+}
+
+bool SdlWindowBackend::SaveScreenshot(const std::string& path) {
+    return SaveFramePng(m_Renderer, m_RenderDevice->FrameTexture(), path);
+}
+
+}  // namespace Engine

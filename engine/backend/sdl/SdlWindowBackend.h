@@ -1,0 +1,67 @@
+#pragma once
+// The desktop (and Android) backend: one window with an SDL renderer. The game draws into a
+// frame texture at its render resolution; Present scales that frame into the window with bars
+// where the shapes differ, and pointer positions are mapped back into frame pixels. The window
+// keeps the shape it opened with when the user resizes it.
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/backend/sdl/FramePacer.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlEventMapper.h"
+
+namespace Engine {
+
+class SdlRenderDevice;
+class SdlAudioDevice;
+
+class SdlWindowBackend : public Backend {
+public:
+    // Takes ownership of `window` and `renderer` and of SDL itself: the destructor frees the
+    // devices, then the renderer and window, then quits SDL. `vsync` tells whether presenting
+    // waits for the screen.
+    SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool vsync,
+                     const SdlBackendOptions& options);
+    SdlWindowBackend(const SdlWindowBackend&) = delete;
+    SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
+    ~SdlWindowBackend() override;
+
+    Vec2 ScreenSize() const override;
+    Rect SafeArea() const override;
+    // The window stays a window on the desktop whatever `fullScreen` says; the frame is
+    // letterboxed into it.
+    void SetRenderResolution(int width, int height, bool fullScreen) override;
+    bool OpenURL(const std::string& url) override;
+    void Quit() override { m_QuitRequested = true; }
+    bool QuitRequested() const override { return m_QuitRequested; }
+    RenderDevice& Renderer() override;
+    AudioDevice& Audio() override;
+
+    bool PollEvent(BackendEvent& event) override;
+    double NextFrameDelta(int targetFrameRate) override;
+    void Present() override;
+    bool SaveScreenshot(const std::string& path) override;
+    const char* Name() const override { return "sdl"; }
+
+private:
+    void HandleResize(int width, int height);
+    void UpdatePointerSpace();
+    double Now() const;
+
+    SDL_Window* m_Window;
+    SDL_Renderer* m_Renderer;
+    SdlBackendOptions m_Options;
+    std::unique_ptr<SdlRenderDevice> m_RenderDevice;
+    std::unique_ptr<SdlAudioDevice> m_AudioDevice;
+    SdlEventMapper m_Events;
+    FramePacer m_Pacer;
+    Vec2 m_WindowPoints;      // last size the window settled at, in points
+    float m_WindowAspect;     // width / height kept on resize
+    Vec2 m_RenderResolution;  // empty until the game asks for one
+    double m_CounterPeriod;   // seconds per performance-counter tick
+    bool m_QuitRequested = false;
+};
+
+}  // namespace Engine

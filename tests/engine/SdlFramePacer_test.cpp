@@ -1,0 +1,64 @@
+// Frame pacing of the desktop backend, driven with made-up times.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/backend/sdl/FramePacer.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr double kPeriod = 1.0 / 60.0;
+
+// Runs `frames` frames of a loop whose work takes `workSeconds`, sleeping as the pacer says.
+// Returns the deltas it reported.
+std::vector<double> RunFrames(FramePacer& pacer, double& now, int frames, double workSeconds) {
+    std::vector<double> deltas;
+    for (int i = 0; i < frames; ++i) {
+        now += pacer.WaitBeforeFrame(now, 60);
+        deltas.push_back(pacer.FrameStarted(now, 60));
+        now += workSeconds;
+    }
+    return deltas;
+}
+
+}  // namespace
+
+TEST(SdlFramePacer, WithoutVsyncFramesAreHeldToTheTargetRate) {
+    FramePacer pacer(false);
+    double now = 100.0;
+    const std::vector<double> deltas = RunFrames(pacer, now, 10, 0.004);
+    EXPECT_DOUBLE_EQ(deltas[0], kPeriod) << "the first frame gets one period";
+    for (size_t i = 1; i < deltas.size(); ++i)
+        EXPECT_NEAR(deltas[i], kPeriod, 1e-9) << "frame " << i;
+}
+
+TEST(SdlFramePacer, ALateFrameDoesNotWaitAndAStallRestartsTheRhythm) {
+    FramePacer pacer(false);
+    double now = 0.0;
+    RunFrames(pacer, now, 3, 0.001);
+    now += 0.5;  // a stall of many frames
+    EXPECT_EQ(pacer.WaitBeforeFrame(now, 60), 0.0);
+    EXPECT_NEAR(pacer.FrameStarted(now, 60), 0.501, 1e-9)
+        << "the stall is reported as it happened";
+    now += 0.001;
+    // No burst of catch-up frames: the next frame waits for its full period again.
+    EXPECT_NEAR(pacer.WaitBeforeFrame(now, 60), kPeriod - 0.001, 1e-9);
+}
+
+TEST(SdlFramePacer, AClaimedVsyncThatDoesNotWaitIsReplacedByPacing) {
+    FramePacer fake(true);
+    double now = 0.0;
+    RunFrames(fake, now, FramePacer::kVsyncProbeFrames + 1, 0.0002);  // presents return at once
+    EXPECT_TRUE(fake.Pacing());
+    const std::vector<double> paced = RunFrames(fake, now, 3, 0.0002);
+    EXPECT_NEAR(paced.back(), kPeriod, 1e-9);
+
+    FramePacer real(true);
+    now = 0.0;
+    RunFrames(real, now, FramePacer::kVsyncProbeFrames * 3, kPeriod);  // presents wait
+    EXPECT_FALSE(real.Pacing());
+    EXPECT_EQ(real.WaitBeforeFrame(now, 60), 0.0);
+}
