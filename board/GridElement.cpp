@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/pool/Prefab.h"
+#include "engine/render/RenderTweens.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Waits.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
@@ -35,7 +37,8 @@ void GridElement::Configure(GridCoordinate coordinate) {
     m_Coordinate = coordinate;
     m_BreakingOrder = -1;
     m_BrokenState = BrokenElementState::NONE;
-    m_ForegroundTransform = &VTransform();  // TODO(render): the foreground renderer's node
+    m_ForegroundTransform =
+        m_ForegroundRenderer != nullptr ? &m_ForegroundRenderer->GetTransform() : &VTransform();
     m_Data = nullptr;
     m_State = GridElementState::NORMAL;
     ResetRender();
@@ -45,7 +48,9 @@ void GridElement::ResetRender() {
     SetBackgroundSpriteShown(m_BackgroundSprite);
     SetForegroundSprite(nullptr);
     SetForegroundTint(m_WhiteColor);
-    // TODO(render): the background renderer's node back to scale 1 as well.
+    if (m_BackgroundRenderer != nullptr) {
+        m_BackgroundRenderer->GetTransform().SetLocalScale(Engine::Vec3(1.f, 1.f, 1.f));
+    }
     if (m_ForegroundTransform != nullptr) {
         m_ForegroundTransform->SetLocalScale(Engine::Vec3(1.f, 1.f, 1.f));
     }
@@ -108,15 +113,17 @@ Engine::Routine GridElement::DoShowBreakingEffect(GridElementTypeData typeData) 
 }
 
 void GridElement::HandleLose(const Engine::Sprite* icon) {
-    // TODO(render): background <- the foreground's current sprite.
+    if (m_ForegroundRenderer != nullptr) {
+        SetBackgroundSpriteShown(m_ForegroundRenderer->sprite());
+    }
     SetForegroundSprite(icon);
     SetForegroundTint(m_TransparentColor);
     Engine::Random& random = GetWorld().GetRandom();
     const float alpha = random.Range(LOSE_ALPHA_MIN, LOSE_ALPHA_MAX);
     const float duration = random.Range(LOSE_DURATION_MIN, LOSE_DURATION_MAX);
-    (void)alpha;
-    (void)duration;
-    // TODO(tween): fade the foreground alpha to `alpha` over `duration`.
+    if (m_ForegroundRenderer != nullptr) {
+        Engine::TweenFade(*m_ForegroundRenderer, alpha, duration);
+    }
 }
 
 void GridElement::AnimateClean() {
@@ -148,15 +155,21 @@ void GridElement::ClearData() {
 }
 
 void GridElement::SetForegroundSprite(const Engine::Sprite* sprite) {
-    (void)sprite;  // TODO(render)
+    if (m_ForegroundRenderer != nullptr) {
+        m_ForegroundRenderer->SetSprite(sprite);
+    }
 }
 
 void GridElement::SetForegroundTint(Engine::Color tint) {
-    (void)tint;  // TODO(render)
+    if (m_ForegroundRenderer != nullptr) {
+        m_ForegroundRenderer->SetColor(tint);
+    }
 }
 
 void GridElement::SetBackgroundSpriteShown(const Engine::Sprite* sprite) {
-    (void)sprite;  // TODO(render)
+    if (m_BackgroundRenderer != nullptr) {
+        m_BackgroundRenderer->SetSprite(sprite);
+    }
 }
 
 void GridElement::Release() {

@@ -7,21 +7,31 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardPrefabs.h"
 #include "board/GridElement.h"
 #include "board/GridElementTypeConfigures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/pool/Prefab.h"
+#include "engine/render/Sprite.h"
 #include "foundation/PrefsUtils.h"
 
 namespace Tessel::Testing {
 
-// Distinct, never-dereferenced sprite addresses so tests can tell icons apart without a
-// renderer.
+// Sprites that name no file: tests tell icons apart by address, nothing is drawn.
 inline const Engine::Sprite* FakeSprite(int index) {
-    static char storage[16];
-    return reinterpret_cast<const Engine::Sprite*>(&storage[index]);
+    static const std::vector<Engine::Sprite> sprites = [] {
+        std::vector<Engine::Sprite> list;
+        for (int i = 0; i < 16; ++i)
+            list.emplace_back("fake/" + std::to_string(i) + ".svg", Engine::Vec2(128.f, 128.f),
+                              128.f);
+        return list;
+    }();
+    return &sprites.at(index);
 }
+// Stand-ins of the shipped sprites: colour type t shows FakeSprite(t).
+inline constexpr int kCellBackgroundSprite = 10;
+inline constexpr int kDebrisSprite = 11;
 
 inline constexpr const char* kColoursJson =
     R"({"colours":[{"type":0,"icon":"art/block_gray.svg"},{"type":1,"icon":"art/block_blue.svg"},
@@ -40,21 +50,17 @@ public:
             "Effect", [](Engine::World& w, Engine::Transform* parent) -> Engine::GameObject& {
                 return w.CreateObject("Effect", parent);
             }};
-        cellPrefab = Engine::Prefab{
-            "Cell", [this](Engine::World& w, Engine::Transform* parent) -> Engine::GameObject& {
-                Engine::GameObject& object = w.CreateObject("Cell", parent);
-                GridElement& cell = object.AddComponent<GridElement>();
-                cell.SetBackgroundSprite(FakeSprite(10));
-                cell.SetEffectPrefabArray({{GridElementType::Blue, &effectPrefab}});
-                return object;
-            }};
+        BoardPrefabs::Settings settings;
+        settings.cellBackground = FakeSprite(kCellBackgroundSprite);
+        settings.debris = FakeSprite(kDebrisSprite);
+        prefabs = std::make_unique<BoardPrefabs>(colours, settings);
         Engine::GameObject& boardObject = world.CreateObject("Board");
         Engine::GameObject& containerObject =
             world.CreateObject("Container", &boardObject.GetTransform());
         container = &containerObject.GetTransform();
         board = &boardObject.AddComponent<Board>();
         board->SetContainer(container);
-        board->SetGridElementPrefab(&cellPrefab);
+        board->SetGridElementPrefab(&prefabs->gridElementPrefab());
         board->SetTypeConfigures(&colours);
     }
 
@@ -89,7 +95,7 @@ public:
     Engine::World world;
     GridElementTypeConfigures colours;
     Engine::Prefab effectPrefab;
-    Engine::Prefab cellPrefab;
+    std::unique_ptr<BoardPrefabs> prefabs;
     Engine::Transform* container = nullptr;
     Board* board = nullptr;
 };
