@@ -1,5 +1,6 @@
 #include "board/BoardPrefabs.h"
 
+#include "board/BreakingEffect.h"
 #include "board/BrokenBlockParticle.h"
 #include "board/GridElementTypeConfigures.h"
 #include "engine/core/GameObject.h"
@@ -12,8 +13,8 @@ namespace Tessel {
 
 BoardPrefabs::Settings BoardPrefabs::DefaultSettings() {
     Settings settings;
-    settings.cellBackground = Engine::Assets::Sprite("art/cell_empty.svg");
-    settings.debris = Engine::Assets::Sprite("art/particle.svg");
+    settings.cellSprite = Engine::Assets::Sprite("art/cell_empty.svg");
+    settings.particleSprite = Engine::Assets::Sprite("art/particle.svg");
     return settings;
 }
 
@@ -44,12 +45,12 @@ Engine::GameObject& BoardPrefabs::BuildCell(Engine::World& world, Engine::Transf
     Engine::GameObject& background = world.CreateObject("Background", &object.GetTransform());
     Engine::GameObject& foreground = world.CreateObject("Foreground", &object.GetTransform());
     auto& backgroundRenderer = background.AddComponent<Engine::SpriteRenderer>(
-        m_Settings.cellBackground, m_Settings.backgroundSortingOrder);
-    auto& foregroundRenderer =
-        foreground.AddComponent<Engine::SpriteRenderer>(nullptr, m_Settings.foregroundSortingOrder);
+        m_Settings.cellSprite, m_Settings.cellBackgroundSortingOrder);
+    auto& foregroundRenderer = foreground.AddComponent<Engine::SpriteRenderer>(
+        nullptr, m_Settings.cellForegroundSortingOrder);
     GridElement& cell = object.AddComponent<GridElement>();
     cell.SetRenderers(&backgroundRenderer, &foregroundRenderer);
-    cell.SetBackgroundSprite(m_Settings.cellBackground);
+    cell.SetBackgroundSprite(m_Settings.cellSprite);
     cell.SetEffectPrefabArray(m_EffectPrefabs);
     return object;
 }
@@ -59,20 +60,12 @@ Engine::GameObject& BoardPrefabs::BuildEffect(Engine::World& world, Engine::Tran
     Engine::GameObject& object = world.CreateObject("Breaking Effect", parent);
     Engine::ParticleSystem& particles = object.AddComponent<Engine::ParticleSystem>();
     Engine::ParticleSystem::Settings burst;
-    burst.sprite = m_Settings.debris;
-    burst.sortingOrder = m_Settings.debrisSortingOrder;
-    burst.speedMin = m_Settings.debrisSpeedMin;
-    burst.speedMax = m_Settings.debrisSpeedMax;
-    burst.lifetimeMin = m_Settings.debrisLifetimeMin;
-    burst.lifetimeMax = m_Settings.debrisLifetimeMax;
-    burst.sizeMin = m_Settings.debrisSizeMin;
-    burst.sizeMax = m_Settings.debrisSizeMax;
-    burst.gravity = m_Settings.debrisGravity;
+    burst.sprite = m_Settings.particleSprite;
+    burst.sortingOrder = m_Settings.effectSortingOrder;
     particles.SetSettings(burst);
-    // Added after the particle system so that its Awake finds it; the burst plays on every
-    // activation, the first one included.
-    BrokenBlockParticle& debris = object.AddComponent<BrokenBlockParticle>();
-    debris.SetBurst(tint, m_Settings.debrisCount, m_Settings.debrisFloorDepth);
+    object.AddComponent<BreakingEffect>(particles, tint, m_Settings.particlesPerCell,
+                                        m_Settings.effectFloorBelowCell);
+    object.AddComponent<BrokenBlockParticle>();
     return object;
 }
 

@@ -4,8 +4,8 @@
 // (debris in that colour's tint). The scene builder makes one BoardPrefabs, keeps it alive as
 // long as the scene, and hands gridElementPrefab() to Board::SetGridElementPrefab.
 //
-// Sprites and sorting orders are scene settings: the defaults below put the cells under the
-// pieces (15 in the tray, 35/36 while moved) and the debris above everything on the board.
+// Sprites and sorting orders are scene settings: the defaults put the cells under the pieces
+// (15 in the tray, 35/36 while moved) and the debris above everything on the board.
 
 #include <memory>
 #include <vector>
@@ -20,23 +20,17 @@ class GridElementTypeConfigures;
 
 class BoardPrefabs {
 public:
+    // Named as in the scene layout data (resources/data/layout.json), which the scene builder
+    // passes on.
     struct Settings {
-        const Engine::Sprite* cellBackground = nullptr;  // the empty square
-        const Engine::Sprite* debris = nullptr;          // one particle of a breaking effect
-        int backgroundSortingOrder = 5;
-        int foregroundSortingOrder = 6;
-        int debrisSortingOrder = 37;
-        // Debris of one breaking cell: a burst that falls and bounces once off a floor below it
-        // (each bounce may play the debris-hit sound).
-        int debrisCount = 8;
-        float debrisSpeedMin = 2.5f;
-        float debrisSpeedMax = 6.f;
-        float debrisLifetimeMin = 0.5f;
-        float debrisLifetimeMax = 0.9f;
-        float debrisSizeMin = 0.15f;
-        float debrisSizeMax = 0.35f;
-        float debrisGravity = 18.f;  // world units per second squared, downwards
-        float debrisFloorDepth = 1.5f;
+        const Engine::Sprite* cellSprite = nullptr;  // the empty square
+        int cellBackgroundSortingOrder = 0;
+        int cellForegroundSortingOrder = 1;
+        const Engine::Sprite* particleSprite = nullptr;  // one shard of a breaking effect
+        int particlesPerCell = 8;
+        int effectSortingOrder = 40;
+        // The shards bounce once off a floor this far below the breaking cell.
+        float effectFloorBelowCell = 1.6f;
     };
 
     // The shipped sprites ("art/cell_empty.svg", "art/particle.svg") through the asset cache.

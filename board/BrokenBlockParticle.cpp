@@ -8,40 +8,21 @@
 
 namespace Tessel {
 
-void BrokenBlockParticle::SetBurst(Engine::Color tint, int count, float floorDepth) {
-    m_Tint = tint;
-    m_Count = count;
-    m_FloorDepth = floorDepth;
-    // A freshly built effect is already active when its template sets the burst.
-    if (IsActiveAndEnabled()) {
-        Play();
-    }
-}
-
 void BrokenBlockParticle::Awake() {
-    m_Particles = GetGameObject().GetComponent<Engine::ParticleSystem>();
-    if (m_Particles != nullptr) {
-        m_Particles->SetOnCollision([this] { HandleParticleCollision(); });
-    }
+    Subscribe();
 }
 
 void BrokenBlockParticle::OnEnable() {
-    Play();
+    Subscribe();
 }
 
-void BrokenBlockParticle::Play() {
-    if (m_Particles == nullptr || m_Count <= 0) {
+void BrokenBlockParticle::Subscribe() {
+    if (m_Particles != nullptr) {
         return;
     }
-    Engine::ParticleSystem::Settings settings = m_Particles->settings();
-    settings.floorY = VTransform().Position().y - m_FloorDepth;
-    m_Particles->SetSettings(settings);
-    m_Particles->Emit(m_Count, m_Tint);
-}
-
-void BrokenBlockParticle::OnDisable() {
+    m_Particles = GetGameObject().GetComponent<Engine::ParticleSystem>();
     if (m_Particles != nullptr) {
-        m_Particles->Clear();
+        m_Particles->SetOnCollision([this] { HandleParticleCollision(); });
     }
 }
 

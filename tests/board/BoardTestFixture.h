@@ -51,8 +51,8 @@ public:
                 return w.CreateObject("Effect", parent);
             }};
         BoardPrefabs::Settings settings;
-        settings.cellBackground = FakeSprite(kCellBackgroundSprite);
-        settings.debris = FakeSprite(kDebrisSprite);
+        settings.cellSprite = FakeSprite(kCellBackgroundSprite);
+        settings.particleSprite = FakeSprite(kDebrisSprite);
         prefabs = std::make_unique<BoardPrefabs>(colours, settings);
         Engine::GameObject& boardObject = world.CreateObject("Board");
         Engine::GameObject& containerObject =

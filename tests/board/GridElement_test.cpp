@@ -197,7 +197,7 @@ TEST_F(GridElementTest, TheShippedEffectBurstsInThePiecesColourAndBounces) {
     Engine::ParticleSystem* particles =
         e.GetGameObject().GetComponentInChildren<Engine::ParticleSystem>();
     ASSERT_NE(particles, nullptr);
-    EXPECT_EQ(particles->AliveCount(), w.prefabs->settings().debrisCount);
+    EXPECT_EQ(particles->AliveCount(), w.prefabs->settings().particlesPerCell);
     const Engine::Color yellowTint = w.colours.GetEffectColorByType(GridElementType::Yellow);
     for (const auto& p : particles->Particles()) {
         if (p.alive) {
@@ -205,7 +205,7 @@ TEST_F(GridElementTest, TheShippedEffectBurstsInThePiecesColourAndBounces) {
         }
     }
     EXPECT_EQ(particles->settings().floorY,
-              e.GetTransform().Position().y - w.prefabs->settings().debrisFloorDepth);
+              e.GetTransform().Position().y - w.prefabs->settings().effectFloorBelowCell);
     int bounced = 0;
     for (int frame = 0; frame < 60; ++frame) {
         w.world.Step();
@@ -213,6 +213,7 @@ TEST_F(GridElementTest, TheShippedEffectBurstsInThePiecesColourAndBounces) {
             bounced += p.alive && p.bounced;
     }
     EXPECT_GT(bounced, 0) << "debris reaches the floor";
+    EXPECT_NE(particles->GetGameObject().GetComponent<BrokenBlockParticle>(), nullptr);
     Steps(300);
     EXPECT_EQ(particles->AliveCount(), 0);
     EXPECT_FALSE(particles->GetGameObject().ActiveSelf()) << "back in the pool";
