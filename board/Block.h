@@ -26,6 +26,7 @@
 #include "board/GridElementType.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Callback.h"
+#include "engine/tween/TweenHandle.h"
 #include "foundation/BaseBehaviour.h"
 
 namespace Engine {
@@ -169,7 +170,6 @@ private:
     void AppendOffsetOf(const Engine::Transform& cell);
     void SetSortingOrder(int order);
     void TweenCellColors(Engine::Color color);
-    void StopScaleTweens();
 
     Engine::Callback m_OnPlacedBlock;
     Engine::Transform* m_Transform = nullptr;
@@ -192,9 +192,11 @@ private:
     bool m_IsRotateMode = false;
 
     Settings m_Settings;
-    // The completion callback of the running ScaleWithChildren, if any.
+    // The completion callback of the running ScaleWithChildren, if any, and its tweens.
     Engine::Callback m_ScaleOnComplete;
-    uint32_t m_ScaleGeneration = 0;
+    std::vector<Engine::TweenHandle> m_ScaleTweens;
+    std::vector<Engine::TweenHandle> m_TintTweens;
+    Engine::TweenHandle m_RotateTween;
 };
 
 }  // namespace Tessel
