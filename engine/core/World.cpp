@@ -97,11 +97,20 @@ void World::RegisterScene(std::string name, SceneBuilder builder) {
 void World::LoadScene(const std::string& name) {
     assert(HasScene(name) && "LoadScene: no builder registered under that name");
     m_PendingScene = name;
-    if (!m_InFrame)
+    // Inside a frame, or while a load is still waking its scene (a Preload asking for the next
+    // scene from its Awake), the load waits until that work is done.
+    if (!m_InFrame && !m_LoadingScene)
         PerformSceneLoad();
 }
 
 void World::PerformSceneLoad() {
+    m_LoadingScene = true;
+    while (!m_PendingScene.empty())
+        LoadPendingScene();
+    m_LoadingScene = false;
+}
+
+void World::LoadPendingScene() {
     const std::string name = std::exchange(m_PendingScene, {});
     auto found = m_Scenes.find(name);
     if (found == m_Scenes.end())

@@ -112,6 +112,7 @@ private:
     void StartPending();
     void FlushDestroyed();
     void PerformSceneLoad();
+    void LoadPendingScene();
     void MarkDestroyed(GameObject& object);
     template <class Hook>
     void ForEachLive(bool startedOnly, Hook hook);
@@ -136,6 +137,7 @@ private:
     std::string m_PendingScene;
     bool m_BuildingScene = false;
     bool m_InFrame = false;
+    bool m_LoadingScene = false;
 };
 
 }  // namespace Engine

@@ -157,3 +157,22 @@ TEST(Transform, WorldTransformFollowsParentsAndInverts) {
     EXPECT_NEAR(child.GetTransform().LocalPosition().y, 1.f, 1e-5f);
     EXPECT_EQ(parent.GetTransform().ChildCount(), 0u);
 }
+
+namespace {
+class LoadsNextScene : public Component {
+protected:
+    void Awake() override { GetWorld().LoadScene("second"); }
+};
+}  // namespace
+
+TEST_F(WorldTest, ASceneMayLoadTheNextOneFromAnAwake) {
+    World world;
+    world.RegisterScene("first",
+                        [](World& w) { w.CreateObject("preload").AddComponent<LoadsNextScene>(); });
+    world.RegisterScene("second",
+                        [](World& w) { w.CreateObject("game").AddComponent<Recorder>("game"); });
+    world.LoadScene("first");
+    EXPECT_EQ(world.SceneName(), "second");
+    EXPECT_EQ(world.FindObject("preload"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"game.Awake"}));
+}
