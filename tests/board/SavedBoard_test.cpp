@@ -29,18 +29,21 @@ std::string Describe(const BoardWorld& w) {
 }
 
 TEST(SavedBoard, WritesCompactTextByColumnThenRowAndRoundTrips) {
-    BoardWorld w;
-    w.Configure();
-    EXPECT_EQ(w.board->GetBoardData(), "{}");
-    w.Fill(3, 7, GridElementType::Blue);
-    w.Fill(0, 1, GridElementType::Cyan);
-    w.Fill(0, 0, GridElementType::Yellow);
-    const std::string text = w.board->GetBoardData();
-    EXPECT_EQ(text, R"({"grid":[{"coordX":0,"coordY":0,"type":2},{"coordX":0,"coordY":1,"type":5},)"
-                    R"({"coordX":3,"coordY":7,"type":1}]})");
-    w.board->SaveBoardData();
-    EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_BOARD_SAVED_DATA, ""), text);
-
+    std::string text;
+    {
+        BoardWorld w;
+        w.Configure();
+        EXPECT_EQ(w.board->GetBoardData(), "{}");
+        w.Fill(3, 7, GridElementType::Blue);
+        w.Fill(0, 1, GridElementType::Cyan);
+        w.Fill(0, 0, GridElementType::Yellow);
+        text = w.board->GetBoardData();
+        EXPECT_EQ(text,
+                  R"({"grid":[{"coordX":0,"coordY":0,"type":2},{"coordX":0,"coordY":1,"type":5},)"
+                  R"({"coordX":3,"coordY":7,"type":1}]})");
+        w.board->SaveBoardData();
+        EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_BOARD_SAVED_DATA, ""), text);
+    }
     // A fresh board loads it back, and the colours are recounted.
     BoardWorld other;
     other.Configure();
@@ -49,7 +52,7 @@ TEST(SavedBoard, WritesCompactTextByColumnThenRowAndRoundTrips) {
     EXPECT_EQ(Describe(other), "0,0=2 0,1=5 3,7=1");
     EXPECT_EQ(other.board->GetBoardData(), text);
     EXPECT_EQ(other.board->typeCountDictionary().at(GridElementType::Cyan), 1);
-    EXPECT_EQ(&other.Cell(0, 1).typeData()->icon, &other.Colour(GridElementType::Cyan).icon)
+    EXPECT_EQ(other.Cell(0, 1).typeData(), &other.Colour(GridElementType::Cyan))
         << "cells hold the catalogue's own record";
 }
 
