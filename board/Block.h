@@ -155,17 +155,16 @@ public:
     Engine::Transform& VTransform();
     Engine::GameObject& VGameObject();
 
-    // The rotation rule applied to a real-valued position for the turn from `originalAngle` to
-    // `newAngle` (newAngle - originalAngle, plus 360 when negative). Reads no state.
-    static Engine::Vec2 GetChildLocalPositionByAngle(BlockAngle originalAngle, BlockAngle newAngle,
-                                                     Engine::Vec2 originalLocalPos);
-
 protected:
     // The per-frame flight, after the frame's ordinary updates.
     void LateUpdate() override;
     void Release() override;
 
 private:
+    // The rotation rule applied to a real-valued position for the turn from `originalAngle` to
+    // `newAngle` (newAngle - originalAngle, plus 360 when negative). Reads no state.
+    static Engine::Vec2 GetChildLocalPositionByAngle(BlockAngle originalAngle, BlockAngle newAngle,
+                                                     Engine::Vec2 originalLocalPos);
     void CalculateBlockRect();
     void AppendOffsetOf(const Engine::Transform& cell);
     void SetSortingOrder(int order);

@@ -431,12 +431,14 @@ const GridElementTypeData& BlockSpawner::TypeData(GridElementType type) const {
 }
 
 void BlockSpawner::Show(float duration) {
-    Engine::TweenLocalMoveY(VTransform(), m_Settings.restingY, duration)
+    Engine::TweenLocalMoveY(m_Transform != nullptr ? *m_Transform : VTransform(),
+                            m_Settings.restingY, duration)
         .SetEase(Engine::Ease::OutCubic);
 }
 
 void BlockSpawner::Hide(float duration) {
-    Engine::TweenLocalMoveY(VTransform(), m_Settings.hiddenY, duration)
+    Engine::TweenLocalMoveY(m_Transform != nullptr ? *m_Transform : VTransform(),
+                            m_Settings.hiddenY, duration)
         .SetEase(Engine::Ease::OutCubic);
 }
 
