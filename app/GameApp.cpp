@@ -19,6 +19,8 @@
 #include "foundation/Logger.h"
 #include "foundation/PrefsStore.h"
 #include "foundation/PrefsUtils.h"
+#include "sdk/SdkSettings.h"
+#include "sdk/crashlog/CrashLog.h"
 
 namespace Tessel {
 
@@ -95,7 +97,12 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return RunPrefsCommand(options.prefsArgs, dataDir, out, err);
 
     Engine::Resources::SetRoot(ResourceRoot());
-    Logger::OpenLogFile((std::filesystem::path(dataDir) / "tessel.log").string(), kLogFileMaxBytes);
+    const std::filesystem::path data(dataDir);
+    Logger::OpenLogFile((data / "tessel.log").string(), kLogFileMaxBytes);
+    // The outside services' stand-ins write what they would have sent into the data folder.
+    Sdk::SetDataFolder(dataDir);
+    Sdk::FileCrashLog crashLog((data / Sdk::FileCrashLog::kFileName).string());
+    Logger::SetCrashLog(&crashLog);
 
     PrefsStore store;
     store.Open((std::filesystem::path(dataDir) / PrefsStore::kFileName).string());
@@ -104,6 +111,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     auto backend = CreateBackend(options, err);
     if (!backend) {
         PrefsUtils::Detach();
+        Logger::SetCrashLog(nullptr);
         return 1;
     }
 
@@ -134,6 +142,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     PrefsUtils::Save();
     PrefsUtils::Detach();
     store.Close();
+    Logger::SetCrashLog(nullptr);
     return code;
 }
 

@@ -1,8 +1,8 @@
 #include "app/Scenes.h"
 
+#include "app/GamePlayScene.h"
 #include "engine/core/World.h"
 #include "foundation/Preload.h"
-#include "game/GameManager.h"
 
 namespace Tessel {
 
@@ -13,7 +13,7 @@ void BuildBoot(Engine::World& world) {
 }
 
 void BuildGamePlay(Engine::World& world) {
-    world.CreateObject("GameManager").AddComponent<GameManager>();
+    BuildGamePlayScene(world);
 }
 
 }  // namespace

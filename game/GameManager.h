@@ -1,36 +1,131 @@
 #pragma once
 // The one scene component that owns the running game: its state machine, the start-up, lose and
-// replay sequences, and the app-level reactions to focus changes and the back key.
+// replay sequences, the select-drag-place cycle of a piece, and the app-level reactions to focus
+// changes and the back key. Other components reach it as GameManager::Instance().
 
+#include <vector>
+
+#include "board/GridElement.h"
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
 #include "foundation/Singleton.h"
 #include "game/GameTypes.h"
 
+namespace Engine {
+class Camera;
+class Transform;
+}  // namespace Engine
+
 namespace Tessel {
+
+class Block;
+class BlockSpawner;
+class Board;
+class PlayerInput;
+class ScoreController;
 
 class GameManager : public Singleton<GameManager> {
 public:
     static constexpr const char* kTypeName = "Tessel::GameManager";
     static constexpr int kTargetFrameRate = 60;
     static constexpr int kRenderWidth = 720;
+    // The longest the start-up waits for a first interstitial, counted from the scene load.
+    static constexpr double kInterstitialWaitSeconds = 7.0;
+    static constexpr float kBreakWaveDelay = 0.07f;
 
+    // Scene settings, wired by the scene builder before Awake.
+    struct SceneRefs {
+        Board* board = nullptr;
+        BlockSpawner* spawner = nullptr;
+        PlayerInput* input = nullptr;
+        ScoreController* score = nullptr;
+        Engine::Camera* camera = nullptr;
+        Engine::Transform* gridTransform = nullptr;
+        const GridElementTypeConfigures* gridElementTypeConfigures = nullptr;
+        Engine::Transform* effectPlaneTransform = nullptr;
+    };
+    void SetSceneRefs(const SceneRefs& refs);
+
+    // --- read-only views for other components ------------------------------------------------
+    Board* board() const { return m_Board; }
+    ScoreController* scoreController() const { return m_Score; }
+    BlockSpawner* spawner() const { return m_Spawner; }
+    PlayerInput* playerInput() const { return m_Input; }
+    Engine::Transform* effectPlaneTransform() const { return m_EffectPlaneTransform; }
+    const GridElementTypeConfigures* gridElementTypeConfigures() const {
+        return m_GridElementTypeConfigures;
+    }
+    int placedBlockCount() const { return m_PlacedBlockCount; }
+    bool firebaseInitialized() const { return m_FirebaseInitialized; }
     GameState State() const { return m_State; }
     TaskState GetTaskState() const { return m_TaskState; }
-    ScreenType screenType() const { return m_ScreenType; }
-    void screenType(ScreenType type) { m_ScreenType = type; }
+    bool IsPlacingBlock() const { return m_PlacingBlock; }
+
     int losingScore() const { return m_LosingScore; }
     void losingScore(int score) { m_LosingScore = score; }
-    bool firebaseInitialized() const { return m_FirebaseInitialized; }
-    int placedBlockCount() const { return m_PlacedBlockCount; }
+    ScreenType screenType() const { return m_ScreenType; }
+    void screenType(ScreenType type) { m_ScreenType = type; }
+
+    // --- game flow ----------------------------------------------------------------------------
+    // Starts DoReplay unless a replay is already running.
+    void Replay();
+    // Starts DoReplayAfterGameOver, unguarded.
+    void ReplayAfterGameOver();
+    // Marks the game lost; the next frame starts the lose routine.
+    void Lose();
+    void CleanBoard();
+    void MoveBackAllBlocks();
+    void InitFacebook();
+
+    // --- the select-drag-place cycle, called by the touch input --------------------------------
+    void SelectBlock(int index, Engine::Vec3 worldPos);
+    void MoveBlock(int index, Engine::Vec3 worldPos);
+    void HandleMovingBlock(Block& block, Engine::Vec3 worldPos);
+    void UnselectBlock(int index, Engine::Vec3 worldPos, bool hasCanceled);
+    void MoveBackBlock(int index);
+    // True when some tray piece fits; dims the ones that do not.
+    bool CheckAvailableSpaceForBlocks();
+    void HighlightCheckingElements(const GridElementTypeData& typeData);
+    void UnhighlightCheckingElements();
+    // Advances the tutorial when a step is active; nothing otherwise.
+    void HandleTutorial();
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
+    void OnFocusChanged(bool hasFocus) override;
     void Release() override;
 
 private:
+    Engine::Routine DoStartUp();
+    Engine::Routine DoLoseGame();
+    Engine::Routine DoReplay();
+    Engine::Routine DoReplayAfterGameOver();
+    Engine::Routine DoPlaceBlock(int index);
+    void ReplayCommonEnding();
+    void InitFirebase();
+    void HandleBackKey();
+
+    // Scene references.
+    Board* m_Board = nullptr;
+    BlockSpawner* m_Spawner = nullptr;
+    PlayerInput* m_Input = nullptr;
+    ScoreController* m_Score = nullptr;
+    Engine::Camera* m_Camera = nullptr;
+    Engine::Transform* m_GridTrans = nullptr;
+    const GridElementTypeConfigures* m_GridElementTypeConfigures = nullptr;
+    Engine::Transform* m_EffectPlaneTransform = nullptr;
+
     int m_LosingScore = 0;
     ScreenType m_ScreenType = ScreenType::NORMAL;
+    std::vector<GridElement*> m_CheckingElements;
+    std::vector<GridElement*> m_WillBreakElements;
+    int m_BrokenLines = 0;
+    bool m_CanPlaceBlock = false;
+    bool m_PlacingBlock = false;
     int m_PlacedBlockCount = 0;
+    float m_UserRestingTime = 0.f;
     bool m_FirebaseInitialized = false;
     GameState m_State = GameState::StartUp;
     TaskState m_TaskState = TaskState::Idle;

@@ -1,0 +1,206 @@
+#include "app/GamePlayScene.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SceneLayout.h"
+#include "board/Block.h"
+#include "board/BlockConfigures.h"
+#include "board/BlockPrefabs.h"
+#include "board/BlockSpawner.h"
+#include "board/Board.h"
+#include "board/BoardPrefabs.h"
+#include "board/GridElement.h"
+#include "board/GridElementTypeConfigures.h"
+#include "engine/core/World.h"
+#include "engine/input/TouchArea.h"
+#include "engine/platform/Platform.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/pool/Prefab.h"
+#include "engine/render/Assets.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/FloatingScore.h"
+#include "game/GameManager.h"
+#include "game/HighlightText.h"
+#include "game/PlayerInput.h"
+#include "game/ScoreController.h"
+#include "services/SoundManager.h"
+
+namespace Tessel {
+
+namespace {
+
+// Data the scene's objects point at: catalogues and templates. Owned by a component of the
+// scene, so it lives exactly as long as the objects that use it.
+class SceneAssets : public BaseBehaviour {
+public:
+    SceneLayout layout;
+    BlockConfigures shapes;
+    GridElementTypeConfigures colours;
+    std::unique_ptr<BoardPrefabs> boardPrefabs;
+    Engine::Prefab floatingScorePrefab;
+    Engine::Prefab highlightTextPrefab;
+};
+
+const Engine::Sprite* LoadSprite(const std::string& path) {
+    return Engine::Assets::Sprite(path);
+}
+
+void BuildScorePrefabs(SceneAssets& assets) {
+    assets.floatingScorePrefab.name = "FloatingScore";
+    assets.floatingScorePrefab.build = [&assets](Engine::World& world,
+                                                 Engine::Transform* parent) -> Engine::GameObject& {
+        Engine::GameObject& object = world.CreateObject("FloatingScore", parent);
+        Engine::GameObject& label = world.CreateObject("Text", &object.GetTransform());
+        auto& text = label.AddComponent<Engine::Text>("", assets.layout.floatingTextSize);
+        text.SetSortingOrder(assets.layout.floatingTextSortingOrder);
+        object.AddComponent<FloatingScore>().SetScoreText(&text);
+        return object;
+    };
+    assets.highlightTextPrefab.name = "HighlightText";
+    assets.highlightTextPrefab.build = [&assets](Engine::World& world,
+                                                 Engine::Transform* parent) -> Engine::GameObject& {
+        Engine::GameObject& object = world.CreateObject("HighlightText", parent);
+        object.AddComponent<Engine::SpriteRenderer>(nullptr,
+                                                    assets.layout.floatingTextSortingOrder);
+        object.AddComponent<HighlightText>();
+        return object;
+    };
+}
+
+Engine::Camera& BuildCamera(Engine::World& world, const SceneLayout& layout) {
+    Engine::GameObject& object = world.CreateObject("Main Camera");
+    object.SetTag("MainCamera");
+    auto& camera = object.AddComponent<Engine::Camera>();
+    camera.SetBackgroundColor(layout.cameraBackground);
+    // The screen's shape decides how much world fits; the render resolution may change in the
+    // game manager's Awake, but its aspect stays the screen's.
+    float aspect = 9.f / 19.5f;
+    if (Engine::Platform* platform = world.GetPlatform()) {
+        const Engine::Vec2 screen = platform->ScreenSize();
+        if (screen.y > 0.f)
+            aspect = screen.x / screen.y;
+    }
+    camera.SetOrthographicSize(layout.CameraSizeFor(aspect));
+    return camera;
+}
+
+void BuildBackground(Engine::World& world, const SceneLayout& layout, const Engine::Camera& camera,
+                     float aspect) {
+    const Engine::Sprite* sprite = LoadSprite(layout.backgroundSprite);
+    if (sprite == nullptr)
+        return;
+    Engine::GameObject& object = world.CreateObject("Background");
+    object.AddComponent<Engine::SpriteRenderer>(sprite, layout.backgroundSortingOrder);
+    // Cover the whole view whatever its shape, cropping what does not fit.
+    const float viewHeight = camera.orthographicSize() * 2.f;
+    const float viewWidth = viewHeight * aspect;
+    const Engine::Vec2 size = sprite->WorldSize();
+    const float scale = std::max(viewWidth / size.x, viewHeight / size.y);
+    object.GetTransform().SetLocalScale({scale, scale, 1.f});
+}
+
+}  // namespace
+
+void BuildGamePlayScene(Engine::World& world) {
+    Engine::GameObject& root = world.CreateObject("Scene");
+    SceneAssets& assets = root.AddComponent<SceneAssets>();
+    assets.layout = SceneLayout::LoadFromResources();
+    const SceneLayout& layout = assets.layout;
+    assets.colours.LoadFromResources();
+    assets.colours.ResolveSprites(LoadSprite);
+    assets.shapes.LoadFromResources();
+    Block::Settings blockSettings;
+    blockSettings.trayScale = layout.trayBlockScale;
+    blockSettings.liftHeight = layout.liftHeight;
+    BlockPrefabs::Bind(assets.shapes, blockSettings);
+    BoardPrefabs::Settings boardSettings;
+    boardSettings.cellSprite = LoadSprite(layout.cellSprite);
+    boardSettings.cellBackgroundSortingOrder = layout.cellBackgroundSortingOrder;
+    boardSettings.cellForegroundSortingOrder = layout.cellForegroundSortingOrder;
+    boardSettings.particleSprite = LoadSprite(layout.particleSprite);
+    boardSettings.particlesPerCell = layout.particlesPerCell;
+    boardSettings.effectSortingOrder = layout.effectSortingOrder;
+    boardSettings.effectFloorBelowCell = layout.effectFloorBelowCell;
+    assets.boardPrefabs = std::make_unique<BoardPrefabs>(assets.colours, boardSettings);
+    BuildScorePrefabs(assets);
+
+    Engine::ObjectPool::Of(world);
+    Engine::Camera& camera = BuildCamera(world, layout);
+    BuildBackground(world, layout, camera, camera.aspect());
+    Engine::EventSystem& eventSystem =
+        world.CreateObject("EventSystem").AddComponent<Engine::EventSystem>();
+
+    // The board: its node is the cells' container and carries the frame behind them.
+    Engine::GameObject& grid = world.CreateObject("Grid");
+    Engine::GameObject& boardObject = world.CreateObject("Board", &grid.GetTransform());
+    boardObject.GetTransform().SetLocalPosition(
+        {layout.boardPosition.x, layout.boardPosition.y, 0.f});
+    boardObject.GetTransform().SetLocalScale({layout.boardScale, layout.boardScale, 1.f});
+    Engine::GameObject& frame = world.CreateObject("Frame", &boardObject.GetTransform());
+    frame.AddComponent<Engine::SpriteRenderer>(LoadSprite(layout.boardFrameSprite),
+                                               layout.boardFrameSortingOrder);
+    Board& board = boardObject.AddComponent<Board>();
+    board.SetContainer(&boardObject.GetTransform());
+    board.SetGridElementPrefab(&assets.boardPrefabs->gridElementPrefab());
+    board.SetTypeConfigures(&assets.colours);
+
+    // The tray: three slots under the spawner's node, each with its touch area.
+    Engine::GameObject& spawnerObject = world.CreateObject("BlockSpawner");
+    spawnerObject.GetTransform().SetLocalPosition({0.f, layout.trayRestingHeight, 0.f});
+    BlockSpawner& spawner = spawnerObject.AddComponent<BlockSpawner>();
+    std::array<Engine::Transform*, 3> slots{};
+    for (int i = 0; i < 3; ++i) {
+        Engine::GameObject& slot =
+            world.CreateObject("Slot " + std::to_string(i + 1), &spawnerObject.GetTransform());
+        slot.GetTransform().SetLocalPosition({layout.traySlotX[static_cast<size_t>(i)], 0.f, 0.f});
+        slots[static_cast<size_t>(i)] = &slot.GetTransform();
+        Engine::GameObject& area =
+            world.CreateObject(PlayerInput::kSelectionAreaTags[i], &slot.GetTransform());
+        area.SetTag(PlayerInput::kSelectionAreaTags[i]);
+        area.AddComponent<Engine::TouchArea>(layout.touchAreaSize);
+    }
+    spawner.SetBlockContainer(&spawnerObject.GetTransform());
+    spawner.SetSpawningPositions(slots);
+    spawner.SetConfigures(&assets.shapes);
+    BlockSpawner::Settings spawnerSettings = spawner.settings();
+    spawnerSettings.restingY = layout.trayRestingHeight;
+    spawner.SetSettings(spawnerSettings);
+    spawner.SetBoard(&board);
+    spawner.SetTypeConfigures(&assets.colours);
+    spawner.SetMustAvailableBlockOn9Spawns({"Block_13_1", "Block_9", "Block_11_4"});
+
+    Engine::GameObject& effectPlane = world.CreateObject("Effect Plane");
+
+    PlayerInput& input = world.CreateObject("PlayerInput").AddComponent<PlayerInput>();
+    input.SetCamera(&camera);
+    input.SetEventSystem(&eventSystem);
+
+    ScoreController& score = world.CreateObject("ScoreController").AddComponent<ScoreController>();
+    score.SetScorePrefab(&assets.floatingScorePrefab);
+    score.SetHighlightTextPrefab(&assets.highlightTextPrefab);
+    score.SetPraiseSprites(LoadSprite("art/praise_cool.svg"), LoadSprite("art/praise_good.svg"),
+                           LoadSprite("art/praise_excellent.svg"));
+
+    world.CreateObject("SoundManager").AddComponent<SoundManager>().ConfigureFromResources();
+
+    GameManager::SceneRefs refs;
+    refs.board = &board;
+    refs.spawner = &spawner;
+    refs.input = &input;
+    refs.score = &score;
+    refs.camera = &camera;
+    refs.gridTransform = &grid.GetTransform();
+    refs.gridElementTypeConfigures = &assets.colours;
+    refs.effectPlaneTransform = &effectPlane.GetTransform();
+    world.CreateObject("GameManager").AddComponent<GameManager>().SetSceneRefs(refs);
+}
+
+}  // namespace Tessel

@@ -1,0 +1,225 @@
+// The select-drag-place cycle of one piece: the part of GameManager that the touch input drives.
+
+#include <algorithm>
+
+#include "board/Block.h"
+#include "board/BlockSpawner.h"
+#include "board/Board.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/routine/Waits.h"
+#include "game/GameManager.h"
+#include "game/PlayerInput.h"
+#include "game/ScoreController.h"
+#include "services/SoundManager.h"
+
+namespace Tessel {
+
+namespace {
+SoundManager* Sound() {
+    return SoundManager::Instance();
+}
+}  // namespace
+
+void GameManager::SelectBlock(int index, Engine::Vec3 worldPos) {
+    Block* block = m_Spawner->GetBlock(index);
+    if (block == nullptr)
+        return;
+    if (SoundManager* sound = Sound())
+        sound->PlayChooseBlock();
+    block->HandleSelected(worldPos);
+}
+
+void GameManager::MoveBlock(int index, Engine::Vec3 worldPos) {
+    if (Block* block = m_Spawner->GetBlock(index))
+        HandleMovingBlock(*block, worldPos);
+}
+
+void GameManager::HandleMovingBlock(Block& block, Engine::Vec3 worldPos) {
+    block.HandleMoving(worldPos);
+    if (m_PlacingBlock)
+        return;  // the piece follows, but nothing lights up during a placement
+
+    m_Board->UnhighlightAllElements();
+    m_CheckingElements.clear();
+    m_WillBreakElements.clear();
+
+    for (Engine::Transform* cell : block.elements()) {
+        GridElement* element = m_Board->GetElementByWorldPosition(cell->Position());
+        if (element == nullptr)
+            continue;
+        const bool already = std::any_of(
+            m_CheckingElements.begin(), m_CheckingElements.end(),
+            [&](GridElement* e) { return e->coordinate().Compare(element->coordinate()); });
+        if (already)
+            continue;
+        if (!element->HasData())
+            m_CheckingElements.push_back(element);
+    }
+
+    if (m_CheckingElements.size() != block.elements().size()) {
+        m_CanPlaceBlock = false;
+        return;
+    }
+    HighlightCheckingElements(block.typeData());
+    const std::vector<GridElement*>& breaking =
+        m_Board->HandleBreakingElements(m_CheckingElements, block.typeData(), m_BrokenLines);
+    m_WillBreakElements.insert(m_WillBreakElements.end(), breaking.begin(), breaking.end());
+    m_CanPlaceBlock = true;
+}
+
+void GameManager::UnselectBlock(int index, Engine::Vec3 /*worldPos*/, bool hasCanceled) {
+    Block* block = m_Spawner->GetBlock(index);
+    if (block == nullptr)
+        return;
+    block->HandleRelease();
+
+    const bool refused =
+        !m_CanPlaceBlock || m_PlacingBlock || hasCanceled || m_CheckingElements.empty();
+    if (refused) {
+        if (SoundManager* sound = Sound())
+            sound->PlayPlacedFailed();
+        UnhighlightCheckingElements();
+        block->MoveBack();
+        m_CheckingElements.clear();
+        m_BrokenLines = 0;
+        return;
+    }
+    ++m_PlacedBlockCount;
+    m_CanPlaceBlock = false;
+    m_PlacingBlock = true;
+    StartRoutine(DoPlaceBlock(index));
+}
+
+void GameManager::MoveBackBlock(int index) {
+    Block* block = m_Spawner ? m_Spawner->GetBlock(index) : nullptr;
+    if (block == nullptr)
+        return;
+    UnhighlightCheckingElements();
+    block->MoveBack();
+    m_CheckingElements.clear();
+    m_BrokenLines = 0;
+}
+
+void GameManager::HighlightCheckingElements(const GridElementTypeData& typeData) {
+    for (GridElement* element : m_CheckingElements)
+        element->Highlight(typeData);
+}
+
+void GameManager::UnhighlightCheckingElements() {
+    for (GridElement* element : m_CheckingElements)
+        element->Unhighlight();
+}
+
+bool GameManager::CheckAvailableSpaceForBlocks() {
+    bool anyFits = false;
+    for (int i = 0; i < 3; ++i) {
+        Block* block = m_Spawner->GetBlock(i);
+        if (block == nullptr)
+            continue;
+        if (m_Board->CheckIfAvailableForBlock(*block)) {
+            block->Active();
+            anyFits = true;
+        } else {
+            block->Deactive();
+        }
+    }
+    return anyFits;
+}
+
+Engine::Routine GameManager::DoPlaceBlock(int index) {
+    std::vector<GridElement*> localCheckingElements = m_CheckingElements;
+    m_CheckingElements.clear();
+    for (GridElement* element : localCheckingElements)
+        element->Unhighlight();
+
+    m_Input->EnableTouch(false);
+    if (SoundManager* sound = Sound()) {
+        if (!m_WillBreakElements.empty()) {
+            sound->PlayBreakMultipleBlocks(m_BrokenLines);
+        } else {
+            sound->PlayPlacedBlock();
+        }
+    }
+
+    Block* block = m_Spawner->GetBlock(index);
+    m_Spawner->RemoveBlock(index);
+    const GridElementTypeData typeData = block->typeData();
+    m_Score->AddScore(static_cast<int>(block->elements().size()));
+
+    // Land the piece so that its first cell sits exactly on the board cell found under it.
+    const Engine::Vec3 firstCell = block->elements().front()->Position();
+    const Engine::Vec3 targetPos =
+        block->GetTransform().Position() +
+        (localCheckingElements.front()->GetTransform().Position() - firstCell);
+
+    bool blockMoving = true;
+    block->PlaceBlock(targetPos, [&blockMoving] { blockMoving = false; });
+    co_await Engine::WaitWhile([&] { return blockMoving; });
+
+    bool animating = true;
+    if (m_WillBreakElements.empty()) {
+        block->ScaleWithChildren(1.f, 0.7f, 0.1f, [&animating] { animating = false; });
+        co_await Engine::WaitWhile([&] { return animating; });
+        animating = true;
+    }
+    block->ScaleWithChildren(1.f, 1.f, 0.1f, [&animating] { animating = false; });
+    co_await Engine::WaitWhile([&] { return animating; });
+
+    for (GridElement* element : localCheckingElements)
+        element->FillWithData(typeData);
+
+    m_Input->EnableTouch(true);
+    block->Reset();
+    Engine::ObjectPool::Of(GetWorld()).Despawn(block->GetGameObject());
+
+    if (m_Spawner->CheckIfShouldBeSpawnMore())
+        m_Spawner->StartRoutine(m_Spawner->DoSpawnAndShowBlocks());
+
+    if (!m_WillBreakElements.empty()) {
+        m_Score->AddScoreText(m_BrokenLines, targetPos);
+        if (m_BrokenLines >= 2) {
+            if (SoundManager* sound = Sound())
+                sound->PlayVoice();
+        }
+        // Equal orders break together; ties keep a fixed order so a replay looks the same.
+        std::sort(m_WillBreakElements.begin(), m_WillBreakElements.end(),
+                  [](GridElement* a, GridElement* b) {
+                      if (a->breakingOrder() != b->breakingOrder())
+                          return a->breakingOrder() < b->breakingOrder();
+                      if (a->coordinate().y != b->coordinate().y)
+                          return a->coordinate().y < b->coordinate().y;
+                      return a->coordinate().x < b->coordinate().x;
+                  });
+        int currentOrder = 0;
+        size_t i = 0;
+        while (i < m_WillBreakElements.size()) {
+            GridElement* element = m_WillBreakElements[i];
+            if (element->breakingOrder() != currentOrder) {
+                currentOrder = element->breakingOrder();
+                co_await Engine::WaitSeconds(kBreakWaveDelay);
+            }
+            element->StartRoutine(element->DoShowBreakingEffect(typeData));
+            ++i;
+        }
+        co_await Engine::WaitSeconds(0.3f);
+        co_await Engine::WaitSeconds(0.1f);
+    } else {
+        co_await Engine::WaitSeconds(0.1f);
+    }
+
+    m_WillBreakElements.clear();
+    m_BrokenLines = 0;
+    m_Board->ResetBreakingOrderForAllElements();
+
+    if (CheckAvailableSpaceForBlocks()) {
+        m_PlacingBlock = false;
+    } else {
+        m_State = GameState::Lose;
+        m_TaskState = TaskState::Idle;
+        m_Input->EnableEventSystem(true);
+        m_Input->EnableTouch(false);
+    }
+    HandleTutorial();
+}
+
+}  // namespace Tessel
