@@ -5,8 +5,8 @@
 namespace Engine {
 
 ClipId AudioClip::IdFor(AudioDevice& device) const {
-    if (m_Device != &device) {
-        m_Device = &device;
+    if (m_DeviceSerial != device.Serial()) {
+        m_DeviceSerial = device.Serial();
         m_Id = device.LoadClip(Resources::Path(m_Path));
     }
     return m_Id;

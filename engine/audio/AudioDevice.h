@@ -2,6 +2,7 @@
 // Sound output, as audio players ask the backend for it. The SDL backend plays through
 // SDL_mixer; the null device is silent but records what was played, for tests.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -14,7 +15,12 @@ using VoiceId = uint64_t;  // 0: none; a stale id never touches another sound
 
 class AudioDevice {
 public:
+    AudioDevice() : m_Serial(NextSerial()) {}
     virtual ~AudioDevice() = default;
+
+    // Unique for the process's lifetime; clip caches compare it rather than the address, which a
+    // later device may reuse.
+    uint64_t Serial() const { return m_Serial; }
 
     // Loads a sound file (WAV). Returns 0 when it cannot be read.
     virtual ClipId LoadClip(const std::string& path) = 0;
@@ -26,6 +32,13 @@ public:
     virtual void Stop(VoiceId voice) = 0;
     virtual bool IsPlaying(VoiceId voice) const = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
+
+private:
+    static uint64_t NextSerial() {
+        static std::atomic<uint64_t> next{1};
+        return next++;
+    }
+    uint64_t m_Serial;
 };
 
 // Silent. Records every Play so tests can assert which clip played; looped voices count as

@@ -1,6 +1,8 @@
 #pragma once
-// Loads assets once and hands out stable pointers that live until the process ends. Paths are
-// relative to the resources folder ("art/cell_empty.svg").
+// The asset cache: loads each sprite or clip once and hands out a stable pointer that stays
+// valid until the process ends. Paths are relative to the resources folder
+// ("art/cell_empty.svg"); entries are keyed by the resolved file, so changing the resources root
+// never serves a file from the old one. Main thread only.
 
 #include <string_view>
 
@@ -11,9 +13,14 @@ class AudioClip;
 
 class Assets {
 public:
-    // The sprite for an image file, or null (with a warning on stderr) when it cannot be read.
-    static const ::Engine::Sprite* Sprite(std::string_view path, float pixelsPerUnit = 128.f);
-    // The clip for a sound file, or null (with a warning) when it cannot be read.
+    static constexpr float kDefaultPixelsPerUnit = 128.f;
+
+    // The sprite for an image file (SVG or PNG) drawn at `pixelsPerUnit`, or null, with a
+    // warning on stderr, when its size cannot be read. A failure is remembered: asking again
+    // returns null at once.
+    static const ::Engine::Sprite* Sprite(std::string_view path,
+                                          float pixelsPerUnit = kDefaultPixelsPerUnit);
+    // The clip for a sound file, or null (with a warning) when the file cannot be opened.
     static const ::Engine::AudioClip* Clip(std::string_view path);
 };
 

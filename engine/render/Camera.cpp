@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -7,10 +9,30 @@
 
 namespace Engine {
 
+namespace {
+std::vector<Camera*>& Registry() {
+    static std::vector<Camera*> all;
+    return all;
+}
+}  // namespace
+
+Camera::Camera(float orthographicSize) : m_OrthographicSize(orthographicSize) {
+    Registry().push_back(this);
+}
+
+Camera::~Camera() {
+    auto& all = Registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+const std::vector<Camera*>& Camera::All() {
+    return Registry();
+}
+
 Vec2 Camera::ScreenSize() const {
     if (Platform* platform = GetWorld().GetPlatform())
         return platform->Renderer().OutputSize();
-    return {720.f, 1280.f};
+    return m_ScreenSize != Vec2{} ? m_ScreenSize : m_DrawnScreenSize;
 }
 
 float Camera::aspect() const {
@@ -20,7 +42,25 @@ float Camera::aspect() const {
 
 float Camera::PixelsPerUnit() const {
     const Vec2 screen = ScreenSize();
-    return m_OrthographicSize > 0.f ? screen.y / (2.f * m_OrthographicSize) : 1.f;
+    if (m_OrthographicSize <= 0.f || screen.y <= 0.f)
+        return 1.f;
+    return screen.y / (2.f * m_OrthographicSize);
+}
+
+Affine2 Camera::WorldToScreenMatrix() const {
+    const Vec2 screen = ScreenSize();
+    const float ppu = PixelsPerUnit();
+    const Vec3 centre = GetTransform().Position();
+    Affine2 map;
+    map.a = ppu;
+    map.d = -ppu;  // world y up, screen y down
+    map.tx = screen.x * 0.5f - centre.x * ppu;
+    map.ty = screen.y * 0.5f + centre.y * ppu;
+    return map;
+}
+
+Vec2 Camera::WorldToScreen(Vec2 world) const {
+    return WorldToScreenMatrix().Apply(world);
 }
 
 Vec2 Camera::ScreenToWorld(Vec2 screen) const {
@@ -31,23 +71,24 @@ Vec2 Camera::ScreenToWorld(Vec2 screen) const {
             centre.y - (screen.y - size.y * 0.5f) / ppu};
 }
 
-Vec2 Camera::WorldToScreen(Vec2 world) const {
-    const Vec2 size = ScreenSize();
-    const float ppu = PixelsPerUnit();
+Rect Camera::ViewRect() const {
+    const float halfHeight = m_OrthographicSize;
+    const float halfWidth = halfHeight * aspect();
     const Vec3 centre = GetTransform().Position();
-    return {size.x * 0.5f + (world.x - centre.x) * ppu, size.y * 0.5f - (world.y - centre.y) * ppu};
+    return {centre.x - halfWidth, centre.y - halfHeight, 2.f * halfWidth, 2.f * halfHeight};
 }
 
 Camera* Camera::Main(const World& world) {
     Camera* first = nullptr;
-    Camera* tagged = nullptr;
-    world.ForEachComponent<Camera>([&](Camera& camera) {
+    for (Camera* camera : Registry()) {
+        if (&camera->GetWorld() != &world || !camera->IsActiveAndEnabled())
+            continue;
+        if (camera->GetGameObject().Tag() == "MainCamera")
+            return camera;
         if (first == nullptr)
-            first = &camera;
-        if (tagged == nullptr && camera.GetGameObject().Tag() == "MainCamera")
-            tagged = &camera;
-    });
-    return tagged ? tagged : first;
+            first = camera;
+    }
+    return first;
 }
 
 }  // namespace Engine

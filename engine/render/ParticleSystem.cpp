@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/DrawOrder.h"
 
 namespace Engine {
 
@@ -16,7 +16,7 @@ std::vector<ParticleSystem*>& Registry() {
 }
 }  // namespace
 
-ParticleSystem::ParticleSystem() {
+ParticleSystem::ParticleSystem() : m_CreationIndex(NextDrawCreationIndex()) {
     Registry().push_back(this);
 }
 
@@ -41,7 +41,8 @@ void ParticleSystem::Emit(int count, Color color) {
         const float speed = random.Range(m_Settings.speedMin, m_Settings.speedMax);
         particle = {};
         particle.position = origin;
-        particle.velocity = {std::cos(angle) * speed, std::sin(angle) * speed + 2.f};
+        particle.velocity = {std::cos(angle) * speed,
+                             std::sin(angle) * speed + m_Settings.upwardBoost};
         particle.rotation = random.Range(0.f, 360.f);
         particle.spin = random.Range(-m_Settings.spinMax, m_Settings.spinMax);
         particle.size = random.Range(m_Settings.sizeMin, m_Settings.sizeMax);
@@ -62,6 +63,18 @@ void ParticleSystem::Clear() {
         particle.alive = false;
 }
 
+float ParticleSystem::DrawSize(const Particle& particle) const {
+    return particle.size * Lerp(1.f, m_Settings.endSizeScale, particle.LifeFraction());
+}
+
+Color ParticleSystem::DrawColor(const Particle& particle) const {
+    // Fades slowly at first and quickly at the end, so debris stays visible while it flies.
+    const float life = particle.LifeFraction();
+    Color color = particle.color;
+    color.a *= Lerp(1.f, m_Settings.endAlpha, life * life);
+    return color;
+}
+
 void ParticleSystem::Update() {
     const float dt = GetWorld().GetClock().DeltaTime();
     for (Particle& particle : m_Particles) {
@@ -79,7 +92,7 @@ void ParticleSystem::Update() {
             particle.velocity.y < 0.f) {
             particle.bounced = true;
             particle.position.y = m_Settings.floorY;
-            particle.velocity.y = -particle.velocity.y * 0.4f;
+            particle.velocity.y = -particle.velocity.y * m_Settings.bounce;
             if (m_OnCollision)
                 m_OnCollision();
         }

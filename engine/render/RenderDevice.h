@@ -5,6 +5,7 @@
 // last frame's draws for tests.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -28,7 +29,13 @@ struct Vertex {
 
 class RenderDevice {
 public:
+    RenderDevice() : m_Serial(NextSerial()) {}
     virtual ~RenderDevice() = default;
+
+    // Unique for the process's lifetime, unlike the device's address: caches of texture ids
+    // (sprites, texts) compare serials so that a new device at a reused address never sees ids
+    // that belong to a destroyed one.
+    uint64_t Serial() const { return m_Serial; }
 
     // Loads an image file at the given pixel size (SVG is rasterised at that size; other formats
     // load at their own size and are scaled when drawn). Returns 0 when the file cannot be read.
@@ -50,6 +57,13 @@ public:
 
     // The render resolution in pixels.
     virtual Vec2 OutputSize() const = 0;
+
+private:
+    static uint64_t NextSerial() {
+        static std::atomic<uint64_t> next{1};
+        return next++;
+    }
+    uint64_t m_Serial;
 };
 
 // Draws nothing. Hands out texture ids, remembers sizes, estimates text sizes, and records the

@@ -9,6 +9,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -18,135 +20,139 @@ RenderSystem::RenderSystem() {
 }
 
 void RenderSystem::Render(World& world, RenderDevice& device) {
-    const Camera* camera = Camera::Main(world);
-    device.BeginFrame(camera ? camera->backgroundColor() : Color::Black());
-    if (camera != nullptr) {
-        m_Items.clear();
-        for (const SpriteRenderer* renderer : SpriteRenderer::All()) {
-            if (renderer->sprite() == nullptr || renderer->color().a <= 0.f)
-                continue;
-            if (&renderer->GetWorld() != &world || !renderer->IsActiveAndEnabled())
-                continue;
-            m_Items.push_back(
-                {renderer->sortingOrder(), renderer->CreationIndex(), renderer, nullptr, nullptr});
+    const Vec2 screen = device.OutputSize();
+    const bool hasPlatform = world.GetPlatform() != nullptr;
+    if (!hasPlatform) {
+        // Without a platform, cameras and canvases learn the screen from the device drawn to.
+        for (Camera* camera : Camera::All()) {
+            if (&camera->GetWorld() == &world)
+                camera->m_DrawnScreenSize = screen;
         }
-        for (const ParticleSystem* system : ParticleSystem::All()) {
-            if (&system->GetWorld() != &world || !system->IsActiveAndEnabled())
-                continue;
-            if (system->settings().sprite == nullptr || system->AliveCount() == 0)
-                continue;
-            m_Items.push_back(
-                {system->settings().sortingOrder, UINT64_MAX, nullptr, system, nullptr});
-        }
-        for (Text* text : Text::All()) {
-            if (&text->GetWorld() != &world || !text->IsActiveAndEnabled())
-                continue;
-            if (text->text().empty() || text->color().a <= 0.f)
-                continue;
-            m_Items.push_back(
-                {text->sortingOrder(), text->CreationIndex(), nullptr, nullptr, text});
-        }
-        std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
-            if (a.sortingOrder != b.sortingOrder)
-                return a.sortingOrder < b.sortingOrder;
-            return a.creation < b.creation;
-        });
-        for (const Item& item : m_Items) {
-            if (item.sprite)
-                DrawSprite(*camera, device, *item.sprite);
-            if (item.particles)
-                DrawParticles(*camera, device, *item.particles);
+        for (Canvas* canvas : Canvas::All()) {
+            if (&canvas->GetWorld() == &world)
+                canvas->m_DrawnScreenSize = screen;
         }
     }
-    for (Pass& pass : m_Passes)
-        pass(world, device);
+
+    const Camera* camera = Camera::Main(world);
+    device.BeginFrame(camera != nullptr ? camera->backgroundColor() : Color::Black());
+    if (camera != nullptr) {
+        m_WorldToScreen = camera->WorldToScreenMatrix();
+        m_PixelsPerUnit = camera->PixelsPerUnit();
+        CollectWorldItems(world);
+        for (const Item& item : m_Items) {
+            if (item.sprite != nullptr)
+                DrawSprite(device, *item.sprite);
+            else if (item.particles != nullptr)
+                DrawParticles(device, *item.particles);
+            else if (item.text != nullptr)
+                item.text->DrawWorld(device, m_Batch, m_WorldToScreen, m_PixelsPerUnit);
+        }
+    }
+    DrawUi(world, device);
     device.EndFrame();
 }
 
-void RenderSystem::DrawQuad(RenderDevice& device, TextureId texture, const Vec2 corners[4],
-                            Color color, bool flipX) {
-    const float u0 = flipX ? 1.f : 0.f;
-    const float u1 = flipX ? 0.f : 1.f;
-    // corners: top-left, top-right, bottom-right, bottom-left (on screen)
-    const Vertex vertices[4] = {{corners[0], color, {u0, 0.f}},
-                                {corners[1], color, {u1, 0.f}},
-                                {corners[2], color, {u1, 1.f}},
-                                {corners[3], color, {u0, 1.f}}};
-    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    device.DrawGeometry(texture, vertices, 4, kIndices, 6);
+void RenderSystem::CollectWorldItems(const World& world) {
+    m_Items.clear();
+    for (const SpriteRenderer* renderer : SpriteRenderer::All()) {
+        if (renderer->sprite() == nullptr || renderer->color().a <= 0.f)
+            continue;
+        if (&renderer->GetWorld() != &world || !renderer->IsActiveAndEnabled())
+            continue;
+        Item item;
+        item.sortingOrder = renderer->sortingOrder();
+        item.creation = renderer->CreationIndex();
+        item.sprite = renderer;
+        m_Items.push_back(item);
+    }
+    for (const ParticleSystem* system : ParticleSystem::All()) {
+        if (&system->GetWorld() != &world || !system->IsActiveAndEnabled())
+            continue;
+        if (system->AliveCount() == 0)
+            continue;
+        Item item;
+        item.sortingOrder = system->settings().sortingOrder;
+        item.creation = system->CreationIndex();
+        item.particles = system;
+        m_Items.push_back(item);
+    }
+    for (Text* text : Text::All()) {
+        if (text->text().empty() || text->color().a <= 0.f)
+            continue;
+        if (&text->GetWorld() != &world || !text->IsActiveAndEnabled() || text->IsInCanvas())
+            continue;
+        Item item;
+        item.sortingOrder = text->sortingOrder();
+        item.creation = text->CreationIndex();
+        item.text = text;
+        m_Items.push_back(item);
+    }
+    std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
+        if (a.sortingOrder != b.sortingOrder)
+            return a.sortingOrder < b.sortingOrder;
+        return a.creation < b.creation;
+    });
 }
 
-void RenderSystem::DrawSprite(const Camera& camera, RenderDevice& device,
-                              const SpriteRenderer& renderer) {
+void RenderSystem::DrawSprite(RenderDevice& device, const SpriteRenderer& renderer) {
     const Vec2 half = renderer.DrawSize() * 0.5f;
-    const Affine2& toWorld = renderer.GetTransform().LocalToWorld();
-    const Vec2 local[4] = {
-        {-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};
-    Vec2 corners[4];
-    for (int i = 0; i < 4; ++i)
-        corners[i] = camera.WorldToScreen(toWorld.Apply(local[i]));
+    const Affine2 map = m_WorldToScreen * renderer.GetTransform().LocalToWorld();
+    const Vec2 corners[4] = {map.Apply({-half.x, half.y}), map.Apply({half.x, half.y}),
+                             map.Apply({half.x, -half.y}), map.Apply({-half.x, -half.y})};
     const float pixelWidth = std::hypot(corners[1].x - corners[0].x, corners[1].y - corners[0].y);
-    if (pixelWidth < 0.25f)
+    const float pixelHeight = std::hypot(corners[3].x - corners[0].x, corners[3].y - corners[0].y);
+    if (pixelWidth < 0.25f || pixelHeight < 0.25f)
         return;  // scaled to nothing
     const TextureId texture = renderer.sprite()->TextureFor(device, pixelWidth);
     if (texture == 0)
         return;
-    DrawQuad(device, texture, corners, renderer.color(), renderer.flipX());
+    const Vec2 uv0{renderer.flipX() ? 1.f : 0.f, renderer.flipY() ? 1.f : 0.f};
+    const Vec2 uv1{renderer.flipX() ? 0.f : 1.f, renderer.flipY() ? 0.f : 1.f};
+    m_Batch.AddQuad(corners, renderer.color(), uv0, uv1);
+    m_Batch.Flush(device, texture);
 }
 
-void RenderSystem::DrawParticles(const Camera& camera, RenderDevice& device,
-                                 const ParticleSystem& system) {
-    const float ppu = camera.PixelsPerUnit();
+void RenderSystem::DrawParticles(RenderDevice& device, const ParticleSystem& system) {
+    const Sprite* sprite = system.settings().sprite;
+    float largest = 0.f;
     for (const ParticleSystem::Particle& particle : system.Particles()) {
         if (!particle.alive)
             continue;
-        const float life = particle.lifetime > 0.f ? particle.age / particle.lifetime : 1.f;
-        Color color = particle.color;
-        color.a *= 1.f - life * life;
-        const float half = particle.size * 0.5f * (1.f - 0.5f * life);
-        const Affine2 toWorld = Affine2::FromTRS(particle.position, particle.rotation, {1.f, 1.f});
-        const Vec2 local[4] = {{-half, half}, {half, half}, {half, -half}, {-half, -half}};
-        Vec2 corners[4];
-        for (int i = 0; i < 4; ++i)
-            corners[i] = camera.WorldToScreen(toWorld.Apply(local[i]));
-        const TextureId texture = system.settings().sprite->TextureFor(device, 2.f * half * ppu);
-        if (texture != 0)
-            DrawQuad(device, texture, corners, color, false);
+        const Color color = system.DrawColor(particle);
+        const float half = system.DrawSize(particle) * 0.5f;
+        if (color.a <= 0.f || half <= 0.f)
+            continue;
+        largest = std::max(largest, half * 2.f);
+        const Affine2 map =
+            m_WorldToScreen * Affine2::FromTRS(particle.position, particle.rotation, {1.f, 1.f});
+        const Vec2 corners[4] = {map.Apply({-half, half}), map.Apply({half, half}),
+                                 map.Apply({half, -half}), map.Apply({-half, -half})};
+        m_Batch.AddQuad(corners, color);
     }
+    if (m_Batch.Empty())
+        return;
+    TextureId texture = 0;
+    if (sprite != nullptr) {
+        texture = sprite->TextureFor(device, largest * m_PixelsPerUnit);
+        if (texture == 0) {
+            m_Batch.Clear();
+            return;
+        }
+    }
+    m_Batch.Flush(device, texture);  // one draw call for the whole system
 }
 
-}  // namespace Engine
-
-namespace Engine {
-
-void RenderSystem::DrawText(const Camera& camera, RenderDevice& device, Text& text) {
-    const Vec2 scale = text.GetTransform().LossyScale();
-    const float pixelHeight = text.fontSize() * std::fabs(scale.y) * camera.PixelsPerUnit();
-    if (pixelHeight < 1.f)
-        return;
-    // Rasterise at the whole line height; the quad is scaled by the node on top.
-    const int pixelSize = static_cast<int>(std::lround(text.fontSize() * camera.PixelsPerUnit()));
-    const TextureId texture = text.TextureFor(device, pixelSize);
-    if (texture == 0)
-        return;
-    const TextureSize size = device.GetTextureSize(texture);
-    const float ppu = camera.PixelsPerUnit();
-    const float width = static_cast<float>(size.width) / ppu;
-    const float height = static_cast<float>(size.height) / ppu;
-    float left = -width * 0.5f;
-    if (text.alignment() == TextAlignment::Left)
-        left = 0.f;
-    if (text.alignment() == TextAlignment::Right)
-        left = -width;
-    const Affine2& toWorld = text.GetTransform().LocalToWorld();
-    const Vec2 local[4] = {{left, height * 0.5f},
-                           {left + width, height * 0.5f},
-                           {left + width, -height * 0.5f},
-                           {left, -height * 0.5f}};
-    Vec2 corners[4];
-    for (int i = 0; i < 4; ++i)
-        corners[i] = camera.WorldToScreen(toWorld.Apply(local[i]));
-    DrawQuad(device, texture, corners, text.color(), false);
+void RenderSystem::DrawUi(World& world, RenderDevice& device) {
+    UiDrawContext context{device, m_Batch};
+    m_Walker.Walk(world, [&](const UiElement& element) {
+        for (const auto& component : element.object->Components()) {
+            if (component->IsDestroyed() || !component->Enabled())
+                continue;
+            if (auto* graphic = dynamic_cast<Graphic*>(component.get()))
+                graphic->DrawUi(context, element);
+        }
+    });
 }
 
 }  // namespace Engine

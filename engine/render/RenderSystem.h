@@ -1,14 +1,19 @@
 #pragma once
-// Draws a world each frame: clears with the main camera's background, then every visible sprite
-// renderer and particle system by sorting order (equal orders in creation order) through the
-// main camera, then the extra passes registered (the UI). Working lists are members, reused
-// every frame, so a frame allocates nothing once they have grown.
+// Draws a world once per frame (Application calls Render between Update and Present):
+//   1. clears with the main camera's background colour (black without a camera);
+//   2. through the main camera, every visible sprite renderer, particle system and world-space
+//      text label, by sorting order (higher on top), equal orders in creation order;
+//   3. the UI: root canvases by sorting order, each in hierarchy order, with the alpha of their
+//      CanvasGroups (CanvasWalker.h).
+// Working lists are members reused every frame, and textures are cached by their sprites and
+// labels, so a frame allocates nothing once the lists have grown.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "engine/render/GeometryBatch.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/CanvasWalker.h"
 
 namespace Engine {
 
@@ -23,26 +28,25 @@ public:
     RenderSystem();
     void Render(World& world, RenderDevice& device);
 
-    // Passes drawn after the world sprites, in registration order (e.g. UI canvases).
-    using Pass = std::function<void(World&, RenderDevice&)>;
-    void AddPass(Pass pass) { m_Passes.push_back(std::move(pass)); }
-
 private:
     struct Item {
-        int sortingOrder;
-        uint64_t creation;
-        const SpriteRenderer* sprite;
-        const ParticleSystem* particles;
-        Text* text;
+        int sortingOrder = 0;
+        uint64_t creation = 0;
+        const SpriteRenderer* sprite = nullptr;
+        const ParticleSystem* particles = nullptr;
+        Text* text = nullptr;
     };
-    void DrawSprite(const Camera& camera, RenderDevice& device, const SpriteRenderer& renderer);
-    void DrawParticles(const Camera& camera, RenderDevice& device, const ParticleSystem& system);
-    void DrawText(const Camera& camera, RenderDevice& device, Text& text);
-    void DrawQuad(RenderDevice& device, TextureId texture, const Vec2 corners[4], Color color,
-                  bool flipX);
+    void CollectWorldItems(const World& world);
+    void DrawSprite(RenderDevice& device, const SpriteRenderer& renderer);
+    void DrawParticles(RenderDevice& device, const ParticleSystem& system);
+    void DrawUi(World& world, RenderDevice& device);
 
     std::vector<Item> m_Items;
-    std::vector<Pass> m_Passes;
+    GeometryBatch m_Batch;
+    CanvasWalker m_Walker;
+    // The main camera's map for this frame.
+    Affine2 m_WorldToScreen;
+    float m_PixelsPerUnit = 1.f;
 };
 
 }  // namespace Engine

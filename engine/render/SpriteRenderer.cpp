@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/DrawOrder.h"
 #include "engine/render/Sprite.h"
 
 namespace Engine {
@@ -11,10 +12,9 @@ std::vector<SpriteRenderer*>& Registry() {
     static std::vector<SpriteRenderer*> all;
     return all;
 }
-uint64_t g_NextCreationIndex = 0;
 }  // namespace
 
-SpriteRenderer::SpriteRenderer() : m_CreationIndex(g_NextCreationIndex++) {
+SpriteRenderer::SpriteRenderer() : m_CreationIndex(NextDrawCreationIndex()) {
     Registry().push_back(this);
 }
 

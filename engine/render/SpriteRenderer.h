@@ -1,7 +1,10 @@
 #pragma once
-// Draws a sprite at its object's node, in world space, tinted, ordered by sorting order (higher
-// on top; equal orders keep creation order).
+// Draws a sprite centred on its object's node, in world space: sized by the sprite (or an
+// override), then scaled, turned and placed by the node. Tinted by `color`; ordered by sorting
+// order, higher on top, equal orders in creation order. Nothing is drawn without a sprite or
+// at alpha 0.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -24,13 +27,16 @@ public:
     void SetColor(Color color) { m_Color = color; }
     int sortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order) { m_SortingOrder = order; }
-    // Draw size in world units at scale 1; by default the sprite's own size.
+    // Draw size in world units at scale 1; by default (nullopt) the sprite's own size.
     void SetSize(std::optional<Vec2> size) { m_Size = size; }
     Vec2 DrawSize() const;
     bool flipX() const { return m_FlipX; }
     void SetFlipX(bool flip) { m_FlipX = flip; }
+    bool flipY() const { return m_FlipY; }
+    void SetFlipY(bool flip) { m_FlipY = flip; }
 
-    // Every live sprite renderer, in creation order (the render system walks it each frame).
+    // Every sprite renderer that exists, of every world, in creation order (the render system
+    // walks it each frame).
     static const std::vector<SpriteRenderer*>& All();
     uint64_t CreationIndex() const { return m_CreationIndex; }
 
@@ -40,6 +46,7 @@ private:
     int m_SortingOrder = 0;
     std::optional<Vec2> m_Size;
     bool m_FlipX = false;
+    bool m_FlipY = false;
     uint64_t m_CreationIndex;
 };
 

@@ -1,6 +1,13 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/DrawOrder.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasWalker.h"
 
 namespace Engine {
 
@@ -9,10 +16,9 @@ std::vector<Text*>& Registry() {
     static std::vector<Text*> all;
     return all;
 }
-uint64_t g_NextCreationIndex = 0;
 }  // namespace
 
-Text::Text() : m_CreationIndex(g_NextCreationIndex++) {
+Text::Text() : Graphic(false), m_CreationIndex(NextDrawCreationIndex()) {
     Registry().push_back(this);
 }
 
@@ -30,18 +36,91 @@ const std::vector<Text*>& Text::All() {
     return Registry();
 }
 
+bool Text::IsInCanvas() const {
+    for (const Transform* node = &GetTransform(); node != nullptr; node = node->Parent()) {
+        if (node->GetGameObject().GetComponent<Canvas>() != nullptr)
+            return true;
+    }
+    return false;
+}
+
 TextureId Text::TextureFor(RenderDevice& device, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 512);
-    if (m_Device == &device && m_Texture != 0 && m_RenderedText == m_Text &&
-        m_RenderedPixelSize == pixelSize) {
+    const bool sameDevice = m_Device == &device && m_DeviceSerial == device.Serial();
+    if (sameDevice && m_RenderedText == m_Text && m_RenderedPixelSize == pixelSize)
         return m_Texture;
-    }
-    const TextureId reuse = m_Device == &device ? m_Texture : 0;
+    const TextureId reuse = sameDevice ? m_Texture : 0;
     m_Device = &device;
-    m_Texture = device.RenderText(m_Text, pixelSize, reuse);
+    m_DeviceSerial = device.Serial();
+    m_Texture = m_Text.empty() ? 0 : device.RenderText(m_Text, pixelSize, reuse);
+    if (m_Text.empty() && reuse != 0)
+        device.FreeTexture(reuse);
+    if (!m_Text.empty())
+        ++m_RasterCount;
     m_RenderedText = m_Text;
     m_RenderedPixelSize = pixelSize;
     return m_Texture;
+}
+
+float Text::AlignedLeft(float left, float right, float width) const {
+    switch (m_Alignment) {
+        case TextAlignment::Left:
+            return left;
+        case TextAlignment::Right:
+            return right - width;
+        case TextAlignment::Center:
+            break;
+    }
+    return (left + right - width) * 0.5f;
+}
+
+void Text::DrawUi(UiDrawContext& context, const UiElement& element) {
+    const Color color = DrawColor(element);
+    if (color.a <= 0.f || m_Text.empty() || element.scaleFactor <= 0.f)
+        return;
+    const int pixelSize = static_cast<int>(std::lround(m_FontSize * element.scaleFactor));
+    const TextureId texture = TextureFor(context.device, pixelSize);
+    if (texture == 0)
+        return;
+    const TextureSize size = context.device.GetTextureSize(texture);
+    const float width = static_cast<float>(size.width) / element.scaleFactor;
+    const float height = static_cast<float>(size.height) / element.scaleFactor;
+    const Rect& rect = element.rect;
+    const float left = AlignedLeft(rect.x, rect.x + rect.width, width);
+    const float bottom = rect.y + (rect.height - height) * 0.5f;
+    const Affine2& map = element.toScreen;
+    const Vec2 corners[4] = {map.Apply({left, bottom + height}),
+                             map.Apply({left + width, bottom + height}),
+                             map.Apply({left + width, bottom}), map.Apply({left, bottom})};
+    context.batch.AddQuad(corners, color);
+    context.batch.Flush(context.device, texture);
+}
+
+void Text::DrawWorld(RenderDevice& device, GeometryBatch& batch, const Affine2& worldToScreen,
+                     float pixelsPerUnit) {
+    const Color color = this->color() * tint();
+    if (color.a <= 0.f || m_Text.empty() || pixelsPerUnit <= 0.f)
+        return;
+    const Vec2 scale = GetTransform().LossyScale();
+    if (std::fabs(scale.x) * m_FontSize * pixelsPerUnit < 0.5f ||
+        std::fabs(scale.y) * m_FontSize * pixelsPerUnit < 0.5f) {
+        return;  // scaled to nothing: no need to rasterise
+    }
+    // Rasterised at the unscaled line height; the node's scale stretches the quad.
+    const int pixelSize = static_cast<int>(std::lround(m_FontSize * pixelsPerUnit));
+    const TextureId texture = TextureFor(device, pixelSize);
+    if (texture == 0)
+        return;
+    const TextureSize size = device.GetTextureSize(texture);
+    const float width = static_cast<float>(size.width) / pixelsPerUnit;
+    const float height = static_cast<float>(size.height) / pixelsPerUnit;
+    const float left = AlignedLeft(0.f, 0.f, width);
+    const Affine2 map = worldToScreen * GetTransform().LocalToWorld();
+    const Vec2 corners[4] = {
+        map.Apply({left, height * 0.5f}), map.Apply({left + width, height * 0.5f}),
+        map.Apply({left + width, -height * 0.5f}), map.Apply({left, -height * 0.5f})};
+    batch.AddQuad(corners, color);
+    batch.Flush(device, texture);
 }
 
 void Text::OnDestroy() {

@@ -1,20 +1,30 @@
 #pragma once
-// A text label. Outside a UI canvas it is drawn in world space at its node: `fontSize` is the
-// height of a line in world units and `sortingOrder` places it among the sprites. The text is
-// rasterised by the device only when the string or its pixel size changes.
+// A text label: one line of white text rasterised by the render device and tinted by its
+// colour. The device rasterises it again only when the string or its pixel size changes, so
+// tweening colour, alpha, scale or position costs nothing extra.
+//
+// Under a canvas it is a UI graphic: `fontSize` is in canvas units, the line is aligned left,
+// centred or right in its element's rectangle and centred vertically. Outside any canvas it is
+// drawn in world space at its node: `fontSize` is the line height in world units, the alignment
+// is about the node's position, and `sortingOrder` places it among the sprites. Labels are not
+// raycast targets by default, so a label on a button never hides the button from touches.
+//
+// The render device it was drawn with must outlive it (it frees its texture on destruction).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/Graphic.h"
 
 namespace Engine {
 
+class GeometryBatch;
+
 enum class TextAlignment { Left, Center, Right };
 
-class Text : public Component {
+class Text : public Graphic {
 public:
     Text();
     explicit Text(std::string text, float fontSize = 0.6f);
@@ -22,19 +32,29 @@ public:
 
     const std::string& text() const { return m_Text; }
     void SetText(std::string text) { m_Text = std::move(text); }
-    Color color() const { return m_Color; }
-    void SetColor(Color color) { m_Color = color; }
-    void SetAlpha(float alpha) { m_Color.a = alpha; }
     float fontSize() const { return m_FontSize; }
     void SetFontSize(float size) { m_FontSize = size; }
     TextAlignment alignment() const { return m_Alignment; }
     void SetAlignment(TextAlignment alignment) { m_Alignment = alignment; }
+    // World-space labels only.
     int sortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order) { m_SortingOrder = order; }
 
-    // The texture holding the current text at `pixelSize`, re-rasterised only on change.
-    TextureId TextureFor(RenderDevice& device, int pixelSize);
+    // Under a canvas (drawn as UI) rather than in the world.
+    bool IsInCanvas() const;
 
+    // The texture holding the current text at `pixelSize` (clamped to 4..512), rasterised again
+    // only on a change. 0 for empty text.
+    TextureId TextureFor(RenderDevice& device, int pixelSize);
+    // How many times the text has been rasterised, for tests and stats.
+    int RasterCount() const { return m_RasterCount; }
+
+    void DrawUi(UiDrawContext& context, const UiElement& element) override;
+    // Draws the world-space label through a camera's map.
+    void DrawWorld(RenderDevice& device, GeometryBatch& batch, const Affine2& worldToScreen,
+                   float pixelsPerUnit);
+
+    // Every text label that exists, of every world, in creation order.
     static const std::vector<Text*>& All();
     uint64_t CreationIndex() const { return m_CreationIndex; }
 
@@ -42,17 +62,21 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Left edge of a line `width` wide aligned in the span left..right.
+    float AlignedLeft(float left, float right, float width) const;
+
     std::string m_Text;
-    Color m_Color = Color::White();
     float m_FontSize = 0.6f;
     TextAlignment m_Alignment = TextAlignment::Center;
     int m_SortingOrder = 50;
     uint64_t m_CreationIndex;
 
     RenderDevice* m_Device = nullptr;
+    uint64_t m_DeviceSerial = 0;
     TextureId m_Texture = 0;
     std::string m_RenderedText;
     int m_RenderedPixelSize = 0;
+    int m_RasterCount = 0;
 };
 
 }  // namespace Engine
