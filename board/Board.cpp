@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "board/Block.h"
-#include "board/BoardSoundShim.h"
 #include "board/GridElement.h"
 #include "board/GridElementTypeConfigures.h"
 #include "board/SavedDataJson.h"
@@ -20,6 +19,7 @@
 #include "foundation/Consts.h"
 #include "foundation/Logger.h"
 #include "foundation/PrefsUtils.h"
+#include "services/SoundManager.h"
 
 namespace Tessel {
 
@@ -311,7 +311,9 @@ Engine::Routine Board::DoReplay(Engine::Callback onComplete) {
         for (int x = std::max(0, step - kLast); x <= std::min(kLast, step); ++x) {
             m_Grid[x][step - x]->AnimateClean();
         }
-        BoardSoundShim::PlaySpin();
+        if (SoundManager* sound = SoundManager::Instance()) {
+            sound->PlaySpin();
+        }
         co_await Engine::WaitSeconds(REPLAY_STEP_SECONDS);
     }
     ConfigureTypeCountCollection();

@@ -1,10 +1,10 @@
 #include "board/BrokenBlockParticle.h"
 
-#include "board/BoardSoundShim.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
+#include "services/SoundManager.h"
 
 namespace Tessel {
 
@@ -30,7 +30,9 @@ bool BrokenBlockParticle::HandleParticleCollision() {
     if (GetWorld().GetRandom().Value() < SOUND_THRESHOLD) {
         return false;
     }
-    BoardSoundShim::PlayParticleCollision();
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlayParticleCollision();
+    }
     return true;
 }
 

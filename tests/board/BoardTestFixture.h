@@ -2,6 +2,7 @@
 // A small headless board for tests and benchmarks: a World without platform, the shipped colour
 // catalogue with stand-in sprites, and a Board whose 64 cells were created by DoConfigure.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,15 @@
 #include "board/BoardPrefabs.h"
 #include "board/GridElement.h"
 #include "board/GridElementTypeConfigures.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/Resources.h"
 #include "engine/pool/Prefab.h"
 #include "engine/render/Sprite.h"
 #include "foundation/PrefsUtils.h"
+#include "services/SoundManager.h"
 
 namespace Tessel::Testing {
 
@@ -40,7 +45,9 @@ inline constexpr const char* kColoursJson =
 
 class BoardWorld {
 public:
-    explicit BoardWorld(uint64_t seed = 7) : world(nullptr, seed) {
+    // `platform` null: a world without platform (no sound); see SoundBoardWorld for sound.
+    explicit BoardWorld(uint64_t seed = 7, Engine::Platform* platform = nullptr)
+        : world(platform, seed) {
         PrefsUtils::Detach();
         PrefsUtils::DeleteAll();
         colours.LoadFromJson(kColoursJson);
@@ -98,6 +105,39 @@ public:
     std::unique_ptr<BoardPrefabs> prefabs;
     Engine::Transform* container = nullptr;
     Board* board = nullptr;
+};
+
+// A board world on a headless backend with the shipped sounds, recording what is played.
+class SoundBoardWorld : public BoardWorld {
+public:
+    SoundBoardWorld() : BoardWorld(7, &Backend()), m_Root(Engine::Resources::Root()) {
+        Engine::Resources::SetRoot(TESSEL_RESOURCE_DIR);
+        world.CreateObject("Sound").AddComponent<SoundManager>().ConfigureFromResources();
+        Device().ClearPlays();
+    }
+    ~SoundBoardWorld() { Engine::Resources::SetRoot(m_Root); }
+
+    // File names of the clips played since the last call.
+    std::vector<std::string> TakePlays() {
+        std::vector<std::string> files;
+        for (const auto& record : Device().Plays())
+            files.push_back(
+                std::filesystem::path(Device().ClipPath(record.clip)).filename().string());
+        Device().ClearPlays();
+        return files;
+    }
+
+private:
+    // One backend for the whole binary: clips remember their device by serial, and a backend
+    // per test would churn devices for nothing.
+    static Engine::HeadlessBackend& Backend() {
+        static auto* backend = new Engine::HeadlessBackend();
+        return *backend;
+    }
+    static Engine::NullAudioDevice& Device() {
+        return static_cast<Engine::NullAudioDevice&>(Backend().Audio());
+    }
+    std::string m_Root;
 };
 
 }  // namespace Tessel::Testing

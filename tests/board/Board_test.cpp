@@ -236,6 +236,16 @@ TEST(BoardWaves, ReplayCleansDiagonalsEveryTenthOfASecond) {
     EXPECT_FALSE(w.Cell(7, 7).HasData()) << "empty about 1.7 s after the start";
 }
 
+TEST(BoardWaves, ReplayPlaysTheSpinOncePerDiagonal) {
+    Testing::SoundBoardWorld w;
+    w.Configure();
+    bool done = false;
+    w.board->Replay([&done] { done = true; });
+    while (!done)
+        w.world.Step();
+    EXPECT_EQ(w.TakePlays(), std::vector<std::string>(15, "spin.wav"));
+}
+
 TEST(BoardWaves, LoseGraysFilledCellsOneEveryTwentiethAndClearsTheSave) {
     for (int filled : {0, 3}) {
         BoardWorld w;

@@ -220,14 +220,19 @@ TEST_F(GridElementTest, TheShippedEffectBurstsInThePiecesColourAndBounces) {
 }
 
 TEST(BrokenBlockParticle, AboutOneCollisionInFiveMakesASound) {
-    Engine::World world(nullptr, 1234);
-    BrokenBlockParticle& debris = world.CreateObject("Effect").AddComponent<BrokenBlockParticle>();
-    int sounds = 0;
+    Testing::SoundBoardWorld w;
+    BrokenBlockParticle& debris =
+        w.world.CreateObject("Effect").AddComponent<BrokenBlockParticle>();
+    int reported = 0;
     constexpr int kHits = 10000;
     for (int i = 0; i < kHits; ++i)
-        sounds += debris.HandleParticleCollision();
+        reported += debris.HandleParticleCollision();
+    const std::vector<std::string> plays = w.TakePlays();
+    EXPECT_EQ(plays.size(), static_cast<size_t>(reported));
+    EXPECT_EQ(std::count(plays.begin(), plays.end(), "choose.wav"), reported)
+        << "the debris-hit clip of the sound settings";
     // Binomial(10000, 0.2): mean 2000, standard deviation 40.
-    EXPECT_NEAR(sounds, 2000, 200);
+    EXPECT_NEAR(reported, 2000, 200);
 }
 
 }  // namespace
