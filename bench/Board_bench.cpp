@@ -3,11 +3,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "board/Block.h"
+#include "board/BlockConfigures.h"
+#include "board/BlockPrefabs.h"
 #include "board/Board.h"
 #include "board/GridElement.h"
+#include "engine/platform/Resources.h"
 #include "tests/board/BoardTestFixture.h"
 
 namespace {
@@ -89,10 +95,21 @@ void BM_PreviewFrame_Square3CompletesSixLines(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewFrame_Square3CompletesSixLines);
 
-// Half of the cells filled at random (seeded); the fit test for the catalogue's awkward shapes.
-void FitOnHalfFullBoard(benchmark::State& state, const std::vector<GridCoordinate>& piece) {
+// Half of the cells filled at random (seeded); the fit test for live pieces of the shipped
+// catalogue at the given angle.
+void FitOnHalfFullBoard(benchmark::State& state, const char* id, Tessel::BlockAngle angle) {
     BoardWorld w;
     w.Configure();
+    const std::string root = Engine::Resources::Root();
+    Engine::Resources::SetRoot(TESSEL_RESOURCE_DIR);
+    Tessel::BlockConfigures catalogue;
+    catalogue.LoadFromResources();
+    Engine::Resources::SetRoot(root);
+    Tessel::Block& piece =
+        *Tessel::BlockPrefabs::Build(w.world, nullptr, catalogue.GetBlockById(id), {})
+             .GetComponent<Tessel::Block>();
+    piece.Configure(angle);
+
     std::vector<int> cells(64);
     for (int i = 0; i < 64; ++i)
         cells[i] = i;
@@ -101,27 +118,31 @@ void FitOnHalfFullBoard(benchmark::State& state, const std::vector<GridCoordinat
         w.Fill(cells[i] / 8, cells[i] % 8);
     bool fits = false;
     for (auto _ : state) {
-        fits = w.board->CheckIfAvailableForCoordinates(piece);
+        fits = w.board->CheckIfAvailableForBlock(piece);
         benchmark::DoNotOptimize(fits);
     }
     state.SetLabel(fits ? "fits" : "fits nowhere");
 }
 
-void BM_CheckIfAvailable_HalfFull_Square3(benchmark::State& state) {
-    FitOnHalfFullBoard(state,
-                       {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}});
+void BM_CheckIfAvailableForBlock_HalfFull_Square3(benchmark::State& state) {
+    FitOnHalfFullBoard(state, "Block_9", Tessel::BlockAngle::ANGLE_0);
 }
-BENCHMARK(BM_CheckIfAvailable_HalfFull_Square3);
+BENCHMARK(BM_CheckIfAvailableForBlock_HalfFull_Square3);
 
-void BM_CheckIfAvailable_HalfFull_Bar5Down(benchmark::State& state) {
-    FitOnHalfFullBoard(state, {{0, 0}, {0, -1}, {0, -2}, {0, -3}, {0, -4}});
+void BM_CheckIfAvailableForBlock_HalfFull_Bar5At90(benchmark::State& state) {
+    FitOnHalfFullBoard(state, "Block_11_5", Tessel::BlockAngle::ANGLE_90);
 }
-BENCHMARK(BM_CheckIfAvailable_HalfFull_Bar5Down);
+BENCHMARK(BM_CheckIfAvailableForBlock_HalfFull_Bar5At90);
 
-void BM_CheckIfAvailable_HalfFull_Single(benchmark::State& state) {
-    FitOnHalfFullBoard(state, {{0, 0}});
+void BM_CheckIfAvailableForBlock_HalfFull_LargeCornerAt180(benchmark::State& state) {
+    FitOnHalfFullBoard(state, "Block_13_2", Tessel::BlockAngle::ANGLE_180);
 }
-BENCHMARK(BM_CheckIfAvailable_HalfFull_Single);
+BENCHMARK(BM_CheckIfAvailableForBlock_HalfFull_LargeCornerAt180);
+
+void BM_CheckIfAvailableForBlock_HalfFull_Single(benchmark::State& state) {
+    FitOnHalfFullBoard(state, "Block_1", Tessel::BlockAngle::ANGLE_0);
+}
+BENCHMARK(BM_CheckIfAvailableForBlock_HalfFull_Single);
 
 // The worst case: a half-full checkerboard where a 2-cell bar fits nowhere, so every one of
 // the 32 free anchors is tried.

@@ -149,6 +149,27 @@ TEST_F(BoardLines, ACompleteLineKeepsItsOrdersWhenAnotherPieceCellCrossesIt) {
     EXPECT_EQ(w.Cell(5, 3).breakingOrder(), -1) << "the incomplete column still gives back";
 }
 
+TEST_F(BoardLines, TheResultIsTheBoardsOwnListAndNeverReallocates) {
+    // The most lines a 3x3 piece can complete: every cell filled but a 3x3 hole.
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (x < 2 || x > 4 || y < 2 || y > 4)
+                w.Fill(x, y);
+    std::vector<GridCoordinate> piece;
+    for (int x = 2; x <= 4; ++x)
+        for (int y = 2; y <= 4; ++y)
+            piece.emplace_back(x, y);
+    const std::vector<GridElement*>* first = &Search(piece);
+    const GridElement* const* storage = first->data();
+    EXPECT_EQ(lines, 6);
+    EXPECT_EQ(first->size(), 39u) << "3 rows and 3 columns of 8, the 9 crossings once";
+    for (int i = 0; i < 5; ++i) {
+        w.board->UnhighlightAllElements();
+        EXPECT_EQ(&Search(piece), first);
+        EXPECT_EQ(first->data(), storage) << "no new storage per preview frame";
+    }
+}
+
 TEST(BoardCounts, RecountAddsAndReset) {
     BoardWorld w;
     w.Configure();

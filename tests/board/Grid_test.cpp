@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "board/Block.h"
+#include "board/BlockConfigures.h"
+#include "board/BlockPrefabs.h"
 #include "board/GridCoordinate.h"
+#include "engine/platform/Resources.h"
 #include "tests/board/BoardTestFixture.h"
 
 namespace Tessel {
@@ -141,18 +145,30 @@ TEST(GridFit, TableOfBoardsAndPieces) {
     }
 }
 
-TEST(GridFit, BarOfFiveDownFitsOnlyFromRowFour) {
-    // Exercise the anchor-row boundary directly: only rows 0..y0 free in column 0, rest full.
+TEST(GridFit, LiveBarOfFiveAtNinetyFitsOnlyFromRowFour) {
+    // The live piece: the shipped bar of five, turned to ANGLE_90 (offsets (0, 0) .. (0, -4)).
+    const std::string root = Engine::Resources::Root();
+    Engine::Resources::SetRoot(TESSEL_RESOURCE_DIR);
+    BlockConfigures catalogue;
+    catalogue.LoadFromResources();
+    Engine::Resources::SetRoot(root);
+    // Only column 0, rows 0..topFree, is free.
     for (int topFree = 0; topFree < 8; ++topFree) {
         BoardWorld w;
         w.Configure();
+        Block& bar =
+            *BlockPrefabs::Build(w.world, nullptr, catalogue.GetBlockById("Block_11_5"), {})
+                 .GetComponent<Block>();
+        bar.Configure(BlockAngle::ANGLE_90);
+        ASSERT_EQ(bar.relativeGridCoordinates().back(), GridCoordinate(0, -4));
         for (int x = 0; x < 8; ++x)
             for (int y = 0; y < 8; ++y)
                 if (x != 0 || y > topFree)
                     w.Fill(x, y);
-        const bool fits =
-            w.board->CheckIfAvailableForCoordinates({{0, 0}, {0, -1}, {0, -2}, {0, -3}, {0, -4}});
-        EXPECT_EQ(fits, topFree >= 4) << "free rows 0.." << topFree;
+        EXPECT_EQ(w.board->CheckIfAvailableForBlock(bar), topFree >= 4)
+            << "free rows 0.." << topFree;
+        bar.Configure(BlockAngle::ANGLE_0);
+        EXPECT_FALSE(w.board->CheckIfAvailableForBlock(bar)) << "other angles are not tried";
     }
 }
 
