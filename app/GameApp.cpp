@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -11,6 +14,9 @@
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
+#include "app/automation/GameTargets.h"
+#include "app/automation/Script.h"
+#include "app/automation/ScriptRunner.h"
 #include "engine/app/Application.h"
 #include "engine/app/ProcessStats.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -123,12 +129,47 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     Logger::d(
         fmt::format("Tessel starting: backend {}, seed {}", backend->Name(), appOptions.seed));
 
+    std::vector<ScriptCommand> commands;
+    if (!options.script.empty()) {
+        std::ifstream file(options.script);
+        std::stringstream text;
+        text << file.rdbuf();
+        if (!file) {
+            err << fmt::format("tessel: cannot read the script '{}'\n", options.script);
+            PrefsUtils::Detach();
+            Logger::SetCrashLog(nullptr);
+            return 2;
+        }
+        auto parsed = ParseScript(text.str(), options.script);
+        if (auto* error = std::get_if<ScriptError>(&parsed)) {
+            err << "tessel: " << error->message << "\n";
+            PrefsUtils::Detach();
+            Logger::SetCrashLog(nullptr);
+            return 2;
+        }
+        commands = std::move(std::get<std::vector<ScriptCommand>>(parsed));
+    }
+
     int code = 0;
     {
         Engine::Application app(*backend, appOptions);
         RegisterScenes(app.GetWorld());
         app.GetWorld().LoadScene(kBootSceneName);
+        GameTargets targets(app.GetWorld());
+        std::optional<ScriptRunner> runner;
+        if (!options.script.empty() || options.autoplay) {
+            runner.emplace(std::move(commands), [&targets] { return &targets; });
+            if (options.autoplay)
+                runner->AddAutoPlayGames(options.games);
+            app.SetBeforeFrame([&runner](Engine::Application& a) { runner->Step(a); });
+        }
         code = app.Run();
+        if (runner && !runner->Error().empty())
+            code = 1;
+        if (runner && options.autoplay) {
+            Logger::d(fmt::format("autoplay: {} games, {} drops", runner->GamesFinished(),
+                                  runner->DropsMade()));
+        }
         if (options.stats) {
             // frame cost measured around the whole frame step; wall time from the same clock
             out << fmt::format(

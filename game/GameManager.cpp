@@ -154,6 +154,7 @@ Engine::Routine GameManager::DoStartUp() {
 
 Engine::Routine GameManager::DoLoseGame() {
     m_TaskState = TaskState::Running;
+    m_Losing = true;
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->PauseBackground();
         sound->PlayLose();
@@ -168,6 +169,7 @@ Engine::Routine GameManager::DoLoseGame() {
     m_Board->StartRoutine(m_Board->DoHandleLose([&loseAnimating] { loseAnimating = false; }));
     co_await Engine::WaitWhile([&] { return loseAnimating; });
     Logger::d({"Game lost with score", m_LosingScore, "highscore", m_Score->highScore()});
+    m_Losing = false;
 }
 
 Engine::Routine GameManager::DoReplay() {

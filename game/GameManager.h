@@ -60,6 +60,8 @@ public:
     GameState State() const { return m_State; }
     TaskState GetTaskState() const { return m_TaskState; }
     bool IsPlacingBlock() const { return m_PlacingBlock; }
+    // The lose routine is still running (the board's gray-out wave and what follows it).
+    bool IsLosing() const { return m_Losing; }
 
     int losingScore() const { return m_LosingScore; }
     void losingScore(int score) { m_LosingScore = score; }
@@ -129,6 +131,7 @@ private:
     bool m_FirebaseInitialized = false;
     GameState m_State = GameState::StartUp;
     TaskState m_TaskState = TaskState::Idle;
+    bool m_Losing = false;
 };
 
 }  // namespace Tessel

@@ -1,0 +1,171 @@
+#include "app/automation/GameTargets.h"
+
+#include <array>
+
+#include "board/Block.h"
+#include "board/BlockSpawner.h"
+#include "board/Board.h"
+#include "board/GridElement.h"
+#include "engine/core/World.h"
+#include "engine/input/TouchArea.h"
+#include "engine/render/Camera.h"
+#include "foundation/Preload.h"
+#include "game/GameManager.h"
+#include "game/PlayerInput.h"
+
+namespace Tessel {
+
+namespace {
+
+GameManager* Game() {
+    return GameManager::s_InstanceExists() ? GameManager::Instance() : nullptr;
+}
+
+constexpr int kSize = Board::GRID_SIZE;
+using Grid = std::array<std::array<bool, kSize>, kSize>;  // [x][y] filled
+
+Grid ReadGrid(const Board& board) {
+    Grid grid{};
+    for (int x = 0; x < kSize; ++x) {
+        for (int y = 0; y < kSize; ++y) {
+            const GridElement* element = board.GetElement(x, y);
+            grid[x][y] = element != nullptr && element->HasData();
+        }
+    }
+    return grid;
+}
+
+bool Fits(const Grid& grid, const Block& block, int x, int y) {
+    for (const GridCoordinate& offset : block.relativeGridCoordinates()) {
+        const int cx = x + offset.x;
+        const int cy = y + offset.y;
+        if (cx < 0 || cy < 0 || cx >= kSize || cy >= kSize || grid[cx][cy])
+            return false;
+    }
+    return true;
+}
+
+// Lines cleared, weighted high, plus filled neighbours of the placed cells: a greedy player
+// that keeps the board compact.
+int Score(Grid grid, const Block& block, int x, int y) {
+    int touching = 0;
+    for (const GridCoordinate& offset : block.relativeGridCoordinates())
+        grid[x + offset.x][y + offset.y] = true;
+    for (const GridCoordinate& offset : block.relativeGridCoordinates()) {
+        const int cx = x + offset.x;
+        const int cy = y + offset.y;
+        const int around[4][2] = {{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}};
+        for (const auto& [nx, ny] : around) {
+            if (nx < 0 || ny < 0 || nx >= kSize || ny >= kSize || grid[nx][ny])
+                ++touching;
+        }
+    }
+    int lines = 0;
+    for (int i = 0; i < kSize; ++i) {
+        bool row = true, column = true;
+        for (int j = 0; j < kSize; ++j) {
+            row = row && grid[j][i];
+            column = column && grid[i][j];
+        }
+        lines += (row ? 1 : 0) + (column ? 1 : 0);
+    }
+    return lines * 100 + touching;
+}
+
+std::optional<Engine::Vec2> ToScreen(const Engine::World& world, Engine::Vec3 position) {
+    const Engine::Camera* camera = Engine::Camera::Main(world);
+    if (camera == nullptr)
+        return std::nullopt;
+    return camera->WorldToScreen(position.XY());
+}
+
+}  // namespace
+
+std::optional<Engine::Vec2> GameTargets::SlotPress(int slot) const {
+    GameManager* game = Game();
+    if (game == nullptr || slot < 0 || slot > 2 || game->spawner()->GetBlock(slot) == nullptr)
+        return std::nullopt;
+    std::optional<Engine::Vec2> centre;
+    m_World->ForEachComponent<Engine::TouchArea>([&](Engine::TouchArea& area) {
+        if (!centre && area.GetGameObject().Tag() == PlayerInput::kSelectionAreaTags[slot]) {
+            centre = ToScreen(*m_World, area.GetTransform().Position());
+        }
+    });
+    return centre;
+}
+
+std::optional<Engine::Vec2> GameTargets::DragTarget(int slot, int column, int row) const {
+    GameManager* game = Game();
+    if (game == nullptr)
+        return std::nullopt;
+    const Block* block = game->spawner()->GetBlock(slot);
+    const GridElement* cell = game->board()->GetElement(column, row);
+    if (block == nullptr || cell == nullptr || block->elements().empty())
+        return std::nullopt;
+    // A held piece sits at full size, liftHeight above the finger; its first cell is offset from
+    // the piece's origin by that cell's local position (in the board's scale).
+    const Engine::Vec3 firstCell = block->elements().front()->LocalPosition();
+    const float boardScale = game->board()->GetTransform().LossyScale().x;
+    const Engine::Vec3 cellWorld = cell->GetTransform().Position();
+    const Engine::Vec3 finger{cellWorld.x - firstCell.x * boardScale,
+                              cellWorld.y - firstCell.y * boardScale - block->settings().liftHeight,
+                              0.f};
+    return ToScreen(*m_World, finger);
+}
+
+std::optional<Engine::Vec2> GameTargets::ButtonCentre(std::string_view /*name*/) const {
+    return std::nullopt;
+}
+
+bool GameTargets::ReadyForDrag() const {
+    GameManager* game = Game();
+    if (game == nullptr || game->State() != GameState::Playing || game->IsPlacingBlock())
+        return false;
+    if (!game->playerInput()->CanTouch())
+        return false;
+    for (int slot = 0; slot < 3; ++slot) {
+        if (game->spawner()->GetBlock(slot) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+bool GameTargets::GameLost() const {
+    GameManager* game = Game();
+    // Lost and settled: the lose routine has finished its board wave.
+    return game != nullptr && game->State() == GameState::Lose &&
+           game->GetTaskState() == TaskState::Running && !game->IsLosing();
+}
+
+std::optional<PlannedDrop> GameTargets::ChooseDrop() const {
+    GameManager* game = Game();
+    if (game == nullptr)
+        return std::nullopt;
+    const Grid grid = ReadGrid(*game->board());
+    std::optional<PlannedDrop> best;
+    int bestScore = -1;
+    for (int slot = 0; slot < 3; ++slot) {
+        const Block* block = game->spawner()->GetBlock(slot);
+        if (block == nullptr)
+            continue;
+        for (int x = 0; x < kSize; ++x) {
+            for (int y = 0; y < kSize; ++y) {
+                if (!Fits(grid, *block, x, y))
+                    continue;
+                const int score = Score(grid, *block, x, y);
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = PlannedDrop{slot, x, y};
+                }
+            }
+        }
+    }
+    return best;
+}
+
+void GameTargets::StartNextGame() {
+    // Until the game-over popup offers a replay, a new game starts the way a fresh start does.
+    m_World->LoadScene(Preload::kGameSceneName);
+}
+
+}  // namespace Tessel
