@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/app/ProcessStats.h"
 #include "foundation/Logger.h"
 
 namespace Tessel {
@@ -153,8 +154,9 @@ void ScriptRunner::Step(Engine::Application& app) {
                 m_Phase = Phase::Idle;
             } else {
                 ++m_GamesFinished;
-                Logger::d(fmt::format("autoplay: game {} over after {} drops", m_GamesFinished,
-                                      m_DropsMade));
+                // Resident memory at each game's end lets a soak run show that nothing piles up.
+                Logger::d(fmt::format("autoplay: game {} over after {} drops in all, rss_kb={}",
+                                      m_GamesFinished, m_DropsMade, Engine::CurrentRssKilobytes()));
                 if (m_GamesFinished >= m_GamesToPlay) {
                     m_GamesToPlay = 0;
                     m_Phase = Phase::Idle;
