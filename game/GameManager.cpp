@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -246,7 +247,26 @@ void GameManager::OnFocusChanged(bool hasFocus) {
     }
 }
 
-void GameManager::HandleBackKey() {}
+void GameManager::HandleBackKey() {
+    if (!GetWorld().GetInput().BackKeyUp())
+        return;
+    // The back key first shows an interstitial; there is no ad manager yet, so nothing shows.
+    // Each release subscribes once more: the next interstitial that closes ends the app.
+    ++m_QuitSubscriptions;
+}
+
+void GameManager::HandleCloseInterstitial() {
+    const int subscriptions = std::exchange(m_QuitSubscriptions, 0);
+    for (int i = 0; i < subscriptions; ++i)
+        StartRoutine(DoShowThanksThenQuit());
+}
+
+Engine::Routine GameManager::DoShowThanksThenQuit() {
+    co_await Engine::WaitSeconds(kThanksSeconds);
+    Logger::d("Quit game!!!");
+    if (Engine::Platform* platform = GetWorld().GetPlatform())
+        platform->Quit();
+}
 
 void GameManager::HandleTutorial() {}
 

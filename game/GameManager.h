@@ -92,6 +92,13 @@ public:
     // Advances the tutorial when a step is active; nothing otherwise.
     void HandleTutorial();
 
+    // What a closed interstitial does to the back-key subscriptions: each pending one unsubscribes
+    // itself and starts the thanks-then-quit routine. The ad manager raises it when an
+    // interstitial closes; with no ad manager in the game nothing raises it.
+    void HandleCloseInterstitial();
+    int PendingQuitSubscriptions() const { return m_QuitSubscriptions; }
+    static constexpr float kThanksSeconds = 3.f;
+
 protected:
     void Awake() override;
     void Start() override;
@@ -108,6 +115,7 @@ private:
     void ReplayCommonEnding();
     void InitFirebase();
     void HandleBackKey();
+    Engine::Routine DoShowThanksThenQuit();
 
     // Scene references.
     Board* m_Board = nullptr;
@@ -132,6 +140,7 @@ private:
     GameState m_State = GameState::StartUp;
     TaskState m_TaskState = TaskState::Idle;
     bool m_Losing = false;
+    int m_QuitSubscriptions = 0;
 };
 
 }  // namespace Tessel
