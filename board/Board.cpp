@@ -42,7 +42,6 @@ bool InGrid(int64_t v) {
 
 Board::Board() {
     m_CheckingBrokenElements.reserve(kMaxLineCells);
-    m_CheckingNeighbourElements.reserve(kCellCount);
     m_CheckingBrokenLines.reserve(kMaxLines);
 }
 
@@ -140,75 +139,65 @@ int Board::IndexOf(const GridElement& element) {
 }
 
 // One row pass (isRow) or column pass over the line through `element`.
+//
+// Each cell's outcome depends only on its own state, its distance d from `element` along the
+// line and whether the line is complete, so one walk over the eight cells does what visiting
+// them outward by distance would:
+//   - a cell under the piece (no data, marked MAIN) gets order 0;
+//   - on a complete line every cell's order is lowered to d;
+//   - on an incomplete line a cell that is neither highlighted empty nor marked loses its order
+//     (-1), unless an earlier pass of this call found it on a complete line: then it keeps the
+//     order it has (a fault otherwise: it would break first, apart from its line); the other
+//     cells are lowered to d.
 void Board::PassOverLine(GridElement& element, bool isRow, const GridElementTypeData& data) {
     const GridCoordinate origin = element.coordinate();
     const int along = isRow ? origin.x : origin.y;
-    auto cellAt = [&](int i) -> GridElement* {
-        return isRow ? m_Grid[i][origin.y] : m_Grid[origin.x][i];
-    };
-
-    // Orders before this pass, so that an incomplete line does not undo the orders of cells
-    // that an earlier pass of this call found on a complete line (see the last step).
-    std::array<int32_t, GRID_SIZE> ordersBefore{};
+    std::array<GridElement*, GRID_SIZE> line;
     for (int i = 0; i < GRID_SIZE; ++i) {
-        ordersBefore[i] = cellAt(i)->breakingOrder();
+        line[i] = isRow ? m_Grid[i][origin.y] : m_Grid[origin.x][i];
     }
 
-    // 1. Visit outward from the piece cell, lower side first at each distance.
     bool complete = true;
-    for (int d = 0; along - d >= 0 || along + d <= kLast; ++d) {
-        m_CheckingNeighbourElements.clear();
-        if (along - d >= 0) {
-            m_CheckingNeighbourElements.push_back(cellAt(along - d));
-        }
-        if (along + d <= kLast) {
-            m_CheckingNeighbourElements.push_back(cellAt(along + d));
-        }
-        for (GridElement* cell : m_CheckingNeighbourElements) {
-            if (!cell->HasData()) {
-                if (cell->brokenState() == BrokenElementState::MAIN_BROKEN_ELEMENT) {
-                    cell->breakingOrder(0);
-                } else {
-                    complete = false;
-                }
-            }
-            if (cell->breakingOrder() < 0 || cell->breakingOrder() > d) {
-                cell->breakingOrder(d);
-            }
+    for (const GridElement* cell : line) {
+        if (!cell->HasData() && cell->brokenState() != BrokenElementState::MAIN_BROKEN_ELEMENT) {
+            complete = false;
+            break;
         }
     }
 
-    // 2. A complete line, first seen: highlight it and collect its cells.
-    const GridCoordinate key = isRow ? GridCoordinate(-1, origin.y) : GridCoordinate(origin.x, -1);
-    if (complete && std::find(m_CheckingBrokenLines.begin(), m_CheckingBrokenLines.end(), key) ==
-                        m_CheckingBrokenLines.end()) {
-        m_CheckingBrokenLines.push_back(key);
-        for (int i = 0; i < GRID_SIZE; ++i) {
-            GridElement* cell = cellAt(i);
-            cell->Highlight(data);
-            if (cell->brokenState() == BrokenElementState::NONE) {
-                cell->brokenState(BrokenElementState::RELATIVE_BROKEN_ELEMENT);
+    for (int i = 0; i < GRID_SIZE; ++i) {
+        GridElement* cell = line[i];
+        const int d = i < along ? along - i : i - along;
+        if (!cell->HasData() && cell->brokenState() == BrokenElementState::MAIN_BROKEN_ELEMENT) {
+            cell->breakingOrder(0);
+        }
+        if (!complete && cell->state() != GridElementState::EMPTY_HIGHLIGHT &&
+            cell->brokenState() == BrokenElementState::NONE) {
+            if (!m_InBrokenLine[IndexOf(*cell)]) {
+                cell->breakingOrder(-1);
             }
+            continue;
+        }
+        if (cell->breakingOrder() < 0 || cell->breakingOrder() > d) {
+            cell->breakingOrder(d);
+        }
+    }
+    if (!complete) {
+        return;
+    }
+
+    // A complete line, first seen: highlight it and collect its cells.
+    const GridCoordinate key = isRow ? GridCoordinate(-1, origin.y) : GridCoordinate(origin.x, -1);
+    if (std::find(m_CheckingBrokenLines.begin(), m_CheckingBrokenLines.end(), key) ==
+        m_CheckingBrokenLines.end()) {
+        m_CheckingBrokenLines.push_back(key);
+        for (GridElement* cell : line) {
+            cell->Highlight(data);
             m_CheckingBrokenElements.push_back(cell);
         }
     }
-
-    // 3. An incomplete line gives back the orders it set on cells that are not under the piece,
-    //    except that a cell already on a complete line keeps the order it had before this pass.
-    for (int i = 0; i < GRID_SIZE; ++i) {
-        GridElement* cell = cellAt(i);
-        if (!complete && cell->state() != GridElementState::EMPTY_HIGHLIGHT &&
-            cell->brokenState() == BrokenElementState::NONE) {
-            cell->breakingOrder(m_InBrokenLine[IndexOf(*cell)] ? ordersBefore[i] : -1);
-        }
-        if (cell->brokenState() == BrokenElementState::RELATIVE_BROKEN_ELEMENT) {
-            cell->brokenState(BrokenElementState::NONE);
-        }
-    }
-    if (complete) {
-        for (int i = 0; i < GRID_SIZE; ++i) {
-            m_InBrokenLine[IndexOf(*cellAt(i))] = true;
-        }
+    for (GridElement* cell : line) {
+        m_InBrokenLine[IndexOf(*cell)] = true;
     }
 }
 
@@ -443,7 +432,6 @@ void Board::Release() {
     m_Grid = {};
     m_TypeCountDictionary.clear();
     m_CheckingBrokenElements.clear();
-    m_CheckingNeighbourElements.clear();
     m_CheckingBrokenLines.clear();
     m_Container = nullptr;
     m_GridElementPrefab = nullptr;

@@ -150,7 +150,6 @@ private:
     Engine::Rect m_BoardBound{-4.f, -4.f, 8.f, 8.f};
     std::map<GridElementType, int32_t> m_TypeCountDictionary;
     std::vector<GridElement*> m_CheckingBrokenElements;
-    std::vector<GridElement*> m_CheckingNeighbourElements;
     std::vector<GridCoordinate> m_CheckingBrokenLines;
     // Per call of HandleBreakingElements: which cells are already in a complete line.
     std::array<bool, GRID_SIZE * GRID_SIZE> m_InBrokenLine{};
