@@ -8,13 +8,23 @@ GeometryBatch::GeometryBatch() {
 }
 
 void GeometryBatch::AddQuad(const Vec2 corners[4], Color color, Vec2 uv0, Vec2 uv1) {
-    const int base = static_cast<int>(m_Vertices.size());
-    m_Vertices.push_back({corners[0], color, {uv0.x, uv0.y}});
-    m_Vertices.push_back({corners[1], color, {uv1.x, uv0.y}});
-    m_Vertices.push_back({corners[2], color, {uv1.x, uv1.y}});
-    m_Vertices.push_back({corners[3], color, {uv0.x, uv1.y}});
-    for (int offset : {0, 1, 2, 0, 2, 3})
-        m_Indices.push_back(base + offset);
+    const size_t base = m_Vertices.size();
+    m_Vertices.resize(base + 4);
+    Vertex* vertex = &m_Vertices[base];
+    vertex[0] = {corners[0], color, {uv0.x, uv0.y}};
+    vertex[1] = {corners[1], color, {uv1.x, uv0.y}};
+    vertex[2] = {corners[2], color, {uv1.x, uv1.y}};
+    vertex[3] = {corners[3], color, {uv0.x, uv1.y}};
+    const size_t at = m_Indices.size();
+    m_Indices.resize(at + 6);
+    const int first = static_cast<int>(base);
+    int* index = &m_Indices[at];
+    index[0] = first;
+    index[1] = first + 1;
+    index[2] = first + 2;
+    index[3] = first;
+    index[4] = first + 2;
+    index[5] = first + 3;
 }
 
 void GeometryBatch::AddFan(const Vertex* vertices, int count) {

@@ -100,10 +100,13 @@ void RenderSystem::DrawSprite(RenderDevice& device, const SpriteRenderer& render
     const Affine2 map = m_WorldToScreen * renderer.GetTransform().LocalToWorld();
     const Vec2 corners[4] = {map.Apply({-half.x, half.y}), map.Apply({half.x, half.y}),
                              map.Apply({half.x, -half.y}), map.Apply({-half.x, -half.y})};
-    const float pixelWidth = std::hypot(corners[1].x - corners[0].x, corners[1].y - corners[0].y);
-    const float pixelHeight = std::hypot(corners[3].x - corners[0].x, corners[3].y - corners[0].y);
-    if (pixelWidth < 0.25f || pixelHeight < 0.25f)
-        return;  // scaled to nothing
+    const Vec2 across = corners[1] - corners[0];
+    const Vec2 down = corners[3] - corners[0];
+    const float widthSquared = across.x * across.x + across.y * across.y;
+    const float heightSquared = down.x * down.x + down.y * down.y;
+    if (widthSquared < 0.0625f || heightSquared < 0.0625f)
+        return;  // scaled to under a quarter pixel: nothing to see
+    const float pixelWidth = std::sqrt(widthSquared);
     const TextureId texture = renderer.sprite()->TextureFor(device, pixelWidth);
     if (texture == 0)
         return;

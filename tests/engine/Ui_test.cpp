@@ -62,7 +62,7 @@ TEST(CanvasScaler, BlendsWidthAndHeightFitsInLogSpace) {
 // A world without platform whose canvases cover a screen of a given size.
 class UiTest : public ::testing::Test {
 protected:
-    explicit UiTest(Vec2 screen = {400.f, 800.f}) : world(nullptr, 5), device(screen) {
+    explicit UiTest(Vec2 screen = {400.f, 800.f}) : device(screen), world(nullptr, 5) {
         previousRoot = Resources::Root();
         Resources::SetRoot(std::string(TESSEL_SOURCE_DIR) + "/resources");
         canvas = &AddCanvas("Canvas", 0, screen);
@@ -107,8 +107,8 @@ protected:
     }
 
     std::string previousRoot;
+    NullRenderDevice device;  // outlives the world: its labels free their textures on it
     World world;
-    NullRenderDevice device;
     RenderSystem renderer;
     Canvas* canvas = nullptr;
 };
