@@ -131,11 +131,16 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     std::vector<ScriptCommand> commands;
     if (!options.script.empty()) {
-        std::ifstream file(options.script);
+        std::error_code ec;
+        std::ifstream file;
+        if (std::filesystem::is_regular_file(options.script, ec))
+            file.open(options.script, std::ios::binary);
         std::stringstream text;
-        text << file.rdbuf();
-        if (!file) {
-            err << fmt::format("tessel: cannot read the script '{}'\n", options.script);
+        if (file)
+            text << file.rdbuf();
+        if (!file.is_open() || file.bad()) {
+            err << fmt::format("tessel: cannot read the script '{}' (not a readable file)\n",
+                               options.script);
             PrefsUtils::Detach();
             Logger::SetCrashLog(nullptr);
             return 2;
