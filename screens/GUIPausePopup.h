@@ -1,0 +1,51 @@
+#pragma once
+// The pause popup: sound and music switches, replay and resume. Showing it fades it in and sets
+// both switches to the stored settings without animation; flipping a switch stores the new
+// setting through the sound manager and animates the switch; replay asks the game manager for a
+// new game; resume just hides the popup.
+//
+// Call order: the scene builder sets the two switches and the popup's parts (BasePopup), the
+// game manager calls Configure once at start-up; the pause button shows it. Main thread only.
+
+#include "screens/BasePopup.h"
+
+namespace Tessel {
+
+class GUIToggle;
+
+class GUIPausePopup : public BasePopup {
+public:
+    static constexpr const char* kReplayEvent = "Button_reset_game";
+
+    // The switches must live on the popup's object or below it.
+    void SetToggles(GUIToggle* sound, GUIToggle* music) {
+        m_SoundToggle = sound;
+        m_MusicToggle = music;
+    }
+
+    using BasePopup::Hide;
+    using BasePopup::Show;
+    // The popup's fade-in, then both switches jump to the stored sound and music settings.
+    void Show() override;
+
+    // --- the popup's buttons ------------------------------------------------------------------
+    // Flip the stored switch and animate the switch to its new state (no click sound, no event).
+    void SwitchSound();
+    void SwitchMusic();
+    // Click sound, the "Button_reset_game" event, fade-out, then the game manager's Replay.
+    void Replay();
+    // Click sound and fade-out.
+    void Resume();
+
+    GUIToggle* soundToggle() const { return m_SoundToggle; }
+    GUIToggle* musicToggle() const { return m_MusicToggle; }
+
+protected:
+    void Release() override;
+
+private:
+    GUIToggle* m_SoundToggle = nullptr;
+    GUIToggle* m_MusicToggle = nullptr;
+};
+
+}  // namespace Tessel
