@@ -143,7 +143,8 @@ Engine::Routine GameManager::DoPlaceBlock(int index) {
 
     Block* block = m_Spawner->GetBlock(index);
     m_Spawner->RemoveBlock(index);
-    const GridElementTypeData typeData = block->typeData();
+    // A catalogue record: cells keep a pointer to it, so never a copy that dies with this routine.
+    const GridElementTypeData& typeData = block->typeData();
     m_Score->AddScore(static_cast<int>(block->elements().size()));
 
     // Land the piece so that its first cell sits exactly on the board cell found under it.

@@ -116,9 +116,16 @@ void ScriptRunner::Step(Engine::Application& app) {
                 }
                 m_Phase = Phase::AfterDrag;
                 m_ReadyDeadline = now + kReadyTimeout;
+                // The release reaches the game next frame: until it has, the game still looks
+                // ready for a drag it is about to refuse.
+                m_SettleFrames = 2;
             }
             return;
         case Phase::AfterDrag:
+            if (m_SettleFrames > 0) {
+                --m_SettleFrames;
+                return;
+            }
             if (targets != nullptr && (targets->ReadyForDrag() || targets->GameLost())) {
                 m_Phase = (m_AutoDropsLeft > 0 || m_GamesToPlay > 0) && m_BotDrag
                               ? Phase::AutoPlaying

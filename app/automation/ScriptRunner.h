@@ -68,6 +68,7 @@ private:
     ScriptCommand m_PendingDrag;
     bool m_BotDrag = false;
     bool m_IsPress = false;
+    int m_SettleFrames = 0;
     bool m_Finished = false;
 };
 

@@ -58,6 +58,8 @@ public:
     bool IsPlaying(VoiceId voice) const override { return m_LoopingVoices.count(voice) != 0; }
     void SetVolume(VoiceId, float) override {}
 
+    // The newest plays (up to kMaxRecordedPlays), oldest first.
+    static constexpr size_t kMaxRecordedPlays = 1024;
     const std::vector<PlayRecord>& Plays() const { return m_Plays; }
     void ClearPlays() { m_Plays.clear(); }
     const std::string& ClipPath(ClipId clip) const;

@@ -61,6 +61,9 @@ float NullAudioDevice::ClipLength(ClipId clip) const {
 VoiceId NullAudioDevice::Play(ClipId clip, float volume, bool loop) {
     if (clip == 0)
         return 0;
+    // Keep the newest records only: a long headless run must not grow without bound.
+    if (m_Plays.size() >= kMaxRecordedPlays)
+        m_Plays.erase(m_Plays.begin(), m_Plays.begin() + kMaxRecordedPlays / 2);
     m_Plays.push_back({clip, volume, loop});
     const VoiceId voice = m_NextVoice++;
     if (loop)
