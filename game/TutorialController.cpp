@@ -1,0 +1,158 @@
+#include "game/TutorialController.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
+#include "foundation/Consts.h"
+#include "foundation/Logger.h"
+#include "foundation/PrefsUtils.h"
+
+namespace Tessel {
+
+void TutorialController::SetLayout(Engine::GameObject* tutorialLayout,
+                                   Engine::RectTransform* highlight, Engine::RectTransform* hand) {
+    m_TutorialLayout = tutorialLayout;
+    m_HighlightRectTrans = highlight;
+    m_HandRectTrans = hand;
+}
+
+void TutorialController::Configure() {
+    if (m_TutorialLayout != nullptr)
+        m_TutorialLayout->SetActive(false);
+    if (m_HandRectTrans != nullptr)
+        m_HandRectTrans->GetGameObject().SetActive(false);
+    m_TutorialQueue = {};
+
+    if (PrefsUtils::GetBool(Consts::PREFS_SHOWN_TUTORIAL, false))
+        return;
+    for (const char* name : TUTORIAL_FILE_NAME_LIST) {
+        const std::optional<std::string> text = Engine::Resources::LoadText(name);
+        if (!text) {
+            Logger::w(fmt::format("Tutorial: {} not found; skipped", name));
+            continue;
+        }
+        if (std::optional<TutorialData> step = ParseTutorialFile(*text, name, m_Shapes))
+            m_TutorialQueue.push_back(std::move(*step));
+    }
+}
+
+std::optional<TutorialData> TutorialController::GetTutorial() {
+    if (m_TutorialQueue.empty())
+        return std::nullopt;
+    TutorialData step = std::move(m_TutorialQueue.front());
+    m_TutorialQueue.pop_front();
+    return step;
+}
+
+void TutorialController::Show(Engine::Vec2 targetPos, float width, float height) {
+    if (m_TutorialLayout != nullptr)
+        m_TutorialLayout->SetActive(true);
+    const Engine::Canvas* canvas = FindCanvas();
+    const std::optional<Engine::Vec2> position = WorldToOverlay(targetPos);
+    if (m_HighlightRectTrans == nullptr || canvas == nullptr || !position)
+        return;
+    // Sizes come in pixels of the reference render; the canvas may be drawn wider or narrower
+    // and at another scale.
+    const float toCanvas = canvas->ScreenSize().x / REFERENCE_RENDER_WIDTH / canvas->scaleFactor();
+    m_HighlightRectTrans->SetAnchoredPosition(*position);
+    m_HighlightRectTrans->SetSizeDelta(Engine::Vec2{width, height} * toCanvas);
+}
+
+void TutorialController::Hide() {
+    HideAnimation();
+    if (m_TutorialLayout != nullptr)
+        m_TutorialLayout->SetActive(false);
+}
+
+void TutorialController::ShowAnimation(Engine::Vec2 blockPosition) {
+    GetWorld().Tweens().Kill(HAND_ANIMATION_ID);
+    if (m_HandRectTrans == nullptr)
+        return;
+    Engine::GameObject& handObject = m_HandRectTrans->GetGameObject();
+    handObject.SetActive(true);
+
+    const std::optional<Engine::Vec2> start = WorldToOverlay(blockPosition + HAND_START_OFFSET);
+    const std::optional<Engine::Vec2> piece = WorldToOverlay(blockPosition);
+    if (!start || !piece)
+        return;
+    Engine::Transform& handNode = handObject.GetTransform();
+    m_HandRectTrans->SetAnchoredPosition(*start);
+    handNode.SetLocalScale(Engine::Vec3{HAND_RELEASED_SCALE, HAND_RELEASED_SCALE, 1.f});
+    const Engine::Vec2 target =
+        m_HighlightRectTrans != nullptr ? m_HighlightRectTrans->anchoredPosition() : *piece;
+
+    GetWorld()
+        .Tweens()
+        .CreateSequence(&handObject)
+        .SetId(HAND_ANIMATION_ID)
+        .SetLoops(-1)
+        .Append(Engine::TweenAnchorPos(*m_HandRectTrans, *piece, HAND_REACH_DURATION))
+        .Append(Engine::TweenScale(handNode, HAND_PRESSED_SCALE, HAND_PRESS_DURATION)
+                    .SetEase(Engine::Ease::OutBack))
+        .Append(Engine::TweenAnchorPos(*m_HandRectTrans, target, HAND_DRAG_DURATION))
+        .Append(Engine::TweenScale(handNode, HAND_RELEASED_SCALE, HAND_RELEASE_DURATION)
+                    .SetEase(Engine::Ease::OutBack))
+        .Append(Engine::TweenAnchorPos(*m_HandRectTrans, *start, HAND_RETURN_DURATION));
+}
+
+void TutorialController::HideAnimation() {
+    GetWorld().Tweens().Kill(HAND_ANIMATION_ID);
+    if (m_HandRectTrans != nullptr)
+        m_HandRectTrans->GetGameObject().SetActive(false);
+}
+
+bool TutorialController::IsShowing() const {
+    return m_TutorialLayout != nullptr && m_TutorialLayout->ActiveSelf();
+}
+
+bool TutorialController::IsHandShowing() const {
+    return IsShowing() && m_HandRectTrans != nullptr &&
+           m_HandRectTrans->GetGameObject().ActiveSelf();
+}
+
+const Engine::Camera* TutorialController::camera() const {
+    return m_Camera != nullptr ? m_Camera : Engine::Camera::Main(GetWorld());
+}
+
+const Engine::Canvas* TutorialController::FindCanvas() const {
+    if (m_TutorialLayout == nullptr)
+        return nullptr;
+    const Engine::Canvas* found = nullptr;
+    for (const Engine::Transform* node = &m_TutorialLayout->GetTransform(); node != nullptr;
+         node = node->Parent()) {
+        if (const auto* canvas = node->GetGameObject().GetComponent<Engine::Canvas>())
+            found = canvas;  // keep climbing: the root canvas sets the scale
+    }
+    return found;
+}
+
+std::optional<Engine::Vec2> TutorialController::WorldToOverlay(Engine::Vec2 world) const {
+    const Engine::Camera* view = camera();
+    const Engine::Canvas* canvas = FindCanvas();
+    if (view == nullptr || canvas == nullptr)
+        return std::nullopt;
+    const Engine::Vec2 onCanvas =
+        canvas->CanvasToScreen().Inverse().Apply(view->WorldToScreen(world));
+    const auto* overlay = m_TutorialLayout->GetComponent<Engine::RectTransform>();
+    const Engine::Rect area = overlay != nullptr ? overlay->CanvasRect() : canvas->CanvasRect();
+    return onCanvas - Engine::Vec2{area.x, area.y};
+}
+
+void TutorialController::Release() {
+    m_TutorialQueue.clear();
+    m_TutorialLayout = nullptr;
+    m_HighlightRectTrans = nullptr;
+    m_HandRectTrans = nullptr;
+    m_Camera = nullptr;
+    m_Shapes = nullptr;
+}
+
+}  // namespace Tessel
