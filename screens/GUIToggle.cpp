@@ -17,14 +17,18 @@ Engine::Color Face(float alpha) {
 
 }  // namespace
 
+float GUIToggle::Width() {
+    if (m_RectTrans == nullptr)
+        m_RectTrans = GetGameObject().GetComponent<Engine::RectTransform>();
+    return m_RectTrans != nullptr ? m_RectTrans->rect().width : 0.f;
+}
+
 float GUIToggle::OnKnotX() {
-    const float width = m_RectTrans != nullptr ? m_RectTrans->rect().width : 0.f;
-    return width * 0.5f - KNOT_INSET;
+    return Width() * 0.5f - KNOT_INSET;
 }
 
 float GUIToggle::OffKnotX() {
-    const float width = m_RectTrans != nullptr ? m_RectTrans->rect().width : 0.f;
-    return -width * 0.5f + KNOT_INSET;
+    return -Width() * 0.5f + KNOT_INSET;
 }
 
 void GUIToggle::Configure(bool isOn) {
@@ -59,8 +63,7 @@ void GUIToggle::Animate(bool on) {
 }
 
 bool GUIToggle::BindParts(const char* operation) {
-    if (m_RectTrans == nullptr)
-        m_RectTrans = GetGameObject().GetComponent<Engine::RectTransform>();
+    Width();
     if (m_RectTrans != nullptr && m_KnotRectTrans != nullptr && m_OnKnotImage != nullptr &&
         m_OffKnotImage != nullptr && m_InfoText != nullptr)
         return true;

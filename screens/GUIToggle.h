@@ -70,6 +70,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The switch's width, taking its rectangle from its object if not set (0 without one).
+    float Width();
     // Takes the switch's rectangle if not set; false (logged) when a part is missing.
     bool BindParts(const char* operation);
     void Animate(bool on);
