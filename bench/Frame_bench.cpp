@@ -1,8 +1,9 @@
 // Cost of one world frame with many live routines and tweens, and the heap allocations that a
 // frame makes once everything has warmed up (the target is none).
 //
-// The binary's global operator new and delete are replaced by counting versions below, so the
-// "allocs_per_frame" counter sees every allocation made inside the timed loop.
+// The binary's global operator new and delete are replaced by counting versions below (counted in
+// bench/AllocationCounter.h, which the other benchmarks read too), so the "allocs_per_frame"
+// counter sees every allocation made inside the timed loop.
 
 #include <benchmark/benchmark.h>
 
@@ -12,15 +13,18 @@
 #include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/routine/Waits.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 
+std::atomic<uint64_t> Bench::g_Allocations{0};
+
 namespace {
 
-std::atomic<uint64_t> g_Allocations{0};
+using Bench::g_Allocations;
 
 void* CountedAlloc(std::size_t size) {
     g_Allocations.fetch_add(1, std::memory_order_relaxed);
