@@ -21,7 +21,7 @@ using Engine::Vec2;
 
 // Laid out on a 720 x 1280 design that the scaler fits whole into any screen.
 constexpr Vec2 kReference{720.f, 1280.f};
-constexpr Vec2 kPanelSize{640.f, 1060.f};
+constexpr Vec2 kPanelSize{640.f, 960.f};
 constexpr float kRowWidth = 600.f;
 constexpr float kRowHeight = 64.f;
 constexpr float kRowStep = 68.f;
@@ -81,13 +81,13 @@ LeaderboardScreen& LeaderboardScreen::Build(Engine::World& world, const Leaderbo
     Engine::Transform& inside = panel.GetTransform();
     const Vec2 topEdge{0.5f, 1.f};
 
-    AddLabel(world, "Title", inside, topEdge, {0.f, -56.f}, {kRowWidth, 60.f}, 44.f,
-             Engine::TextAlignment::Center)
+    AddLabel(world, "Title", inside, topEdge, {-70.f, -56.f}, {400.f, 60.f}, 44.f,
+             Engine::TextAlignment::Left)
         .SetText(kTitle);
     const std::string players =
         view.playerCount == 1 ? "1 player" : std::to_string(view.playerCount) + " players";
-    AddLabel(world, "Players", inside, topEdge, {0.f, -104.f}, {kRowWidth, 36.f}, 24.f,
-             Engine::TextAlignment::Center, kMuted)
+    AddLabel(world, "Players", inside, topEdge, {-70.f, -104.f}, {400.f, 36.f}, 24.f,
+             Engine::TextAlignment::Left, kMuted)
         .SetText(players);
 
     // The rows, then the player's own line under a rule.
@@ -115,12 +115,14 @@ LeaderboardScreen& LeaderboardScreen::Build(Engine::World& world, const Leaderbo
         .AddComponent<Engine::Image>(nullptr, kRule);
     addLine("Your Rank", ruleTop + 12.f);
 
+    // At the top, like the service's own back control: the lower half of the screen is where
+    // the game's tray takes touches.
     Engine::RectTransform& close =
-        AddRect(world, kCloseButtonName, inside, {0.5f, 0.f}, {0.f, 74.f}, {280.f, 90.f});
+        AddRect(world, kCloseButtonName, inside, {1.f, 1.f}, {-96.f, -56.f}, {160.f, 68.f});
     close.GetGameObject().AddComponent<Engine::Image>(nullptr, kButton);
     auto& button = close.GetGameObject().AddComponent<Engine::Button>();
     button.onClick().AddListener([&screenComponent] { screenComponent.Close(); });
-    AddLabel(world, "Label", close.GetTransform(), {0.5f, 0.5f}, {}, {280.f, 90.f}, 34.f,
+    AddLabel(world, "Label", close.GetTransform(), {0.5f, 0.5f}, {}, {160.f, 68.f}, 30.f,
              Engine::TextAlignment::Center)
         .SetText("Close");
 

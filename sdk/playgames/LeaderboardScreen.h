@@ -1,8 +1,12 @@
 #pragma once
 // The stand-in service's own leaderboard screen: an overlay drawn above everything the game
-// draws, with a shade that keeps touches off the game, a panel listing the best ten entries
-// (rank, player, score; the signed-in player's row lit), the player's own rank below them and a
-// close button (object "leaderboard_close"). The back key closes it too.
+// draws, with a panel listing the best ten entries (rank, player, score; the signed-in player's
+// row lit), the player's own rank below them, and a close button at the top right (object
+// "leaderboard_close"). The back key closes it too.
+//
+// Its shade stops touches from reaching the game's UI buttons. Touches the game reads straight
+// from the input (the tray's touch areas) still reach it, as nothing in one process can take
+// them away the way another app does; the close button sits in the upper half, clear of the tray.
 //
 // It shows the scores as they were when it opened; it does not follow later reports.
 
