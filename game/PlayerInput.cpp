@@ -97,7 +97,7 @@ void PlayerInput::HandleMove(Engine::Vec2 touchPos) {
 }
 
 void PlayerInput::HandleRelease(Engine::Vec2 touchPos) {
-    if (m_HasSelected) {
+    if (m_HasSelected && m_SelectedIndex >= 0) {
         if (GameManager* game = GameManager::Instance())
             game->UnselectBlock(m_SelectedIndex, ToWorld(touchPos), false);
         m_HasSelected = false;

@@ -59,7 +59,7 @@ public:
     void SetVolume(VoiceId, float) override {}
 
     // The newest plays (up to kMaxRecordedPlays), oldest first.
-    static constexpr size_t kMaxRecordedPlays = 1024;
+    static constexpr size_t kMaxRecordedPlays = 16384;
     const std::vector<PlayRecord>& Plays() const { return m_Plays; }
     void ClearPlays() { m_Plays.clear(); }
     const std::string& ClipPath(ClipId clip) const;
