@@ -37,6 +37,26 @@ std::optional<GridCoordinate> FindBlockedTarget(const Board& board, const Tutori
     return std::nullopt;
 }
 
+// Puts the current step on the board and tray and frames it.
+void ShowStep(const Refs& refs) {
+    TutorialController& tutorial = *refs.tutorial;
+    Board& board = *refs.board;
+    BlockSpawner& spawner = *refs.spawner;
+    const TutorialData& step = **refs.currentTutorialData;
+
+    board.LoadBoardDataByJsonNode(step.boardData);
+    spawner.LoadBlocksByJsonNode(step.blockData);
+    spawner.ShowBlocks();
+    refs.checkingElements->clear();
+    refs.willBreakElements->clear();
+
+    const Engine::Rect rect = GetTutorialTargetUnitRect(board, step.targetPositions);
+    const Engine::Camera* camera = tutorial.camera();
+    tutorial.Show(rect.Center(), camera ? UnitToPixel(*camera, rect.width) : 0.f,
+                  camera ? UnitToPixel(*camera, rect.height) : 0.f);
+    tutorial.ShowAnimation(spawner.GetTutorialBlockWorldPosition());
+}
+
 }  // namespace
 
 void HandleTutorial(const Refs& refs) {
@@ -46,8 +66,7 @@ void HandleTutorial(const Refs& refs) {
     if (PrefsUtils::GetInt(Consts::PREFS_SHOWN_TUTORIAL, 0) == 1)
         return;
     TutorialController& tutorial = *refs.tutorial;
-    Board& board = *refs.board;
-    BlockSpawner& spawner = *refs.spawner;
+    const Board& board = *refs.board;
     std::optional<TutorialData>& current = *refs.currentTutorialData;
 
     current = tutorial.GetTutorial();
@@ -66,17 +85,23 @@ void HandleTutorial(const Refs& refs) {
         return;
     }
 
-    board.LoadBoardDataByJsonNode(current->boardData);
-    spawner.LoadBlocksByJsonNode(current->blockData);
-    spawner.ShowBlocks();
-    refs.checkingElements->clear();
-    refs.willBreakElements->clear();
+    ShowStep(refs);
+}
 
-    const Engine::Rect rect = GetTutorialTargetUnitRect(board, current->targetPositions);
-    const Engine::Camera* camera = tutorial.camera();
-    tutorial.Show(rect.Center(), camera ? UnitToPixel(*camera, rect.width) : 0.f,
-                  camera ? UnitToPixel(*camera, rect.height) : 0.f);
-    tutorial.ShowAnimation(spawner.GetTutorialBlockWorldPosition());
+void RestartTutorialStep(const Refs& refs) {
+    assert(refs.tutorial && refs.board && refs.spawner && refs.currentTutorialData &&
+           refs.checkingElements && refs.willBreakElements &&
+           "TutorialFlow::RestartTutorialStep: pass every reference of the game manager");
+    const std::optional<TutorialData>& current = *refs.currentTutorialData;
+    if (!current)
+        return;
+    if (const std::optional<GridCoordinate> blocked = FindBlockedTarget(*refs.board, *current)) {
+        Logger::e(fmt::format("Tutorial: a step's target ({}, {}) is not empty; step skipped",
+                              blocked->x, blocked->y));
+        HandleTutorial(refs);
+        return;
+    }
+    ShowStep(refs);
 }
 
 Engine::Rect GetTutorialTargetUnitRect(const Board& board,

@@ -55,6 +55,13 @@ struct Refs {
 // is stored as 1 and saved: the tutorial never shows again.
 void HandleTutorial(const Refs& refs);
 
+// Puts the step in progress back on the board and tray, framed and with the hand, after
+// something else replaced them (a replay from the pause popup empties the board and deals a
+// fresh tray, which would leave the step without its piece). Call at the end of a replay; does
+// nothing when no step is in progress. A step that no longer fits the board is skipped as in
+// HandleTutorial.
+void RestartTutorialStep(const Refs& refs);
+
 // The world rectangle (x, y: lower-left) around the board cells `targets`, each cell one unit
 // square about its centre; Center() is the frame's position. `targets` must not be empty.
 Engine::Rect GetTutorialTargetUnitRect(const Board& board, std::span<const GridCoordinate> targets);

@@ -104,10 +104,11 @@ public:
         ConfigureAll();
     }
 
-    void HandleTutorial() {
-        TutorialFlow::HandleTutorial(
-            {tutorial, board, spawner, &current, &checkingElements, &willBreakElements});
+    TutorialFlow::Refs Refs() {
+        return {tutorial, board, spawner, &current, &checkingElements, &willBreakElements};
     }
+    void HandleTutorial() { TutorialFlow::HandleTutorial(Refs()); }
+    void RestartTutorialStep() { TutorialFlow::RestartTutorialStep(Refs()); }
 
     // Picks up the piece in `slot` and releases it with its first cell over `anchor`, as the
     // placement flow judges it; returns whether the drop was taken. A refused drop sends the
@@ -350,6 +351,34 @@ TEST(TutorialFlow, OnlyADropOnTheTargetsIsTakenAndTheNextStepFollowsTheWave) {
     EXPECT_EQ(w.Filled(), (std::vector<std::string>{"0,1", "1,1", "2,1", "3,1", "3,3", "3,4", "4,1",
                                                     "4,3", "4,4", "7,1"}));
     EXPECT_EQ(PrefsUtils::GetInt(Consts::PREFS_SHOWN_TUTORIAL, 0), 0);
+}
+
+TEST(TutorialFlow, AReplayDuringAStepPutsTheStepBackOnTheClearedBoard) {
+    TutorialWorld w;
+    w.tutorial->Configure();
+    w.HandleTutorial();
+    ASSERT_TRUE(w.Drop(1, {3, 3}));
+    ASSERT_EQ(w.current->targetPositions, kStep2Targets);
+
+    // What a replay from the pause popup leaves: an empty board and a freshly dealt tray.
+    w.board->ResetAllElements();
+    w.spawner->Reset();
+    w.spawner->LoadSavedBlocks();
+    w.spawner->ShowBlocks();
+    w.tutorial->HideAnimation();  // the piece was being held when the popup opened
+    w.RestartTutorialStep();
+
+    EXPECT_EQ(w.Filled(), (std::vector<std::string>{"0,1", "1,1", "2,1", "3,1", "4,1", "7,1"}));
+    EXPECT_EQ(w.spawner->GetBlock(0), nullptr);
+    EXPECT_EQ(w.spawner->GetBlock(2), nullptr);
+    ASSERT_NE(w.spawner->GetBlock(1), nullptr);
+    EXPECT_EQ(w.spawner->GetBlock(1)->Id(), "Block_4");
+    EXPECT_TRUE(w.tutorial->IsHandShowing());
+    // Each step stands on its own: the row still clears, and the last step follows.
+    ASSERT_TRUE(w.Drop(1, {5, 1}));
+    EXPECT_EQ(w.brokenLines, 1);
+    ASSERT_TRUE(w.current.has_value());
+    EXPECT_EQ(w.current->targetPositions, kStep3Targets);
 }
 
 TEST(TutorialFlow, TheBotFinishesTheThreeStepsAndTheTutorialNeverReturns) {
