@@ -172,6 +172,8 @@ GUILoading& BuildLoadingScreen(Engine::World& world, Engine::Transform* parent,
     fill.SetFillMethod(Engine::FillMethod::Horizontal);
     fill.SetFillOrigin(Engine::OriginHorizontal::Left);
     fill.SetFillAmount(0.f);
+    MakeLabel(world, bar.GetTransform(), "Label", "LOADING...", 32.f, {0.f, -58.f}, {400.f, 48.f},
+              kLabel.WithAlpha(0.8f));
 
     auto& loading = root.AddComponent<GUILoading>();
     loading.SetProgressImage(&fill);
@@ -222,13 +224,13 @@ GUIPausePopup& BuildPausePopup(Engine::World& world, Engine::Transform* parent,
     Engine::Transform& panel =
         MakeArt(world, contents.GetTransform(), "Panel", "panel.svg", {}, {600.f, 700.f})
             .GetTransform();
-    MakeLabel(world, panel, "Title", "PAUSED", 64.f, {0.f, 262.f}, {440.f, 90.f}, kTitle);
-    GUIToggle& sound = MakeSwitchRow(world, panel, "sound", "icon_sound.svg", 128.f);
-    GUIToggle& music = MakeSwitchRow(world, panel, "music", "icon_music.svg", 8.f);
+    MakeLabel(world, panel, "Title", "PAUSED", 64.f, {0.f, 266.f}, {440.f, 90.f}, kTitle);
+    GUIToggle& sound = MakeSwitchRow(world, panel, "sound", "icon_sound.svg", 142.f);
+    GUIToggle& music = MakeSwitchRow(world, panel, "music", "icon_music.svg", 26.f);
     Engine::Button& replay = MakeWordButton(world, panel, "replay", "button_blue.svg",
-                                            "icon_replay.svg", "REPLAY", -130.f);
+                                            "icon_replay.svg", "REPLAY", -108.f);
     Engine::Button& resume = MakeWordButton(world, panel, "resume", "button_green.svg",
-                                            "icon_play.svg", "RESUME", -258.f);
+                                            "icon_play.svg", "RESUME", -234.f);
 
     auto& popup = root.AddComponent<GUIPausePopup>();
     popup.SetCanvas(&canvas);
