@@ -74,8 +74,9 @@ void CanvasResize::ScaleCanvas() {
 
 void CanvasResize::ApplySafeArea() {
     if (m_safeAreaTransform == nullptr) {
-        Logger::w({"CanvasResize:", GetGameObject().Name(), "has no direct child named",
-                   kSafeAreaName, "- its content is not kept clear of notches"});
+        // Centred popups need none; a canvas whose content must clear the notches does.
+        Logger::d({"CanvasResize:", GetGameObject().Name(), "has no direct child named",
+                   kSafeAreaName, "- only its scaling is fitted"});
         return;
     }
     const Engine::Vec2 canvasPixels = m_canvas->ScreenSize();

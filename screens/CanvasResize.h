@@ -8,8 +8,9 @@
 //
 // Contract: sits on the canvas's object, next to its Canvas, CanvasScaler and RectTransform,
 // and is added after them and after the "SafeArea" child (in a scene build the order does not
-// matter: components wake when the build ends). A missing scaler or "SafeArea" child skips that
-// step with a warning. The platform's safe area is read in the same pixels as the screen the
+// matter: components wake when the build ends). A missing scaler skips the scaling with a
+// warning; a canvas without a "SafeArea" child (a centred popup) is only scaled, with a debug
+// line. The platform's safe area is read in the same pixels as the screen the
 // canvas covers; a later change of orientation or window size is not followed.
 
 #include "engine/core/Component.h"

@@ -181,8 +181,9 @@ TEST(ScreenAdaptation, MissingPartsAndAnUnfitSafeAreaAreReportedNotFatal) {
         Phone phone({1080, 2340}, {0, 80, 1080, 2180}, /*withSafeArea=*/false);
         EXPECT_EQ(phone.scaler->matchWidthOrHeight(), 0.f);
         EXPECT_EQ(phone.resize->safeAreaTransform(), nullptr);
-        ASSERT_EQ(log.Lines(Logger::Level::Warning).size(), 1u);
-        EXPECT_NE(log.Lines(Logger::Level::Warning)[0].find("SafeArea"), std::string::npos);
+        EXPECT_TRUE(log.Lines(Logger::Level::Warning).empty()) << "a centred popup needs none";
+        ASSERT_EQ(log.Lines(Logger::Level::Debug).size(), 1u);
+        EXPECT_NE(log.Lines(Logger::Level::Debug)[0].find("SafeArea"), std::string::npos);
     }
     {
         SCOPED_TRACE("a safe area measured on a larger screen than the canvas covers");
