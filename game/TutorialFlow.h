@@ -10,6 +10,9 @@
 //   GetTutorialTargetUnitRect() -> TutorialFlow::GetTutorialTargetUnitRect(*m_Board, targets)
 //   UnitToPixel(unit)           -> TutorialFlow::UnitToPixel(*camera, unit)
 //
+// plus the drop test of a drag during a step (IsOnTutorialTargets), the step put back after a
+// replay (RestartTutorialStep) and the bot's view of the step (GetActiveStep).
+//
 // Main thread only.
 
 #include <optional>
