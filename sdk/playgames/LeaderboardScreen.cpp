@@ -56,6 +56,19 @@ Engine::Text& AddLabel(Engine::World& world, const char* name, Engine::Transform
     return text;
 }
 
+// At most kMaxNameCharacters characters of a UTF-8 name, with an ellipsis when cut, so a long
+// name stays inside its column (labels do not clip).
+constexpr size_t kMaxNameCharacters = 16;
+std::string ShortName(const std::string& name) {
+    size_t characters = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const bool startsCharacter = (static_cast<unsigned char>(name[i]) & 0xC0) != 0x80;
+        if (startsCharacter && ++characters > kMaxNameCharacters)
+            return name.substr(0, i) + "\xE2\x80\xA6";  // …
+    }
+    return name;
+}
+
 }  // namespace
 
 LeaderboardScreen& LeaderboardScreen::Build(Engine::World& world, const LeaderboardView& view,
@@ -140,7 +153,7 @@ void LeaderboardScreen::Populate(const LeaderboardView& view) {
         }
         const LeaderboardEntry& entry = view.top[static_cast<size_t>(i)];
         line.rank->SetText(std::to_string(entry.rank));
-        line.player->SetText(entry.player);
+        line.player->SetText(ShortName(entry.player));
         line.score->SetText(std::to_string(entry.score));
         if (m_LitRow == 0 && entry.player == view.playerName) {
             m_LitRow = i + 1;
@@ -150,7 +163,7 @@ void LeaderboardScreen::Populate(const LeaderboardView& view) {
     const Line& own = m_Lines.back();
     if (view.player) {
         own.rank->SetText(std::to_string(view.player->rank));
-        own.player->SetText(view.player->player);
+        own.player->SetText(ShortName(view.player->player));
         own.score->SetText(std::to_string(view.player->score));
     } else {
         own.player->SetText("No score yet");

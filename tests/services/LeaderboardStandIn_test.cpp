@@ -315,15 +315,22 @@ TEST(PlayGamesStandIn, ReportsAnswerNextFrameAndOnlyASignedInSuccessIsKept) {
 TEST(PlayGamesStandIn, ItsScreenListsTheTopTenAndThePlayersRankAndHandsFocusBack) {
     struct Case {
         const char* name;
+        std::string player;
         int64_t playerScore;  // 0: the player has no score
         std::vector<std::string> lastLines;
         int litRow;
         bool withSink;
     };
     const Case cases[] = {
-        {"outside the top ten", 25, {"10|P10|10100", "12|You|25"}, 0, false},
-        {"tied inside the top ten", 10500, {"10|P9|10200", "6|You|10500"}, 7, true},
-        {"no score yet", 0, {"10|P10|10100", "|No score yet|"}, 0, true},
+        {"outside the top ten", "You", 25, {"10|P10|10100", "12|You|25"}, 0, false},
+        {"tied inside the top ten", "You", 10500, {"10|P9|10200", "6|You|10500"}, 7, true},
+        {"no score yet", "You", 0, {"10|P10|10100", "|No score yet|"}, 0, true},
+        {"a long name is cut to 16 characters",
+         "Zoë Alexandra-Maximiliane",
+         25,
+         {"10|P10|10100", "12|Zoë Alexandra-Ma\xE2\x80\xA6|25"},
+         0,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,6 +338,7 @@ TEST(PlayGamesStandIn, ItsScreenListsTheTopTenAndThePlayersRankAndHandsFocusBack
         Engine::World world(&backend);
         FocusProbe& probe = world.CreateObject("Probe").AddComponent<FocusProbe>();
         Sdk::PlayGamesStandIn service;
+        service.SetSettings({c.player, true, 0.0, true});
         std::vector<bool> sunk;
         if (c.withSink)
             service.SetFocusSink([&sunk](bool hasFocus) { sunk.push_back(hasFocus); });
@@ -338,7 +346,7 @@ TEST(PlayGamesStandIn, ItsScreenListsTheTopTenAndThePlayersRankAndHandsFocusBack
         for (int i = 1; i <= 11; ++i)
             service.Store().Submit(kBoard, "P" + std::to_string(i), 11100 - 100 * i);
         if (c.playerScore > 0)
-            service.Store().Submit(kBoard, "You", c.playerScore);
+            service.Store().Submit(kBoard, c.player, c.playerScore);
 
         service.ShowLeaderboard(kBoard);
         Sdk::LeaderboardScreen* screen = service.Screen();
