@@ -27,6 +27,7 @@
 #include "foundation/PrefsUtils.h"
 #include "sdk/SdkSettings.h"
 #include "sdk/crashlog/CrashLog.h"
+#include "sdk/playgames/PlayGamesStandIn.h"
 
 namespace Tessel {
 
@@ -160,6 +161,17 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         Engine::Application app(*backend, appOptions);
         RegisterScenes(app.GetWorld());
         app.GetWorld().LoadScene(kBootSceneName);
+        // The Play Games stand-in's screen takes focus like the real one: through the app's own
+        // event path, so the change lands at the start of the next frame.
+        Sdk::PlayGamesStandIn* playGames = Sdk::PlayGamesStandIn::InUse();
+        if (playGames != nullptr) {
+            playGames->SetFocusSink([&app](bool hasFocus) {
+                Engine::BackendEvent event;
+                event.kind = Engine::BackendEvent::Kind::Focus;
+                event.flag = hasFocus;
+                app.Inject(event);
+            });
+        }
         GameTargets targets(app.GetWorld());
         std::optional<ScriptRunner> runner;
         if (!options.script.empty() || options.autoplay) {

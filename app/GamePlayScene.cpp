@@ -31,6 +31,13 @@
 #include "game/HighlightText.h"
 #include "game/PlayerInput.h"
 #include "game/ScoreController.h"
+#include "game/TutorialScreens.h"
+#include "screens/AppSettings.h"
+#include "screens/CanvasResize.h"
+#include "screens/EndOfGameScreens.h"
+#include "screens/GUIMenu.h"
+#include "screens/InGameScreens.h"
+#include "screens/MultipleResolutionCamera.h"
 #include "services/SoundManager.h"
 
 namespace Tessel {
@@ -42,6 +49,7 @@ namespace {
 class SceneAssets : public BaseBehaviour {
 public:
     SceneLayout layout;
+    AppSettings appSettings;
     BlockConfigures shapes;
     GridElementTypeConfigures colours;
     std::unique_ptr<BoardPrefabs> boardPrefabs;
@@ -88,7 +96,10 @@ Engine::Camera& BuildCamera(Engine::World& world, const SceneLayout& layout) {
         if (screen.y > 0.f)
             aspect = screen.x / screen.y;
     }
-    camera.SetOrthographicSize(layout.CameraSizeFor(aspect));
+    // The size follows the screen's shape in bands; set it now too, so what the builder lays out
+    // against the view (the background) sees the size the game will have.
+    camera.SetOrthographicSize(MultipleResolutionCamera::OrthographicSizeFor(aspect));
+    object.AddComponent<MultipleResolutionCamera>().SetCamera(&camera);
     return camera;
 }
 
@@ -155,6 +166,9 @@ void BuildGamePlayScene(Engine::World& world) {
     // The tray: three slots under the spawner's node, each with its touch area.
     Engine::GameObject& spawnerObject = world.CreateObject("BlockSpawner");
     spawnerObject.GetTransform().SetLocalPosition({0.f, layout.trayRestingHeight, 0.f});
+    // Pieces are laid out one cell apart: the tray shares the board's scale, so a lifted piece
+    // (at scale 1 in the tray's space) matches the board cells exactly.
+    spawnerObject.GetTransform().SetLocalScale({layout.boardScale, layout.boardScale, 1.f});
     BlockSpawner& spawner = spawnerObject.AddComponent<BlockSpawner>();
     std::array<Engine::Transform*, 3> slots{};
     for (int i = 0; i < 3; ++i) {
@@ -191,11 +205,39 @@ void BuildGamePlayScene(Engine::World& world) {
 
     world.CreateObject("SoundManager").AddComponent<SoundManager>().ConfigureFromResources();
 
+    // Screens: every root canvas fits itself to the phone's shape and safe area.
+    assets.appSettings = AppSettings::LoadFromResources();
+    auto fitCanvas = [](Engine::GameObject& canvasObject) {
+        canvasObject.AddComponent<CanvasResize>();
+    };
+    InGameScreenOptions inGameOptions;
+    inGameOptions.onCanvasBuilt = fitCanvas;
+    const InGameScreens inGame = BuildInGameScreens(world, nullptr, inGameOptions);
+    EndOfGameScreenOptions endOptions;
+    endOptions.onCanvasBuilt = fitCanvas;
+    const EndOfGameScreens endOfGame =
+        BuildEndOfGameScreens(world, nullptr, assets.appSettings, endOptions);
+    TutorialController& tutorial = BuildTutorial(world, nullptr, &assets.shapes, &camera);
+    GUIMenu* menu = inGame.menu;
+    score.SetScoreChangedListener([menu](int current, int high) {
+        if (menu)
+            menu->UpdateScore(current, high);
+    });
+
     GameManager::SceneRefs refs;
     refs.board = &board;
     refs.spawner = &spawner;
     refs.input = &input;
+    refs.loading = inGame.loading;
+    refs.tutorial = &tutorial;
     refs.score = &score;
+    refs.menu = inGame.menu;
+    refs.gameOver = endOfGame.gameOver;
+    refs.highscore = endOfGame.highscore;
+    refs.rating = endOfGame.rating;
+    refs.pausePopup = inGame.pausePopup;
+    refs.transition = inGame.transition;
+    refs.thankScreen = endOfGame.thanks;
     refs.camera = &camera;
     refs.gridTransform = &grid.GetTransform();
     refs.gridElementTypeConfigures = &assets.colours;

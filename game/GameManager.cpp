@@ -16,8 +16,19 @@
 #include "foundation/Logger.h"
 #include "game/PlayerInput.h"
 #include "game/ScoreController.h"
+#include "game/TutorialController.h"
+#include "game/TutorialFlow.h"
+#include "screens/GUIGameOver.h"
+#include "screens/GUIHighscore.h"
+#include "screens/GUILoading.h"
+#include "screens/GUIMenu.h"
+#include "screens/GUIPausePopup.h"
+#include "screens/GUIRating.h"
+#include "screens/GUIThanks.h"
+#include "screens/GUITransition.h"
 #include "sdk/facebook/FacebookSdk.h"
 #include "sdk/firebase/FirebaseApp.h"
+#include "services/LeaderboardManager.h"
 #include "services/LogEvents.h"
 #include "services/SoundManager.h"
 
@@ -32,8 +43,17 @@ void GameManager::SetSceneRefs(const SceneRefs& refs) {
     m_Board = refs.board;
     m_Spawner = refs.spawner;
     m_Input = refs.input;
+    m_Loading = refs.loading;
+    m_Tutorial = refs.tutorial;
     m_Score = refs.score;
+    m_Menu = refs.menu;
+    m_GameOver = refs.gameOver;
+    m_Highscore = refs.highscore;
+    m_Rating = refs.rating;
+    m_PausePopup = refs.pausePopup;
     m_Camera = refs.camera;
+    m_Transition = refs.transition;
+    m_ThankScreen = refs.thankScreen;
     m_GridTrans = refs.gridTransform;
     m_GridElementTypeConfigures = refs.gridElementTypeConfigures;
     m_EffectPlaneTransform = refs.effectPlaneTransform;
@@ -122,6 +142,23 @@ void GameManager::InitFirebase() {
 
 Engine::Routine GameManager::DoStartUp() {
     m_TaskState = TaskState::Running;
+    if (m_Menu) {
+        m_Menu->Configure();
+        m_Menu->Hide();
+    }
+    if (m_Transition)
+        m_Transition->Configure();
+    if (m_PausePopup)
+        m_PausePopup->Configure();
+    if (m_GameOver)
+        m_GameOver->Configure();
+    if (m_Rating)
+        m_Rating->Configure();
+
+    if (m_Loading) {
+        m_Loading->Show();
+        m_Loading->UpdateProgress(10.f, 0.5f, nullptr);
+    }
     LogEvents::Log("Open_app");
     m_PlacedBlockCount = 0;
 
@@ -133,22 +170,50 @@ Engine::Routine GameManager::DoStartUp() {
     co_await Engine::WaitUntil([&] { return boardConfigured && spawnerConfigured; });
 
     m_Spawner->ShowBlocks();
+    if (m_Loading)
+        m_Loading->UpdateProgress(80.f, 0.5f, nullptr);
     m_Input->Configure();
     m_CheckingElements.clear();
     m_WillBreakElements.clear();
     m_BrokenLines = 0;
 
     m_Score->LoadSavedData();
+    if (m_Tutorial)
+        m_Tutorial->Configure();
     HandleTutorial();
-    m_Board->LoadBoardData();
-    m_Spawner->LoadSavedBlocks();
-    m_Spawner->ShowBlocks();
+    if (!m_CurrentTutorialData) {
+        m_Board->LoadBoardData();
+        m_Spawner->LoadSavedBlocks();
+        m_Spawner->ShowBlocks();
+    }
     CheckAvailableSpaceForBlocks();  // only dims the pieces that do not fit
 
+    // The wait for a first interstitial (at most kInterstitialWaitSeconds after the scene load)
+    // belongs to the ad manager, which this build does not have: nothing can load, so there is
+    // nothing to wait for.
     InitFirebase();
+    if (LeaderboardManager* leaderboard = LeaderboardManager::Instance())
+        leaderboard->Configure();
+
+    if (m_Loading) {
+        bool loading = true;
+        m_Loading->UpdateProgress(100.f, 1.f, [&loading] { loading = false; });
+        co_await Engine::WaitWhile([&] { return loading; });
+    }
     co_await Engine::WaitSeconds(0.5f);
+    if (m_Transition) {
+        bool showing = true;
+        m_Transition->Show([&showing] { showing = false; });
+        co_await Engine::WaitWhile([&] { return showing; });
+    }
+    if (m_Loading)
+        m_Loading->Hide();
+    if (m_Menu)
+        m_Menu->Show();
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlayBackground();
+    if (m_Transition)
+        m_Transition->Hide(nullptr);
     m_State = GameState::Playing;
     m_TaskState = TaskState::Idle;
 }
@@ -170,6 +235,17 @@ Engine::Routine GameManager::DoLoseGame() {
     m_Board->StartRoutine(m_Board->DoHandleLose([&loseAnimating] { loseAnimating = false; }));
     co_await Engine::WaitWhile([&] { return loseAnimating; });
     Logger::d({"Game lost with score", m_LosingScore, "highscore", m_Score->highScore()});
+
+    // An interstitial would show here; there is no ad manager in this build.
+    if (m_Highscore && m_LosingScore == m_Score->highScore()) {
+        bool showingHighscore = true;
+        m_Highscore->Show([&showingHighscore] { showingHighscore = false; });
+        co_await Engine::WaitWhile([&] { return showingHighscore; });
+    }
+    if (m_GameOver) {
+        m_GameOver->ConfigureData(m_LosingScore, m_Score->highScore());
+        m_GameOver->Show();
+    }
     m_Losing = false;
 }
 
@@ -184,11 +260,17 @@ Engine::Routine GameManager::DoReplay() {
 }
 
 Engine::Routine GameManager::DoReplayAfterGameOver() {
+    if (m_Transition) {
+        bool showing = true;
+        m_Transition->Show([&showing] { showing = false; });
+        co_await Engine::WaitWhile([&] { return showing; });
+    }
     m_Board->ResetAllElements();
     m_Spawner->Reset();
     m_Score->Reset();
+    if (m_Transition)
+        m_Transition->Hide(nullptr);
     ReplayCommonEnding();
-    co_return;
 }
 
 void GameManager::ReplayCommonEnding() {
@@ -200,6 +282,8 @@ void GameManager::ReplayCommonEnding() {
     m_PlacedBlockCount = 0;
     m_Spawner->LoadSavedBlocks();
     m_Spawner->ShowBlocks();
+    // A replay during a tutorial step dealt the step's piece away: put the step back.
+    RestartTutorialStep();
     m_State = GameState::Playing;
     m_TaskState = TaskState::Idle;
 }
@@ -262,12 +346,29 @@ void GameManager::HandleCloseInterstitial() {
 }
 
 Engine::Routine GameManager::DoShowThanksThenQuit() {
+    if (m_ThankScreen)
+        m_ThankScreen->Show();
     co_await Engine::WaitSeconds(kThanksSeconds);
     Logger::d("Quit game!!!");
     if (Engine::Platform* platform = GetWorld().GetPlatform())
         platform->Quit();
 }
 
-void GameManager::HandleTutorial() {}
+TutorialFlow::Refs GameManager::TutorialRefs() {
+    return {m_Tutorial,          m_Board, m_Spawner, &m_CurrentTutorialData, &m_CheckingElements,
+            &m_WillBreakElements};
+}
+
+void GameManager::HandleTutorial() {
+    if (m_Tutorial == nullptr)
+        return;
+    TutorialFlow::HandleTutorial(TutorialRefs());
+}
+
+void GameManager::RestartTutorialStep() {
+    if (m_Tutorial == nullptr)
+        return;
+    TutorialFlow::RestartTutorialStep(TutorialRefs());
+}
 
 }  // namespace Tessel

@@ -3,6 +3,7 @@
 // replay sequences, the select-drag-place cycle of a piece, and the app-level reactions to focus
 // changes and the back key. Other components reach it as GameManager::Instance().
 
+#include <optional>
 #include <vector>
 
 #include "board/GridElement.h"
@@ -10,6 +11,8 @@
 #include "engine/routine/Routine.h"
 #include "foundation/Singleton.h"
 #include "game/GameTypes.h"
+#include "game/TutorialData.h"
+#include "game/TutorialFlow.h"
 
 namespace Engine {
 class Camera;
@@ -21,8 +24,17 @@ namespace Tessel {
 class Block;
 class BlockSpawner;
 class Board;
+class GUIGameOver;
+class GUIHighscore;
+class GUILoading;
+class GUIMenu;
+class GUIPausePopup;
+class GUIRating;
+class GUIThanks;
+class GUITransition;
 class PlayerInput;
 class ScoreController;
+class TutorialController;
 
 class GameManager : public Singleton<GameManager> {
 public:
@@ -38,8 +50,17 @@ public:
         Board* board = nullptr;
         BlockSpawner* spawner = nullptr;
         PlayerInput* input = nullptr;
+        GUILoading* loading = nullptr;
+        TutorialController* tutorial = nullptr;
         ScoreController* score = nullptr;
+        GUIMenu* menu = nullptr;
+        GUIGameOver* gameOver = nullptr;
+        GUIHighscore* highscore = nullptr;
+        GUIRating* rating = nullptr;
+        GUIPausePopup* pausePopup = nullptr;
         Engine::Camera* camera = nullptr;
+        GUITransition* transition = nullptr;
+        GUIThanks* thankScreen = nullptr;
         Engine::Transform* gridTransform = nullptr;
         const GridElementTypeConfigures* gridElementTypeConfigures = nullptr;
         Engine::Transform* effectPlaneTransform = nullptr;
@@ -48,6 +69,12 @@ public:
 
     // --- read-only views for other components ------------------------------------------------
     Board* board() const { return m_Board; }
+    GUIGameOver* guiGameOver() const { return m_GameOver; }
+    GUIMenu* header() const { return m_Menu; }
+    GUIRating* rating() const { return m_Rating; }
+    GUIPausePopup* pausePopup() const { return m_PausePopup; }
+    TutorialController* tutorial() const { return m_Tutorial; }
+    const std::optional<TutorialData>& currentTutorialData() const { return m_CurrentTutorialData; }
     ScoreController* scoreController() const { return m_Score; }
     BlockSpawner* spawner() const { return m_Spawner; }
     PlayerInput* playerInput() const { return m_Input; }
@@ -76,6 +103,8 @@ public:
     // Marks the game lost; the next frame starts the lose routine.
     void Lose();
     void CleanBoard();
+    void ShowPausePopup();
+    void ShowRating();
     void MoveBackAllBlocks();
     void InitFacebook();
 
@@ -113,6 +142,8 @@ private:
     Engine::Routine DoReplayAfterGameOver();
     Engine::Routine DoPlaceBlock(int index);
     void ReplayCommonEnding();
+    void RestartTutorialStep();
+    TutorialFlow::Refs TutorialRefs();
     void InitFirebase();
     void HandleBackKey();
     Engine::Routine DoShowThanksThenQuit();
@@ -121,8 +152,17 @@ private:
     Board* m_Board = nullptr;
     BlockSpawner* m_Spawner = nullptr;
     PlayerInput* m_Input = nullptr;
+    GUILoading* m_Loading = nullptr;
+    TutorialController* m_Tutorial = nullptr;
     ScoreController* m_Score = nullptr;
+    GUIMenu* m_Menu = nullptr;
+    GUIGameOver* m_GameOver = nullptr;
+    GUIHighscore* m_Highscore = nullptr;
+    GUIRating* m_Rating = nullptr;
+    GUIPausePopup* m_PausePopup = nullptr;
     Engine::Camera* m_Camera = nullptr;
+    GUITransition* m_Transition = nullptr;
+    GUIThanks* m_ThankScreen = nullptr;
     Engine::Transform* m_GridTrans = nullptr;
     const GridElementTypeConfigures* m_GridElementTypeConfigures = nullptr;
     Engine::Transform* m_EffectPlaneTransform = nullptr;
@@ -135,6 +175,7 @@ private:
     bool m_CanPlaceBlock = false;
     bool m_PlacingBlock = false;
     int m_PlacedBlockCount = 0;
+    std::optional<TutorialData> m_CurrentTutorialData;
     float m_UserRestingTime = 0.f;
     bool m_FirebaseInitialized = false;
     GameState m_State = GameState::StartUp;

@@ -10,6 +10,8 @@
 #include "game/GameManager.h"
 #include "game/PlayerInput.h"
 #include "game/ScoreController.h"
+#include "game/TutorialController.h"
+#include "game/TutorialFlow.h"
 #include "services/SoundManager.h"
 
 namespace Tessel {
@@ -61,6 +63,12 @@ void GameManager::HandleMovingBlock(Block& block, Engine::Vec3 worldPos) {
         return;
     }
     HighlightCheckingElements(block.typeData());
+    // During a tutorial step only the step's targets take the piece; the highlight stays.
+    if (m_CurrentTutorialData &&
+        !TutorialFlow::IsOnTutorialTargets(m_CheckingElements, *m_CurrentTutorialData)) {
+        m_CanPlaceBlock = false;
+        return;
+    }
     const std::vector<GridElement*>& breaking =
         m_Board->HandleBreakingElements(m_CheckingElements, block.typeData(), m_BrokenLines);
     m_WillBreakElements.insert(m_WillBreakElements.end(), breaking.begin(), breaking.end());
@@ -82,12 +90,16 @@ void GameManager::UnselectBlock(int index, Engine::Vec3 /*worldPos*/, bool hasCa
         block->MoveBack();
         m_CheckingElements.clear();
         m_BrokenLines = 0;
+        if (m_CurrentTutorialData && m_Tutorial)
+            m_Tutorial->ShowAnimation(m_Spawner->GetTutorialBlockWorldPosition());
         return;
     }
     ++m_PlacedBlockCount;
     m_CanPlaceBlock = false;
     m_PlacingBlock = true;
     StartRoutine(DoPlaceBlock(index));
+    if (m_CurrentTutorialData && m_Tutorial)
+        m_Tutorial->Hide();
 }
 
 void GameManager::MoveBackBlock(int index) {

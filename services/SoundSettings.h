@@ -27,7 +27,7 @@ struct SoundSettings {
     AudioPlayerSettings sfx{1.f, false};
     AudioPlayerSettings backupSfx{0.8f, false};
 
-    std::string backgroundClip;  // none shipped yet
+    std::string backgroundClip = "sound/music_loop.ogg";
     std::string clickClip;
     std::string placedBlockClip;
     std::string placedFailedClip;

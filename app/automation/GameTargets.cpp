@@ -9,9 +9,14 @@
 #include "engine/core/World.h"
 #include "engine/input/TouchArea.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/Preload.h"
 #include "game/GameManager.h"
 #include "game/PlayerInput.h"
+#include "game/TutorialFlow.h"
 
 namespace Tessel {
 
@@ -113,8 +118,29 @@ std::optional<Engine::Vec2> GameTargets::DragTarget(int slot, int column, int ro
     return ToScreen(*m_World, finger);
 }
 
-std::optional<Engine::Vec2> GameTargets::ButtonCentre(std::string_view /*name*/) const {
-    return std::nullopt;
+std::optional<Engine::Vec2> GameTargets::ButtonCentre(std::string_view name) const {
+    // A button is pressable when it shows and a touch at its centre would reach it (nothing
+    // drawn over it, its groups interactable): the same test the event system makes.
+    Engine::EventSystem* events = Engine::EventSystem::Current(*m_World);
+    std::optional<Engine::Vec2> centre;
+    m_World->ForEachComponent<Engine::Button>([&](Engine::Button& button) {
+        if (centre || button.GetGameObject().Name() != name || !button.IsActiveAndEnabled())
+            return;
+        const auto* rect = button.GetGameObject().GetComponent<Engine::RectTransform>();
+        const Engine::Canvas* root = nullptr;
+        for (Engine::Transform* node = &button.GetTransform(); node != nullptr;
+             node = node->Parent()) {
+            auto* canvas = node->GetGameObject().GetComponent<Engine::Canvas>();
+            if (canvas != nullptr && canvas->IsRootCanvas())
+                root = canvas;
+        }
+        if (rect == nullptr || root == nullptr)
+            return;
+        const Engine::Vec2 point = root->CanvasToScreen().Apply(rect->CanvasRect().Center());
+        if (events != nullptr && events->ButtonAt(point) == &button)
+            centre = point;
+    });
+    return centre;
 }
 
 bool GameTargets::ReadyForDrag() const {
@@ -141,6 +167,13 @@ std::optional<PlannedDrop> GameTargets::ChooseDrop() const {
     GameManager* game = Game();
     if (game == nullptr)
         return std::nullopt;
+    // During a tutorial step only the step's drop is taken.
+    if (const auto step =
+            TutorialFlow::GetActiveStep(game->currentTutorialData(), *game->spawner())) {
+        if (!step->firstCell)
+            return std::nullopt;
+        return PlannedDrop{step->slot, step->firstCell->x, step->firstCell->y};
+    }
     const Grid grid = ReadGrid(*game->board());
     std::optional<PlannedDrop> best;
     int bestScore = -1;
@@ -164,7 +197,7 @@ std::optional<PlannedDrop> GameTargets::ChooseDrop() const {
 }
 
 void GameTargets::StartNextGame() {
-    // Until the game-over popup offers a replay, a new game starts the way a fresh start does.
+    // Without a game-over popup to replay from, a new game starts the way a fresh start does.
     m_World->LoadScene(Preload::kGameSceneName);
 }
 

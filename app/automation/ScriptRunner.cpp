@@ -111,7 +111,8 @@ void ScriptRunner::Step(Engine::Application& app) {
                     ++m_DropsMade;
                 if (m_IsPress) {
                     m_IsPress = false;
-                    m_Phase = Phase::Idle;
+                    m_Phase = m_PhaseAfterPress;
+                    m_PhaseAfterPress = Phase::Idle;
                     return;
                 }
                 m_Phase = Phase::AfterDrag;
@@ -141,6 +142,26 @@ void ScriptRunner::Step(Engine::Application& app) {
             break;
     }
 
+    if (m_Phase == Phase::NextGame && targets != nullptr && !m_ReplayPressed) {
+        if (const auto centre = targets->ButtonCentre(kReplayButton)) {
+            m_ReplayPressed = true;
+            m_DragEvents.clear();
+            m_DragEvents.push_back({PointerEvent::Kind::Down, 0, *centre});
+            m_DragEvents.push_back({PointerEvent::Kind::Up, 0, *centre});
+            m_BotDrag = false;
+            m_IsPress = true;
+            m_PhaseAfterPress = Phase::NextGame;
+            m_Phase = Phase::Dragging;
+            Step(app);
+            return;
+        }
+        if (now > m_ReplayFallbackAt) {
+            m_ReplayPressed = true;
+            targets->StartNextGame();
+        }
+        return;
+    }
+
     if (m_Phase == Phase::NextGame) {
         if (targets != nullptr && targets->NewGameReady()) {
             m_Phase = Phase::AutoPlaying;
@@ -168,8 +189,11 @@ void ScriptRunner::Step(Engine::Application& app) {
                     m_GamesToPlay = 0;
                     m_Phase = Phase::Idle;
                 } else {
-                    targets->StartNextGame();
+                    // The next game starts from the game-over popup's replay button, pressed like
+                    // a finger would; without that button, the way a fresh start does.
                     m_Phase = Phase::NextGame;
+                    m_ReplayPressed = false;
+                    m_ReplayFallbackAt = now + kReplayButtonWait;
                     m_ReadyDeadline = now + kReadyTimeout;
                     return;
                 }

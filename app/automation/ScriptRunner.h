@@ -42,6 +42,10 @@ public:
     static constexpr int kSettleFrames = 4;
     // Longest a command waits for the game to be ready before it gives up (game seconds).
     static constexpr double kReadyTimeout = 20.0;
+    // After a lost game the bot presses this button to play again...
+    static constexpr const char* kReplayButton = "gameover_replay";
+    // ...or, when none has shown this long, starts the next game as a fresh start does.
+    static constexpr double kReplayButtonWait = 8.0;
 
 private:
     enum class Phase { Idle, Waiting, BeforeDrag, Dragging, AfterDrag, AutoPlaying, NextGame };
@@ -69,6 +73,9 @@ private:
     bool m_BotDrag = false;
     bool m_IsPress = false;
     int m_SettleFrames = 0;
+    Phase m_PhaseAfterPress = Phase::Idle;
+    bool m_ReplayPressed = false;
+    double m_ReplayFallbackAt = 0.0;
     bool m_Finished = false;
 };
 

@@ -15,6 +15,8 @@ prefs() { "$tessel" --data-dir "$1" prefs "${@:2}"; }
 # run NAME DATA_DIR SEED SCRIPT: a headless scripted run that must end cleanly.
 run() {
     local code=0
+    # A returning player: the tutorial was finished long ago.
+    "$tessel" --data-dir "$2" prefs set prefs_shown_tutorial 1 --int > /dev/null 2>&1
     "$tessel" --headless --seed "$3" --script "$scripts/$4" --data-dir "$2" \
         > "$out/$1.txt" 2> "$out/$1.err" || code=$?
     [ $code -eq 0 ] || fail "$1: exited $code: $(tail -5 "$out/$1.err")"

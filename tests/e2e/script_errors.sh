@@ -14,6 +14,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # run SCRIPT EXPECTED_CODE: runs a headless game with the script; the exit code must match.
 run() {
     local code=0
+    # A returning player: the tutorial was finished long ago.
+    "$tessel" --data-dir "$out/data" prefs set prefs_shown_tutorial 1 --int > /dev/null 2>&1
     "$tessel" --headless --seed 5 --script "$1" --data-dir "$out/data" \
         > "$out/last.txt" 2> "$out/last.err" || code=$?
     [ $code -eq "$2" ] || fail "script $1 exited $code, not $2: $(tail -3 "$out/last.err")"
