@@ -33,6 +33,7 @@ void PlayClick() {
 }  // namespace
 
 void GUIGameOver::Show() {
+    m_HideRequested = false;
     BasePopup::Show();
     if (m_CurrentScoreText != nullptr)
         m_CurrentScoreText->SetText("0");
@@ -42,12 +43,17 @@ void GUIGameOver::Show() {
 }
 
 void GUIGameOver::OnShown() {
+    // A fade-in that ends after a Hide (replay pressed within its 0.2 s) must not start counting
+    // and spinning over the next game.
+    if (m_HideRequested)
+        return;
     // A second fade-in restarts the count rather than running two side by side.
     StopRoutine(m_CountRoutine);
     m_CountRoutine = StartRoutine(DoCountScore());
 }
 
 void GUIGameOver::Hide() {
+    m_HideRequested = true;
     BasePopup::Hide();
     StopRoutine(m_CountRoutine);
     m_CountRoutine = {};

@@ -56,9 +56,9 @@ public:
     // The popup's fade-in; the score label reads "0", the highscore label the highscore, and the
     // event "show_popup_game_over" is logged.
     void Show() override;
-    // End of the fade-in: starts the score count.
+    // End of the fade-in: starts the score count, unless Hide came first.
     void OnShown() override;
-    // The popup's fade-out; the count stops at once.
+    // The popup's fade-out; the count stops at once, or never starts if the fade-in still runs.
     void Hide() override;
     bool IsCounting() const;
 
@@ -87,6 +87,7 @@ private:
     GUIRating* m_Rating = nullptr;
     std::string m_PrivacyPolicyUrl = "https://tessel.invalid/privacy";
     Engine::RoutineHandle m_CountRoutine;
+    bool m_HideRequested = false;  // Hide called since the last Show
 };
 
 }  // namespace Tessel

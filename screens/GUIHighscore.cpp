@@ -1,6 +1,5 @@
 #include "screens/GUIHighscore.h"
 
-#include <cassert>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
+#include "foundation/Logger.h"
 
 namespace Tessel {
 
@@ -25,10 +25,15 @@ void GUIHighscore::SetParts(const Parts& parts) {
 }
 
 void GUIHighscore::Show(Engine::Callback onCompleted) {
-    assert(m_CupContainerRectTrans != nullptr && m_CupContainerCanvasGroup != nullptr &&
-           m_HighlightRectTrans != nullptr && m_TitleRectTrans != nullptr &&
-           "GUIHighscore::Show: call SetParts with the cup container, its group, the highlight "
-           "and the title first");
+    if (m_CupContainerRectTrans == nullptr || m_CupContainerCanvasGroup == nullptr ||
+        m_HighlightRectTrans == nullptr || m_TitleRectTrans == nullptr) {
+        // The caller waits for the callback: answer at once rather than leave it waiting.
+        Logger::e(
+            "Highscore celebration skipped: call SetParts with the cup container, its "
+            "group, the highlight and the title first");
+        Engine::InvokeOnce(onCompleted);
+        return;
+    }
     if (m_Canvas == nullptr)
         m_Canvas = GetGameObject().GetComponent<Engine::Canvas>();
     if (m_Canvas != nullptr)

@@ -43,7 +43,8 @@ public:
 
     // Plays the celebration; `onCompleted` is called exactly once when the timeline ends (never
     // if this object is destroyed first). A second Show while one runs starts a second timeline;
-    // the first one to end stops the shared highlight rotation.
+    // the first one to end stops the shared highlight rotation. Without its parts it logs an
+    // error and calls `onCompleted` at once.
     void Show(Engine::Callback onCompleted = nullptr);
 
     Engine::Canvas* canvas() const { return m_Canvas; }

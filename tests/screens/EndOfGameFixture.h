@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/EventSystem.h"
+#include "foundation/Consts.h"
 #include "foundation/PrefsUtils.h"
 #include "game/GameManager.h"
 #include "game/PlayerInput.h"
@@ -40,12 +41,16 @@ namespace Tessel::Testing {
 class EndOfGameSession {
 public:
     static constexpr int kFrameCap = 1200;
+    // After play begins, long enough for the start-up's last fade to clear the screen.
+    static constexpr int kSettleFrames = 30;
 
     explicit EndOfGameSession(Engine::HeadlessBackend::Options options = {})
         : m_PreviousRoot(Engine::Resources::Root()), m_Backend(options) {
         Engine::Resources::SetRoot(TESSEL_SOURCE_DIR "/resources");
         PrefsUtils::Detach();
         PrefsUtils::DeleteAll();
+        // A returning player: no tutorial step, a plain board.
+        PrefsUtils::SetBool(Consts::PREFS_SHOWN_TUTORIAL, true);
         Sdk::FirebaseAnalytics::Install(&m_Analytics);
         LogEvents::SetFirebaseReadyCheck([] { return true; });
         m_App = std::make_unique<Engine::Application>(m_Backend, Engine::Application::Options{});
@@ -55,6 +60,7 @@ public:
             return GameManager::s_InstanceExists() &&
                    GameManager::Instance()->State() == GameState::Playing;
         })) << "the game never started playing";
+        RunFrames(kSettleFrames);
         FindOrBuildScreens();
         // As after a lost game: the tray takes no touches, so presses reach only the UI.
         GameManager::Instance()->playerInput()->EnableTouch(false);

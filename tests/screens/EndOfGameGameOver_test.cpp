@@ -119,34 +119,43 @@ TEST(EndOfGameGameOver, ShowingResetsTheLabelsAndLogsOnceWhileTheSoundSwitchSile
     EXPECT_THAT(session.TakeEvents(), IsEmpty());
 }
 
-TEST(EndOfGameGameOver, ReplayWhileCountingStopsTheCountHidesThePopupAndStartsANewGame) {
-    EndOfGameSession session;
-    GameManager& game = session.Game();
-    game.board()->GetElement(3, 4)->FillWithData(
-        game.gridElementTypeConfigures()->GetDataByType(GridElementType::Pink));
-    session.GameOver().ConfigureData(10000, 10000);
-    session.GameOver().Show();
-    session.RunFrames(kFadeFrames + 30);
-    ASSERT_TRUE(session.GameOver().IsCounting());
-    session.TakeEvents();
-    session.TakeSounds();
+TEST(EndOfGameGameOver, ReplayStopsOrForestallsTheCountHidesThePopupAndStartsANewGame) {
+    struct Case {
+        const char* when;
+        int pressAfterFrames;  // since Show
+        bool countingAtPress;
+    };
+    for (const Case& c :
+         {Case{"during the fade-in", 3, false}, Case{"while counting", kFadeFrames + 30, true}}) {
+        SCOPED_TRACE(c.when);
+        EndOfGameSession session;
+        GameManager& game = session.Game();
+        game.board()->GetElement(3, 4)->FillWithData(
+            game.gridElementTypeConfigures()->GetDataByType(GridElementType::Pink));
+        session.GameOver().ConfigureData(10000, 10000);
+        session.GameOver().Show();
+        session.RunFrames(c.pressAfterFrames);
+        ASSERT_EQ(session.GameOver().IsCounting(), c.countingAtPress);
+        session.TakeEvents();
+        session.TakeSounds();
 
-    session.Press("gameover_replay");
+        session.Press("gameover_replay");
 
-    EXPECT_FALSE(session.GameOver().IsCounting());
-    EXPECT_THAT(session.TakeEvents(), ElementsAre("Button_replay"));
-    const std::vector<std::string> atPress = session.TakeSounds();
-    EXPECT_EQ(Occurrences(atPress, "click.wav"), 1);
-    const std::string stopped = ScoreLabel(session).text();
-    ASSERT_TRUE(session.RunUntil([&] {
-        return game.State() == GameState::Playing && !game.board()->GetElement(3, 4)->HasData();
-    }));
-    session.RunFrames(60);
-    EXPECT_EQ(Occurrences(session.TakeSounds(), "spin.wav"), 0) << "no spin after the press";
-    EXPECT_EQ(ScoreLabel(session).text(), stopped);
-    EXPECT_FALSE(session.GameOver().canvas()->Enabled()) << "hidden after its fade-out";
-    EXPECT_TRUE(game.playerInput()->CanTouch()) << "the new game takes drags";
-    EXPECT_FALSE(session.ButtonCentre("gameover_replay").has_value());
+        EXPECT_FALSE(session.GameOver().IsCounting());
+        EXPECT_THAT(session.TakeEvents(), ElementsAre("Button_replay"));
+        EXPECT_EQ(Occurrences(session.TakeSounds(), "click.wav"), 1);
+        const std::string stopped = ScoreLabel(session).text();
+        ASSERT_TRUE(session.RunUntil([&] {
+            return game.State() == GameState::Playing && !game.board()->GetElement(3, 4)->HasData();
+        }));
+        session.RunFrames(60);
+        EXPECT_FALSE(session.GameOver().IsCounting());
+        EXPECT_EQ(Occurrences(session.TakeSounds(), "spin.wav"), 0) << "no spin after the press";
+        EXPECT_EQ(ScoreLabel(session).text(), stopped);
+        EXPECT_FALSE(session.GameOver().canvas()->Enabled()) << "hidden after its fade-out";
+        EXPECT_TRUE(game.playerInput()->CanTouch()) << "the new game takes drags";
+        EXPECT_FALSE(session.ButtonCentre("gameover_replay").has_value());
+    }
 }
 
 TEST(EndOfGameGameOver, TheOtherButtonsLogTheirEventAndLeaveThePopupOpen) {
