@@ -19,6 +19,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/platform/Resources.h"
 #include "foundation/Logger.h"
+#include "foundation/Consts.h"
 #include "foundation/PrefsUtils.h"
 #include "game/GameManager.h"
 
@@ -50,6 +51,7 @@ void BM_DragFrame(benchmark::State& state) {
     Engine::Resources::SetRoot(TESSEL_RESOURCE_DIR);
     PrefsUtils::Detach();  // an in-memory store: nothing is read from or written to disk
     PrefsUtils::DeleteAll();
+    PrefsUtils::SetBool(Consts::PREFS_SHOWN_TUTORIAL, true);  // a returning player: no tutorial step
 
     const uint64_t atStart = Bench::AllocationCount();
     Engine::HeadlessBackend backend;
