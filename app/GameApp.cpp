@@ -68,6 +68,7 @@ std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options
         if (options.safeArea)
             headless.safeArea = *options.safeArea;
         headless.realtime = options.realtime;
+        headless.recordDraws = false;  // nobody looks at a headless run's frames
         return std::make_unique<Engine::HeadlessBackend>(headless);
     }
     Engine::SdlBackendOptions sdl;

@@ -18,8 +18,8 @@
 #include "engine/app/Application.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/platform/Resources.h"
-#include "foundation/Logger.h"
 #include "foundation/Consts.h"
+#include "foundation/Logger.h"
 #include "foundation/PrefsUtils.h"
 #include "game/GameManager.h"
 
@@ -51,10 +51,14 @@ void BM_DragFrame(benchmark::State& state) {
     Engine::Resources::SetRoot(TESSEL_RESOURCE_DIR);
     PrefsUtils::Detach();  // an in-memory store: nothing is read from or written to disk
     PrefsUtils::DeleteAll();
-    PrefsUtils::SetBool(Consts::PREFS_SHOWN_TUTORIAL, true);  // a returning player: no tutorial step
+    PrefsUtils::SetBool(Consts::PREFS_SHOWN_TUTORIAL,
+                        true);  // a returning player: no tutorial step
 
     const uint64_t atStart = Bench::AllocationCount();
-    Engine::HeadlessBackend backend;
+    // As `tessel --headless` runs: the render pass is skipped (BM_DragFrameRendered keeps it).
+    Engine::HeadlessBackend::Options options;
+    options.recordDraws = static_cast<bool>(state.range(0));
+    Engine::HeadlessBackend backend(options);
     Engine::Application app(backend, {});
     RegisterScenes(app.GetWorld());
     app.GetWorld().LoadScene(kBootSceneName);
@@ -122,6 +126,8 @@ void BM_DragFrame(benchmark::State& state) {
     Pointer(app, Engine::PointerEvent::Kind::Up, atA ? *a : *b);
     app.RunFrame();
 }
-BENCHMARK(BM_DragFrame)->Unit(benchmark::kMicrosecond);
+// Argument 0: as the headless game runs (no render pass); 1: rendering into the recording null
+// device, the cost a windowed frame adds before the GPU.
+BENCHMARK(BM_DragFrame)->Arg(0)->Arg(1)->ArgName("rendered")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

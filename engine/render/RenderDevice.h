@@ -32,6 +32,10 @@ public:
     RenderDevice() : m_Serial(NextSerial()) {}
     virtual ~RenderDevice() = default;
 
+    // False for a device that shows nothing and keeps no record: the render pass then skips
+    // building geometry altogether.
+    virtual bool DrawsAnything() const { return true; }
+
     // Unique for the process's lifetime, unlike the device's address: caches of texture ids
     // (sprites, texts) compare serials so that a new device at a reused address never sees ids
     // that belong to a destroyed one.
@@ -92,6 +96,11 @@ public:
     Vec2 OutputSize() const override { return m_OutputSize; }
     void SetOutputSize(Vec2 size) { m_OutputSize = size; }
 
+    // With recording off the device is a pure sink and the render pass is skipped (a headless
+    // game run, where nobody looks); tests keep it on to read what was drawn.
+    void SetRecording(bool recording) { m_Recording = recording; }
+    bool DrawsAnything() const override { return m_Recording; }
+
     int DrawCount() const { return m_DrawCount; }
     const DrawRecord& Draw(int index) const { return m_Draws[static_cast<size_t>(index)]; }
     Color ClearColor() const { return m_Clear; }
@@ -106,6 +115,7 @@ private:
     std::array<DrawRecord, kMaxRecordedDraws> m_Draws{};
     int m_DrawCount = 0;
     Color m_Clear;
+    bool m_Recording = true;
 };
 
 }  // namespace Engine

@@ -20,6 +20,8 @@ RenderSystem::RenderSystem() {
 }
 
 void RenderSystem::Render(World& world, RenderDevice& device) {
+    if (!device.DrawsAnything())
+        return;
     const Vec2 screen = device.OutputSize();
     const bool hasPlatform = world.GetPlatform() != nullptr;
     if (!hasPlatform) {

@@ -13,7 +13,9 @@ HeadlessBackend::HeadlessBackend(Options options)
     : m_Options(options),
       m_Renderer(std::make_unique<NullRenderDevice>(options.screenSize)),
       m_Audio(std::make_unique<NullAudioDevice>()),
-      m_RenderResolution(options.screenSize) {}
+      m_RenderResolution(options.screenSize) {
+    static_cast<NullRenderDevice&>(*m_Renderer).SetRecording(options.recordDraws);
+}
 
 HeadlessBackend::~HeadlessBackend() = default;
 

@@ -18,6 +18,9 @@ public:
         bool realtime = false;
         double fixedStep = 1.0 / 60.0;
         bool openUrlSucceeds = true;
+        // Keep a record of each frame's draws (tests read it). A game run headless draws
+        // nothing anyone sees, so it turns this off and skips the render pass.
+        bool recordDraws = true;
     };
 
     explicit HeadlessBackend(Options options);
