@@ -170,23 +170,23 @@ GUIGameOver& BuildGameOverPopup(World& world, Transform* parent, const AppSettin
                                         {200.f, 64.f}, kGold, Engine::TextAlignment::Left);
 
     Transform& replay =
-        NodeOf(MakeButton(world, panel, "gameover_replay", "art/ui/button_green.svg", {0.f, -135.f},
+        NodeOf(MakeButton(world, panel, "gameover_replay", "art/ui/button_green.svg", {0.f, -118.f},
                           {280.f, 110.f}, [&popup] { popup.Replay(); }));
     MakeImage(world, replay, "Icon", "art/ui/icon_replay.svg", {-82.f, 4.f}, {60.f, 60.f});
     MakeLabel(world, replay, "Label", "REPLAY", 40.f, {28.f, 4.f}, {170.f, 60.f});
     Transform& leaderboard =
-        NodeOf(MakeButton(world, panel, "leaderboard", "art/ui/button_round.svg", {-90.f, -262.f},
-                          {124.f, 124.f}, [&popup] { popup.OpenLeaderboard(); }));
-    MakeImage(world, leaderboard, "Icon", "art/ui/icon_leaderboard.svg", {0.f, 4.f}, {64.f, 64.f});
+        NodeOf(MakeButton(world, panel, "leaderboard", "art/ui/button_round.svg", {-90.f, -240.f},
+                          {116.f, 116.f}, [&popup] { popup.OpenLeaderboard(); }));
+    MakeImage(world, leaderboard, "Icon", "art/ui/icon_leaderboard.svg", {0.f, 4.f}, {60.f, 60.f});
     Transform& rate =
-        NodeOf(MakeButton(world, panel, "rate", "art/ui/button_round.svg", {90.f, -262.f},
-                          {124.f, 124.f}, [&popup] { popup.OpenRating(); }));
-    MakeImage(world, rate, "Icon", "art/ui/icon_star.svg", {0.f, 4.f}, {64.f, 64.f}, kGold);
+        NodeOf(MakeButton(world, panel, "rate", "art/ui/button_round.svg", {90.f, -240.f},
+                          {116.f, 116.f}, [&popup] { popup.OpenRating(); }));
+    MakeImage(world, rate, "Icon", "art/ui/icon_star.svg", {0.f, 4.f}, {60.f, 60.f}, kGold);
 
     // The policy link sits under the panel: an invisible hit area with an icon and a caption.
     Transform& policy = NodeOf(MakeButton(world, contentsNode, "policy", nullptr, {0.f, -385.f},
                                           {360.f, 64.f}, [&popup] { popup.OpenPolicy(); }));
-    MakeImage(world, policy, "Icon", "art/ui/icon_policy.svg", {-140.f, 0.f}, {40.f, 40.f},
+    MakeImage(world, policy, "Icon", "art/ui/icon_policy.svg", {-118.f, 0.f}, {40.f, 40.f},
               kSoftLabelColour);
     MakeLabel(world, policy, "Label", "Privacy Policy", 30.f, {20.f, 0.f}, {300.f, 50.f},
               kSoftLabelColour);
