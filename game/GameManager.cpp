@@ -238,9 +238,9 @@ Engine::Routine GameManager::DoLoseGame() {
 
     // An interstitial would show here; there is no ad manager in this build.
     if (m_Highscore && m_LosingScore == m_Score->highScore()) {
-        bool showingHighscore = true;
-        m_Highscore->Show([&showingHighscore] { showingHighscore = false; });
-        co_await Engine::WaitWhile([&] { return showingHighscore; });
+        m_ShowingHighscore = true;
+        m_Highscore->Show([this] { m_ShowingHighscore = false; });
+        co_await Engine::WaitWhile([this] { return m_ShowingHighscore; });
     }
     if (m_GameOver) {
         m_GameOver->ConfigureData(m_LosingScore, m_Score->highScore());

@@ -89,6 +89,8 @@ public:
     bool IsPlacingBlock() const { return m_PlacingBlock; }
     // The lose routine is still running (the board's gray-out wave and what follows it).
     bool IsLosing() const { return m_Losing; }
+    // The lose routine is playing the highscore celebration.
+    bool IsShowingHighscore() const { return m_ShowingHighscore; }
 
     int losingScore() const { return m_LosingScore; }
     void losingScore(int score) { m_LosingScore = score; }
@@ -181,6 +183,7 @@ private:
     GameState m_State = GameState::StartUp;
     TaskState m_TaskState = TaskState::Idle;
     bool m_Losing = false;
+    bool m_ShowingHighscore = false;
     int m_QuitSubscriptions = 0;
 };
 

@@ -30,6 +30,9 @@ public:
     // True when a new drag would be taken: the game is playing and no placement is running.
     virtual bool ReadyForDrag() const = 0;
     virtual bool GameLost() const = 0;
+    // The lost game has reached its end-of-game screens: the highscore celebration is playing or
+    // the lose routine has finished (a script's autoplay hands back here).
+    virtual bool EndOfGameShowing() const = 0;
     // The bot's choice for the next drop, or none when no piece fits.
     virtual std::optional<PlannedDrop> ChooseDrop() const = 0;
     // After a lost game: how the bot starts the next one (a button to press, or a fresh start).

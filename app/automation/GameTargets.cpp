@@ -163,6 +163,12 @@ bool GameTargets::GameLost() const {
            game->GetTaskState() == TaskState::Running && !game->IsLosing();
 }
 
+bool GameTargets::EndOfGameShowing() const {
+    GameManager* game = Game();
+    return game != nullptr && game->State() == GameState::Lose &&
+           (game->IsShowingHighscore() || GameLost());
+}
+
 std::optional<PlannedDrop> GameTargets::ChooseDrop() const {
     GameManager* game = Game();
     if (game == nullptr)

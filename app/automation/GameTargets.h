@@ -20,6 +20,7 @@ public:
     std::optional<Engine::Vec2> ButtonCentre(std::string_view name) const override;
     bool ReadyForDrag() const override;
     bool GameLost() const override;
+    bool EndOfGameShowing() const override;
     std::optional<PlannedDrop> ChooseDrop() const override;
     void StartNextGame() override;
     bool NewGameReady() const override { return ReadyForDrag(); }

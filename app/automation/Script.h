@@ -9,7 +9,8 @@
 //   focus lost|gained        the app loses or regains focus
 //   back                     press and release the back key
 //   screenshot FILE          write a PNG of the frame
-//   autoplay N               the bot makes N drops (fewer if the game is lost)
+//   autoplay N               the bot makes N drops (fewer if the game is lost: it hands back
+//                            when the end-of-game screens start)
 //   quit                     end the run (as closing the window does)
 
 #include <string>

@@ -127,7 +127,8 @@ void ScriptRunner::Step(Engine::Application& app) {
                 --m_SettleFrames;
                 return;
             }
-            if (targets != nullptr && (targets->ReadyForDrag() || targets->GameLost())) {
+            if (targets != nullptr &&
+                (targets->ReadyForDrag() || targets->GameLost() || targets->EndOfGameShowing())) {
                 m_Phase = (m_AutoDropsLeft > 0 || m_GamesToPlay > 0) && m_BotDrag
                               ? Phase::AutoPlaying
                               : Phase::Idle;
@@ -176,7 +177,10 @@ void ScriptRunner::Step(Engine::Application& app) {
         if (targets == nullptr)
             return;
         const bool scriptDrops = m_AutoDropsLeft > 0;
-        if (targets->GameLost()) {
+        if (scriptDrops && targets->EndOfGameShowing()) {
+            m_AutoDropsLeft = 0;  // fewer drops than asked: the game is over
+            m_Phase = Phase::Idle;
+        } else if (targets->GameLost()) {
             if (scriptDrops) {
                 m_AutoDropsLeft = 0;  // fewer drops than asked: the game is over
                 m_Phase = Phase::Idle;

@@ -53,7 +53,7 @@ probe() {
     echo "  $(basename "$file") region $*: mean $red,$green,$blue, $distinct colours"
 }
 
-shots=(tutorial play pause pause_switched gameover)
+shots=(tutorial play pause pause_switched highscore gameover)
 for shot in "${shots[@]}"; do
     [ -s "$out/$shot.png" ] || fail "no screenshot $shot.png"
     probe "$shot" 0 0 1 1
@@ -84,6 +84,10 @@ probe pause 0.35 0.55 0.3 0.03
 
 # Game over: shaded surroundings and a lit panel too, but a green replay button where the pause
 # popup's is blue, and the score in large white digits in the upper panel.
+# The celebration: a golden cup in the middle of the screen (red and green well above blue).
+probe highscore 0.3 0.3 0.4 0.3
+[ "$red" -ge $((blue + 25)) ] && [ "$green" -ge $((blue + 10)) ] \
+    || fail "highscore.png: no golden cup in the middle (mean $red,$green,$blue)"
 probe gameover 0 0.15 1 0.1
 [ $((bright * 100)) -le $((play_top * 85)) ] || fail "gameover.png: the surroundings are not shaded (brightness $bright, play $play_top)"
 probe gameover 0.15 0.3 0.7 0.4
