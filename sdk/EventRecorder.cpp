@@ -40,4 +40,13 @@ void EventRecorder::WriteLine(const RecordedEvent& event) {
     m_File.AppendLine(FormatLine(event));
 }
 
+std::vector<std::string> EventRecorder::TakeNames() {
+    std::vector<std::string> names;
+    names.reserve(m_Events.size());
+    for (const RecordedEvent& event : m_Events)
+        names.push_back(event.name);
+    m_Events.clear();
+    return names;
+}
+
 }  // namespace Sdk

@@ -34,6 +34,8 @@ public:
 
     const std::vector<RecordedEvent>& Events() const { return m_Events; }
     void ClearEvents() { m_Events.clear(); }
+    // The names of the events kept so far, oldest first, and clears them.
+    std::vector<std::string> TakeNames();
     const std::string& FileName() const { return m_FileName; }
 
     // The line written for one event.

@@ -62,6 +62,8 @@ public:
     static constexpr size_t kMaxRecordedPlays = 16384;
     const std::vector<PlayRecord>& Plays() const { return m_Plays; }
     void ClearPlays() { m_Plays.clear(); }
+    // The file names ("click.wav") of the clips played so far, oldest first, and clears them.
+    std::vector<std::string> TakePlayedFiles();
     const std::string& ClipPath(ClipId clip) const;
 
 private:

@@ -77,4 +77,16 @@ const std::string& NullAudioDevice::ClipPath(ClipId clip) const {
     return found == m_Paths.end() ? none : found->second;
 }
 
+std::vector<std::string> NullAudioDevice::TakePlayedFiles() {
+    std::vector<std::string> files;
+    files.reserve(m_Plays.size());
+    for (const PlayRecord& record : m_Plays) {
+        const std::string& path = ClipPath(record.clip);
+        const size_t slash = path.find_last_of('/');
+        files.push_back(slash == std::string::npos ? path : path.substr(slash + 1));
+    }
+    m_Plays.clear();
+    return files;
+}
+
 }  // namespace Engine

@@ -118,14 +118,7 @@ public:
     ~SoundBoardWorld() { Engine::Resources::SetRoot(m_Root); }
 
     // File names of the clips played since the last call.
-    std::vector<std::string> TakePlays() {
-        std::vector<std::string> files;
-        for (const auto& record : Device().Plays())
-            files.push_back(
-                std::filesystem::path(Device().ClipPath(record.clip)).filename().string());
-        Device().ClearPlays();
-        return files;
-    }
+    std::vector<std::string> TakePlays() { return Device().TakePlayedFiles(); }
 
 private:
     // One backend for the whole binary: clips remember their device by serial, and a backend

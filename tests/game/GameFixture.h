@@ -234,13 +234,7 @@ public:
     // --- what the game played ------------------------------------------------------------------
     // File names of the clips started since the last call ("placed_failed.wav", ...).
     std::vector<std::string> TakeSounds() {
-        auto& device = static_cast<Engine::NullAudioDevice&>(m_Backend.Audio());
-        std::vector<std::string> files;
-        for (const auto& record : device.Plays())
-            files.push_back(
-                std::filesystem::path(device.ClipPath(record.clip)).filename().string());
-        device.ClearPlays();
-        return files;
+        return static_cast<Engine::NullAudioDevice&>(m_Backend.Audio()).TakePlayedFiles();
     }
 
 private:

@@ -135,21 +135,9 @@ protected:
         Pointer(Engine::PointerEvent::Kind::Down, at);
         Pointer(Engine::PointerEvent::Kind::Up, at);
     }
-    std::vector<std::string> TakeEvents() {
-        std::vector<std::string> names;
-        for (const Sdk::RecordedEvent& event : m_Analytics.Recorder().Events())
-            names.push_back(event.name);
-        m_Analytics.Recorder().ClearEvents();
-        return names;
-    }
+    std::vector<std::string> TakeEvents() { return m_Analytics.Recorder().TakeNames(); }
     std::vector<std::string> TakeSounds() {
-        auto& device = static_cast<Engine::NullAudioDevice&>(m_Backend.Audio());
-        std::vector<std::string> files;
-        for (const auto& record : device.Plays())
-            files.push_back(
-                std::filesystem::path(device.ClipPath(record.clip)).filename().string());
-        device.ClearPlays();
-        return files;
+        return static_cast<Engine::NullAudioDevice&>(m_Backend.Audio()).TakePlayedFiles();
     }
     bool PopupShown() const {
         return popup->canvas()->Enabled() && popup->containerCanvasGroup()->alpha() == 1.f;
