@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonDocument.h"
 #include "engine/platform/Resources.h"
 #include "foundation/Logger.h"
 
@@ -48,12 +49,10 @@ const json& Section(const json& root, const char* key) {
 }  // namespace
 
 bool SceneLayout::LoadFromJson(const std::string& text, std::string* error) {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        if (error)
-            *error = "not a JSON object";
+    const std::optional<json> document = Engine::ParseJsonObject(text, error);
+    if (!document)
         return false;
-    }
+    const json& root = *document;
     const json& camera = Section(root, "camera");
     Read(camera, "worldWidth", cameraWorldWidth);
     Read(camera, "minimumWorldHeight", cameraMinimumWorldHeight);

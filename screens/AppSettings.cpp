@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonDocument.h"
 #include "engine/platform/Resources.h"
 #include "foundation/Logger.h"
 
@@ -82,19 +83,10 @@ bool AppSettings::IsValidWebAddress(std::string_view address) {
 }
 
 std::optional<AppSettings> AppSettings::FromJson(std::string_view text, std::string* error) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const std::exception& ex) {
-        if (error != nullptr)
-            *error = ex.what();
+    const std::optional<nlohmann::json> document = Engine::ParseJsonObject(text, error);
+    if (!document)
         return std::nullopt;
-    }
-    if (!root.is_object()) {
-        if (error != nullptr)
-            *error = "the root is not an object";
-        return std::nullopt;
-    }
+    const nlohmann::json& root = *document;
     AppSettings settings = Defaults();
     ReadString(root, "packageIdentifier", &IsValidPackageIdentifier, settings.packageIdentifier);
     ReadString(root, "privacyPolicyUrl", &IsValidWebAddress, settings.privacyPolicyUrl);

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/platform/JsonDocument.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Resources.h"
 #include "engine/tween/TransformTweens.h"
@@ -71,19 +72,10 @@ Engine::AnimationCurve GUIQuit::BuiltInInBackCurve() {
 }
 
 bool GUIQuit::LoadEaseCurves(std::string_view json, std::string* error) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(json);
-    } catch (const std::exception& ex) {
-        if (error != nullptr)
-            *error = ex.what();
+    const std::optional<nlohmann::json> document = Engine::ParseJsonObject(json, error);
+    if (!document)
         return false;
-    }
-    if (!root.is_object()) {
-        if (error != nullptr)
-            *error = "the root is not an object";
-        return false;
-    }
+    const nlohmann::json& root = *document;
     Engine::AnimationCurve outBack;
     Engine::AnimationCurve inBack;
     if (!ReadCurve(root, "outBack", outBack, error) || !ReadCurve(root, "inBack", inBack, error))

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonDocument.h"
 #include "engine/platform/Resources.h"
 #include "foundation/Logger.h"
 
@@ -96,19 +97,10 @@ SoundSettings SoundSettings::Defaults() {
 }
 
 std::optional<SoundSettings> SoundSettings::FromJson(std::string_view text, std::string* error) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const std::exception& ex) {
-        if (error != nullptr)
-            *error = ex.what();
+    const std::optional<nlohmann::json> document = Engine::ParseJsonObject(text, error);
+    if (!document)
         return std::nullopt;
-    }
-    if (!root.is_object()) {
-        if (error != nullptr)
-            *error = "the root is not an object";
-        return std::nullopt;
-    }
+    const nlohmann::json& root = *document;
     SoundSettings settings = Defaults();
     if (const auto players = root.find("players"); players != root.end()) {
         if (players->is_object()) {

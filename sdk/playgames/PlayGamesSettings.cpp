@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonDocument.h"
 #include "engine/platform/Resources.h"
 
 namespace Sdk {
@@ -68,17 +69,13 @@ void ReadStandIn(const Json& node, PlayGamesStandInSettings& standIn,
 
 std::optional<PlayGamesSettings> PlayGamesSettings::FromJson(std::string_view text,
                                                              std::vector<std::string>& errors) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const std::exception& ex) {
-        errors.push_back(std::string("Play Games settings: not JSON (") + ex.what() + ")");
+    std::string why;
+    const std::optional<Json> document = Engine::ParseJsonObject(text, &why);
+    if (!document) {
+        errors.push_back("Play Games settings: " + why);
         return std::nullopt;
     }
-    if (!root.is_object()) {
-        errors.push_back("Play Games settings: the root is not an object");
-        return std::nullopt;
-    }
+    const Json& root = *document;
     PlayGamesSettings settings;
     const auto playGames = root.find("playGames");
     if (playGames == root.end())
