@@ -54,8 +54,6 @@ bool SceneLayout::LoadFromJson(const std::string& text, std::string* error) {
         return false;
     const json& root = *document;
     const json& camera = Section(root, "camera");
-    Read(camera, "worldWidth", cameraWorldWidth);
-    Read(camera, "minimumWorldHeight", cameraMinimumWorldHeight);
     Read(camera, "background", cameraBackground);
     const json& background = Section(root, "background");
     Read(background, "sprite", backgroundSprite);
@@ -89,10 +87,6 @@ bool SceneLayout::LoadFromJson(const std::string& text, std::string* error) {
     Read(score, "floatingTextSortingOrder", floatingTextSortingOrder);
 
     // Values a designer cannot mean: keep the game sane rather than invisible.
-    if (!(cameraWorldWidth > 1.f && cameraWorldWidth < 100.f))
-        cameraWorldWidth = 9.2f;
-    if (!(cameraMinimumWorldHeight > 1.f && cameraMinimumWorldHeight < 200.f))
-        cameraMinimumWorldHeight = 15.5f;
     if (!(boardScale > 0.05f && boardScale < 20.f))
         boardScale = 1.f;
     if (!(trayBlockScale > 0.05f && trayBlockScale <= 2.f))
@@ -114,13 +108,6 @@ SceneLayout SceneLayout::LoadFromResources() {
         layout = SceneLayout{};
     }
     return layout;
-}
-
-float SceneLayout::CameraSizeFor(float aspect) const {
-    if (aspect <= 0.f)
-        aspect = 9.f / 16.f;
-    const float heightForWidth = cameraWorldWidth / aspect;
-    return std::max(heightForWidth, cameraMinimumWorldHeight) * 0.5f;
 }
 
 }  // namespace Tessel

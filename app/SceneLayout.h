@@ -12,8 +12,6 @@ namespace Tessel {
 struct SceneLayout {
     static constexpr const char* RESOURCE_PATH = "data/layout.json";
 
-    float cameraWorldWidth = 9.2f;
-    float cameraMinimumWorldHeight = 15.5f;
     Engine::Color cameraBackground{0.063f, 0.078f, 0.2f, 1.f};
     std::string backgroundSprite = "art/background.svg";
     int backgroundSortingOrder = -100;
@@ -45,10 +43,6 @@ struct SceneLayout {
     bool LoadFromJson(const std::string& text, std::string* error);
     // Loads RESOURCE_PATH, logging at error level and keeping the defaults when it is bad.
     static SceneLayout LoadFromResources();
-
-    // Camera half-height for a screen of this aspect (width / height): the configured width
-    // fits across, and at least the minimum height fits top to bottom.
-    float CameraSizeFor(float aspect) const;
 };
 
 }  // namespace Tessel
