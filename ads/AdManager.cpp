@@ -61,17 +61,18 @@ auto LoadSettingsText(const char* key, const char* resource, const char* what, P
     std::vector<std::string> problems;
     auto parsed = parse(text, problems);
     if (!parsed && stored) {
-        Logger::w({what, "stored under", key, "are not usable (" + problems.front() +
-                                                  "); treated as absent, using the resource",
-                   resource});
+        Logger::w(
+            {what, "stored under", key,
+             "are not usable (" + problems.front() + "); treated as absent, using the resource",
+             resource});
         PrefsUtils::SetString(key, "");
         text = SeededText(key, resource);
         problems.clear();
         parsed = parse(text, problems);
     }
     if (!parsed) {
-        Logger::w({what, "from the resource", resource, "are not usable (" + problems.front() +
-                                                            "); no ads of any kind"});
+        Logger::w({what, "from the resource", resource,
+                   "are not usable (" + problems.front() + "); no ads of any kind"});
         return std::nullopt;
     }
     for (const std::string& problem : problems)
@@ -125,9 +126,8 @@ void AdManager::LoadPrioritySettings() {
 }
 
 void AdManager::LoadIdSettings() {
-    if (auto parsed =
-            LoadSettingsText(Consts::PREFS_AD_ID_SETTINGS, kIdResource, "Ad id settings",
-                             ParseAdSettings))
+    if (auto parsed = LoadSettingsText(Consts::PREFS_AD_ID_SETTINGS, kIdResource, "Ad id settings",
+                                       ParseAdSettings))
         m_Settings.settings = std::move(parsed->settings);
 }
 
@@ -207,9 +207,8 @@ Engine::Routine AdManager::DoRequestByPriority(Kind kind, bool* requesting) {
                 controller->RequestRewardedVideo(std::move(onLoaded));
                 break;
         }
-        co_await Engine::WaitWhile([&] {
-            return !*adLoaded && clock.RealTime() - requestTime < kProviderWaitSeconds;
-        });
+        co_await Engine::WaitWhile(
+            [&] { return !*adLoaded && clock.RealTime() - requestTime < kProviderWaitSeconds; });
         if (*adLoaded) {
             if (kind == Kind::Banner)
                 ShowBanner();
@@ -266,9 +265,9 @@ bool AdManager::IsInterstitialLoaded() {
 }
 
 void AdManager::ShowRewardedVideo() {
-    IAdController* controller =
-        FirstLoaded(m_PrioritySettings.rewardedVideo,
-                    [](IAdController& c) { return c.IsRewardedVideoLoaded(); });
+    IAdController* controller = FirstLoaded(m_PrioritySettings.rewardedVideo, [](IAdController& c) {
+        return c.IsRewardedVideoLoaded();
+    });
     if (controller == nullptr)
         return;
     m_ShowingRewardedVideo = true;

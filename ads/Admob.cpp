@@ -44,7 +44,8 @@ void Admob::RequestBanner(LoadCallback onBannerLoaded) {
     if (m_BannerView != nullptr)
         m_BannerView->Destroy();
     m_BannerView = std::make_unique<BannerView>(
-        m_Settings.bannerId, AdSize::AnchoredAdaptiveBannerForCurrentOrientation(AdSize::kFullWidth),
+        m_Settings.bannerId,
+        AdSize::AnchoredAdaptiveBannerForCurrentOrientation(AdSize::kFullWidth),
         AdPosition::Bottom);
     SubscribeBanner();
     m_BannerView->LoadAd(AdRequest::Default());

@@ -48,7 +48,8 @@ void AdmobManager::SetLocalIdSources(IdSource bannerId, IdSource interstitialId)
 }
 
 std::string AdmobManager::LocalBannerId() {
-    return BannerSource() ? BannerSource()() : StoredOr(Consts::PREFS_ADS_BANNER_ID, kDefaultBannerId);
+    return BannerSource() ? BannerSource()()
+                          : StoredOr(Consts::PREFS_ADS_BANNER_ID, kDefaultBannerId);
 }
 
 std::string AdmobManager::LocalInterstitialId() {

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "ads/IAdController.h"
 #include "engine/routine/Routine.h"
 #include "foundation/Singleton.h"
-#include "ads/IAdController.h"
 #include "sdk/ads/AdmobSdk.h"
 
 namespace Tessel {

@@ -60,8 +60,8 @@ void IronSourceAds::Subscribe() {
         Log("I got RewardedVideoAdStartedEvent");
         m_HasRewarded = false;
     });
-    m_Handlers[i++] = events.onRewardedVideoAdEndedEvent.Add(
-        [this] { Log("I got RewardedVideoAdEndedEvent"); });
+    m_Handlers[i++] =
+        events.onRewardedVideoAdEndedEvent.Add([this] { Log("I got RewardedVideoAdEndedEvent"); });
     m_Handlers[i++] =
         events.onRewardedVideoAdRewardedEvent.Add([this](const IronSourcePlacement& placement) {
             Log("I got RewardedVideoAdRewardedEvent, amount = " +
@@ -103,11 +103,11 @@ void IronSourceAds::Subscribe() {
         Log("I got InterstitialAdClickedEvent");
         m_Manager->HandleOnAdsClicked();
     });
-    m_Handlers[i++] = events.onInterstitialAdOpenedEvent.Add(
-        [this] { Log("I got InterstitialAdOpenedEvent"); });
+    m_Handlers[i++] =
+        events.onInterstitialAdOpenedEvent.Add([this] { Log("I got InterstitialAdOpenedEvent"); });
     // The manager learns of the close from the focus regain.
-    m_Handlers[i++] = events.onInterstitialAdClosedEvent.Add(
-        [this] { Log("I got InterstitialAdClosedEvent"); });
+    m_Handlers[i++] =
+        events.onInterstitialAdClosedEvent.Add([this] { Log("I got InterstitialAdClosedEvent"); });
     // Banner.
     m_Handlers[i++] = events.onBannerAdLoadedEvent.Add([this] {
         Log("Banner loaded!");

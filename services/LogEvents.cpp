@@ -51,7 +51,9 @@ struct Service {
 Service& Firebase() {
     static Service service{
         [] { return s_FirebaseReady(); },
-        [](std::string_view name) { Sdk::FirebaseAnalytics::Get().LogEvent(name); }, false, {}};
+        [](std::string_view name) { Sdk::FirebaseAnalytics::Get().LogEvent(name); },
+        false,
+        {}};
     return service;
 }
 

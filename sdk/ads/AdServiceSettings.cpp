@@ -28,8 +28,8 @@ bool IsSeconds(const Json& node) {
            node.get<double>() <= AdFillRule::kMaxSeconds;
 }
 
-void ReadRule(const Json& node, std::string_view origin, const std::string& path,
-              AdFillRule& rule, std::vector<std::string>& errors) {
+void ReadRule(const Json& node, std::string_view origin, const std::string& path, AdFillRule& rule,
+              std::vector<std::string>& errors) {
     if (!node.is_object()) {
         BadEntry(errors, origin, path, "is not an object");
         return;

@@ -45,37 +45,37 @@ void Agent::init(const std::string& appKey) {
 void Agent::LoadRewarded() {
     if (m_RewardedLoad != 0 || m_RewardedAvailable)
         return;
-    m_RewardedLoad = Service().Load(
-        AdNetwork::IronSource, AdKind::RewardedVideo,
-        [this](const SimulatedAdService::LoadOutcome& outcome) {
-            m_RewardedLoad = 0;
-            if (outcome.filled) {
-                m_RewardedAvailable = true;
-                Events::Get().onRewardedVideoAvailabilityChangedEvent.Raise(true);
-                return;
-            }
-            // The SDK keeps trying on its own.
-            m_RewardedLoad = Service().After(kRewardedRetrySeconds, [this] {
-                m_RewardedLoad = 0;
-                LoadRewarded();
-            });
-        });
+    m_RewardedLoad =
+        Service().Load(AdNetwork::IronSource, AdKind::RewardedVideo,
+                       [this](const SimulatedAdService::LoadOutcome& outcome) {
+                           m_RewardedLoad = 0;
+                           if (outcome.filled) {
+                               m_RewardedAvailable = true;
+                               Events::Get().onRewardedVideoAvailabilityChangedEvent.Raise(true);
+                               return;
+                           }
+                           // The SDK keeps trying on its own.
+                           m_RewardedLoad = Service().After(kRewardedRetrySeconds, [this] {
+                               m_RewardedLoad = 0;
+                               LoadRewarded();
+                           });
+                       });
 }
 
 void Agent::loadBanner(BannerSize, BannerPosition) {
     if (!m_Initialized)
         return;
     Service().Cancel(m_BannerLoad);
-    m_BannerLoad = Service().Load(AdNetwork::IronSource, AdKind::Banner,
-                                  [this](const SimulatedAdService::LoadOutcome& outcome) {
-                                      m_BannerLoad = 0;
-                                      m_BannerLoaded = outcome.filled;
-                                      if (outcome.filled)
-                                          Events::Get().onBannerAdLoadedEvent.Raise();
-                                      else
-                                          Events::Get().onBannerAdLoadFailedEvent.Raise(
-                                              {outcome.code, outcome.message});
-                                  });
+    m_BannerLoad = Service().Load(
+        AdNetwork::IronSource, AdKind::Banner,
+        [this](const SimulatedAdService::LoadOutcome& outcome) {
+            m_BannerLoad = 0;
+            m_BannerLoaded = outcome.filled;
+            if (outcome.filled)
+                Events::Get().onBannerAdLoadedEvent.Raise();
+            else
+                Events::Get().onBannerAdLoadFailedEvent.Raise({outcome.code, outcome.message});
+        });
 }
 
 void Agent::displayBanner() {
@@ -97,17 +97,16 @@ void Agent::loadInterstitial() {
     if (!m_Initialized || m_InterstitialReady)
         return;
     Service().Cancel(m_InterstitialLoad);
-    m_InterstitialLoad =
-        Service().Load(AdNetwork::IronSource, AdKind::Interstitial,
-                       [this](const SimulatedAdService::LoadOutcome& outcome) {
-                           m_InterstitialLoad = 0;
-                           m_InterstitialReady = outcome.filled;
-                           if (outcome.filled)
-                               Events::Get().onInterstitialAdReadyEvent.Raise();
-                           else
-                               Events::Get().onInterstitialAdLoadFailedEvent.Raise(
-                                   {outcome.code, outcome.message});
-                       });
+    m_InterstitialLoad = Service().Load(AdNetwork::IronSource, AdKind::Interstitial,
+                                        [this](const SimulatedAdService::LoadOutcome& outcome) {
+                                            m_InterstitialLoad = 0;
+                                            m_InterstitialReady = outcome.filled;
+                                            if (outcome.filled)
+                                                Events::Get().onInterstitialAdReadyEvent.Raise();
+                                            else
+                                                Events::Get().onInterstitialAdLoadFailedEvent.Raise(
+                                                    {outcome.code, outcome.message});
+                                        });
 }
 
 void Agent::showInterstitial() {

@@ -77,8 +77,7 @@ void SimulatedAdService::Cancel(Ticket ticket) {
     m_Pending.erase(ticket);
 }
 
-SimulatedAdService::Ticket SimulatedAdService::After(double seconds,
-                                                     std::function<void()> action) {
+SimulatedAdService::Ticket SimulatedAdService::After(double seconds, std::function<void()> action) {
     PendingLoad timer;
     timer.answer = [action = std::move(action)](const LoadOutcome&) {
         if (action)

@@ -59,7 +59,9 @@ public:
     void Seed(uint64_t seed) { m_Random.seed(seed); }
     // Where the service writes the lines a player would not see (an address nothing can open).
     // Empty writes them to stderr.
-    void SetMessageSink(std::function<void(const std::string&)> sink) { m_Messages = std::move(sink); }
+    void SetMessageSink(std::function<void(const std::string&)> sink) {
+        m_Messages = std::move(sink);
+    }
 
     // Starts a load. `answer` runs once, in a later frame, after the drawn real seconds; a rule
     // that never answers keeps it until Cancel. With no world running it answers at once.

@@ -57,8 +57,8 @@ TestAdScreen& TestAdScreen::Build(Engine::World& world, const Spec& spec, Listen
              Engine::TextAlignment::Center, kInk)
         .SetText("TEST AD");
 
-    Engine::RectTransform& card = AddRect(world, "Card", top, {0.5f, 0.5f}, {0.f, 40.f},
-                                          {600.f, 640.f});
+    Engine::RectTransform& card =
+        AddRect(world, "Card", top, {0.5f, 0.5f}, {0.f, 40.f}, {600.f, 640.f});
     card.GetGameObject().AddComponent<Engine::Image>(nullptr, kCard);
     Engine::Transform& inside = card.GetTransform();
     AddLabel(world, "Network", inside, {0.5f, 1.f}, {0.f, -90.f}, {560.f, 70.f}, 56.f,
@@ -76,9 +76,8 @@ TestAdScreen& TestAdScreen::Build(Engine::World& world, const Spec& spec, Listen
     Engine::RectTransform& click =
         AddRect(world, kClickButtonName, inside, {0.5f, 0.f}, {0.f, 110.f}, {460.f, 100.f});
     click.GetGameObject().AddComponent<Engine::Image>(nullptr, kAction);
-    click.GetGameObject().AddComponent<Engine::Button>().onClick().AddListener([&ad] {
-        ad.Click();
-    });
+    click.GetGameObject().AddComponent<Engine::Button>().onClick().AddListener(
+        [&ad] { ad.Click(); });
     AddLabel(world, "Label", click.GetTransform(), {0.5f, 0.5f}, {}, {460.f, 100.f}, 36.f,
              Engine::TextAlignment::Center)
         .SetText("Visit advertiser");
@@ -86,9 +85,8 @@ TestAdScreen& TestAdScreen::Build(Engine::World& world, const Spec& spec, Listen
     Engine::RectTransform& close =
         AddRect(world, kCloseButtonName, top, {1.f, 1.f}, {-100.f, -70.f}, {160.f, 80.f});
     close.GetGameObject().AddComponent<Engine::Image>(nullptr, kClose);
-    close.GetGameObject().AddComponent<Engine::Button>().onClick().AddListener([&ad] {
-        ad.Close();
-    });
+    close.GetGameObject().AddComponent<Engine::Button>().onClick().AddListener(
+        [&ad] { ad.Close(); });
     ad.m_CloseLabel = &AddLabel(world, "Label", close.GetTransform(), {0.5f, 0.5f}, {},
                                 {160.f, 80.f}, 30.f, Engine::TextAlignment::Center);
     ad.m_CloseButton = &close.GetGameObject();

@@ -47,23 +47,23 @@ TestBanner& TestBanner::Build(Engine::World& world, AdNetwork network,
     banner.m_OnGone = std::move(onGone);
     banner.m_Canvas = &canvas;
 
-    banner.m_Strip = &Overlay::AddRect(world, kButtonName, root.GetTransform(), {0.f, 0.f}, {},
-                                       {}, {0.f, 0.f});
+    banner.m_Strip =
+        &Overlay::AddRect(world, kButtonName, root.GetTransform(), {0.f, 0.f}, {}, {}, {0.f, 0.f});
     Engine::GameObject& strip = banner.m_Strip->GetGameObject();
     strip.AddComponent<Engine::Image>(nullptr, kStrip);
     strip.AddComponent<Engine::Button>().onClick().AddListener([&banner] {
         if (banner.m_OnClicked)
             banner.m_OnClicked();
     });
-    banner.m_Badge = &Overlay::AddRect(world, "Badge", strip.GetTransform(), {0.f, 0.5f}, {}, {},
-                                       {0.f, 0.5f});
+    banner.m_Badge =
+        &Overlay::AddRect(world, "Badge", strip.GetTransform(), {0.f, 0.5f}, {}, {}, {0.f, 0.5f});
     banner.m_Badge->GetGameObject().AddComponent<Engine::Image>(nullptr, kBadge);
     banner.m_BadgeLabel =
         &Overlay::AddLabel(world, "Label", banner.m_Badge->GetTransform(), {0.5f, 0.5f}, {}, {},
                            1.f, Engine::TextAlignment::Center, kInk);
     banner.m_BadgeLabel->SetText("TEST AD");
-    banner.m_Name = &Overlay::AddLabel(world, "Network", strip.GetTransform(), {0.5f, 0.5f}, {},
-                                       {}, 1.f, Engine::TextAlignment::Center, kInk);
+    banner.m_Name = &Overlay::AddLabel(world, "Network", strip.GetTransform(), {0.5f, 0.5f}, {}, {},
+                                       1.f, Engine::TextAlignment::Center, kInk);
     banner.m_Name->SetText(std::string(AdNetworkTitle(network)) + " banner");
     banner.Place();
     return banner;

@@ -57,22 +57,22 @@ void Load(const std::string& placementId) {
     Placement& placement = Sdk().placements[placementId];
     if (!Sdk().initialized || placement.ready || placement.load != 0)
         return;
-    placement.load = Service().Load(
-        AdNetwork::UnityAds, Advertisement::KindOf(placementId),
-        [placementId](const SimulatedAdService::LoadOutcome& outcome) {
-            Placement& answered = Sdk().placements[placementId];
-            answered.load = 0;
-            if (!outcome.filled) {
-                TellListeners([&](IUnityAdsListener& listener) {
-                    listener.OnUnityAdsDidError(outcome.message);
-                });
-                Retry(placementId);
-                return;
-            }
-            answered.ready = true;
-            TellListeners(
-                [&](IUnityAdsListener& listener) { listener.OnUnityAdsReady(placementId); });
-        });
+    placement.load = Service().Load(AdNetwork::UnityAds, Advertisement::KindOf(placementId),
+                                    [placementId](const SimulatedAdService::LoadOutcome& outcome) {
+                                        Placement& answered = Sdk().placements[placementId];
+                                        answered.load = 0;
+                                        if (!outcome.filled) {
+                                            TellListeners([&](IUnityAdsListener& listener) {
+                                                listener.OnUnityAdsDidError(outcome.message);
+                                            });
+                                            Retry(placementId);
+                                            return;
+                                        }
+                                        answered.ready = true;
+                                        TellListeners([&](IUnityAdsListener& listener) {
+                                            listener.OnUnityAdsReady(placementId);
+                                        });
+                                    });
 }
 
 }  // namespace

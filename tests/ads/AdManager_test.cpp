@@ -284,8 +284,7 @@ TEST_F(AdManagerTest, EmptyStoredSettingsAreSeededFromTheResourcesAndReadFromThe
     EXPECT_EQ(manager->settings().settings.size(), 4u);
 
     // A later launch reads what the store holds (remote configuration may have replaced it).
-    StoreSettings(R"({"banner": ["iron"], "interstitial": ["unity"], "rewardedVideo": []})",
-                  ids);
+    StoreSettings(R"({"banner": ["iron"], "interstitial": ["unity"], "rewardedVideo": []})", ids);
     manager->Init();
     EXPECT_THAT(manager->prioritySettings().interstitial, ElementsAre("unity"));
 }
@@ -327,10 +326,9 @@ TEST_F(AdManagerTest, BadSettingsTextsWarnAndLeaveAdsUnavailableWithoutACrash) {
         ads.ShowInterstitial();
         EXPECT_FALSE(ads.IsInterstitialLoaded());
         const auto warnings = log.Lines(Logger::Level::Warning);
-        EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(),
-                                [&](const std::string& line) {
-                                    return line.find(c.warning) != std::string::npos;
-                                }))
+        EXPECT_TRUE(std::any_of(
+            warnings.begin(), warnings.end(),
+            [&](const std::string& line) { return line.find(c.warning) != std::string::npos; }))
             << "warnings: " << ::testing::PrintToString(warnings);
         const bool asked = networks.count("admob") != 0 && Net("admob").interstitial.requests > 0;
         EXPECT_EQ(asked, c.interstitialsAsked);

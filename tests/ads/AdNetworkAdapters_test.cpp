@@ -132,7 +132,8 @@ TEST_F(AdapterTest, AdmobRewardedVideoIsSucceedOnlyWhenEarnedBeforeTheClose) {
         WatchRewardedVideoState expected;
     };
     const Case cases[] = {
-        {"watched to the end", service.rewardedVideoSeconds + 0.2, WatchRewardedVideoState::SUCCEED},
+        {"watched to the end", service.rewardedVideoSeconds + 0.2,
+         WatchRewardedVideoState::SUCCEED},
         {"skipped", service.rewardedSkipSeconds + 0.2, WatchRewardedVideoState::SKIP},
     };
     for (const Case& c : cases) {
@@ -217,23 +218,23 @@ TEST_F(AdapterTest, IronSourceAnswersRewardedAtOnceAndLaterThroughAvailability) 
         EXPECT_THAT(rewarded.reports, ElementsAre(false)) << "not available yet: false at once";
         rig->Seconds(2.1);
         EXPECT_THAT(rewarded.reports, ElementsAre(false, true));
-        EXPECT_TRUE(HasLine(log, "d iron I got RewardedVideoAvailabilityChangedEvent, value = True "));
+        EXPECT_TRUE(
+            HasLine(log, "d iron I got RewardedVideoAvailabilityChangedEvent, value = True "));
 
         Loads interstitial;
         iron.RequestInterstitial(interstitial.Callback());
         rig->Frames(2);
         EXPECT_THAT(interstitial.reports, ElementsAre(false));
-        EXPECT_TRUE(HasLine(
-            log,
-            "d iron I got InterstitialAdLoadFailedEvent, code: 509, description : No ads to show "));
+        EXPECT_TRUE(HasLine(log,
+                            "d iron I got InterstitialAdLoadFailedEvent, code: 509, description : "
+                            "No ads to show "));
 
         iron.OnApplicationPause(true);
         EXPECT_TRUE(Sdk::IronSource::Agent::Get().IsPaused());
         EXPECT_TRUE(HasLine(log, "d OnApplicationPause isPaused true "));
         iron.Dispose();
     }
-    EXPECT_EQ(Sdk::IronSource::Events::Get().HandlerCount(), 0u)
-        << "all 21 handlers are taken off";
+    EXPECT_EQ(Sdk::IronSource::Events::Get().HandlerCount(), 0u) << "all 21 handlers are taken off";
 }
 
 TEST_F(AdapterTest, UnityReportsOnlyTheRewardedPlacementsFinishAndIgnoresOtherPlacements) {
