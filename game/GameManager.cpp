@@ -129,7 +129,10 @@ void GameManager::InitFacebook() {
     if (facebook.IsInitialized()) {
         facebook.ActivateApp();
     } else {
-        facebook.Init([] { Sdk::FacebookSdk::Get().ActivateApp(); });
+        facebook.Init([] {
+            Sdk::FacebookSdk::Get().ActivateApp();
+            LogEvents::FlushEarlyEvents();  // "Open_app" was logged before the SDK was ready
+        });
     }
 }
 
@@ -143,6 +146,7 @@ void GameManager::InitFirebase() {
         if (status == Sdk::DependencyStatus::Available) {
             Logger::d("Firebase ready to use");
             game->m_FirebaseInitialized = true;
+            LogEvents::FlushEarlyEvents();
             return;
         }
         const std::string message = fmt::format("Could not resolve all Firebase dependencies: {}",
