@@ -13,7 +13,8 @@ namespace Engine {
 LocalTime LocalClock::Now() const {
     if (!m_Start)
         return SystemNow();
-    const double elapsed = std::floor(m_Clock->RealTime() - m_RealTimeAtStart);
+    // A little tolerance: 180 steps of 1/60 s add up to a hair under 3 s.
+    const double elapsed = std::floor(m_Clock->RealTime() - m_RealTimeAtStart + 1e-6);
     return *m_Start + std::chrono::seconds(static_cast<long long>(elapsed));
 }
 

@@ -5,6 +5,11 @@
 
 namespace Engine {
 
+namespace {
+// Sixty steps of 1/60 s add up to a hair under one second; a promise due then is due.
+constexpr double kDueTolerance = 1e-6;
+}  // namespace
+
 MainThreadDispatcher::~MainThreadDispatcher() {
     std::unique_lock lock(m_Mutex);
     m_HandedOver.wait(lock, [this] {
@@ -52,7 +57,7 @@ void MainThreadDispatcher::Drain(double realNow) {
         m_Ready.swap(m_Posted);
         // Only the main thread adds promises, so the list keeps its shape while this waits.
         for (size_t i = 0; i < m_Promises.size();) {
-            if (m_Promises[i].due > realNow) {
+            if (m_Promises[i].due > realNow + kDueTolerance) {
                 ++i;
                 continue;
             }

@@ -143,8 +143,9 @@ void RemoteConfigStandIn::FetchAsync(std::chrono::seconds cacheExpiration, Fetch
     Engine::World* world = Engine::World::Current();
     const Engine::LocalTime now =
         world != nullptr ? world->GetLocalClock().Now() : Engine::LocalClock::SystemNow();
+    // The local clock counts whole seconds, as LocalClock does.
     const Engine::LocalTime finishedAt =
-        now + std::chrono::seconds(static_cast<long long>(std::round(m_Latency)));
+        now + std::chrono::seconds(static_cast<long long>(m_Latency + 1e-6));
     if (world == nullptr) {
         Apply(*m_State, Serve(m_Source, finishedAt), callback);
         return;
