@@ -175,16 +175,25 @@ bool NotificationStore::Prepare(sqlite3* db, std::string& error) {
     sqlite3_busy_timeout(db, 200);
     const std::string checkNotifications =
         fmt::format("SELECT {} FROM notifications LIMIT 0", kNotificationColumns);
+    // One transaction: a file holding one of the tables in another shape gets neither.
+    auto run = [db, &error](const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+            return true;
+        error = message != nullptr ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        return false;
+    };
+    if (!run("BEGIN IMMEDIATE"))
+        return false;
     for (const char* sql :
          {kCreateChannels, kCreateNotifications, kCheckChannels, checkNotifications.c_str()}) {
-        char* message = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-            error = message != nullptr ? message : sqlite3_errmsg(db);
-            sqlite3_free(message);
+        if (!run(sql)) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
         }
     }
-    return true;
+    return run("COMMIT");
 }
 
 void NotificationStore::Close() {
