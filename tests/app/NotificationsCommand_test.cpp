@@ -13,13 +13,13 @@
 #include "app/NotificationsCommand.h"
 #include "sdk/notifications/NotificationStore.h"
 #include "services/NotificationController.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace Tessel {
 namespace {
 
 using ::testing::HasSubstr;
-using Testing::TempDataDir;
+using Testing::TempDir;
 
 struct Outcome {
     int code = 0;
@@ -39,7 +39,7 @@ Outcome List(const std::filesystem::path& dataDir) {
 }
 
 TEST(NotificationsCommand, ListsTheChannelAndEachNotificationInLocalTime) {
-    TempDataDir folder;
+    TempDir folder;
     const Outcome empty = List(folder.Path());
     EXPECT_EQ(empty.code, 0) << empty.err;
     EXPECT_EQ(empty.out,
@@ -81,7 +81,7 @@ TEST(NotificationsCommand, ListsTheChannelAndEachNotificationInLocalTime) {
 }
 
 TEST(NotificationsCommand, AFileThatIsNotTheStoreIsAnError) {
-    TempDataDir folder;
+    TempDir folder;
     std::ofstream(folder.Path() / Sdk::NotificationStore::kFileName) << "scribbles";
     const Outcome run = List(folder.Path());
     EXPECT_EQ(run.code, 1);

@@ -21,6 +21,7 @@
 #include "sdk/notifications/DeviceNotificationsStandIn.h"
 #include "services/LogEvents.h"
 #include "services/NotificationController.h"
+#include "tests/support/ResourceRoot.h"
 
 namespace Tessel {
 namespace {
@@ -41,8 +42,7 @@ const char* kOneContent =
 // one start of the app on them, at the given local time.
 class Device {
 public:
-    Device() : m_PreviousRoot(Engine::Resources::Root()) {
-        Engine::Resources::SetRoot(TESSEL_SOURCE_DIR "/resources");
+    Device() {
         store.OpenInMemory();
         PrefsUtils::Attach(&store);
         Sdk::DeviceNotifications::Install(&device);
@@ -56,7 +56,6 @@ public:
         Sdk::FirebaseAnalytics::Install(nullptr);
         Sdk::DeviceNotifications::Install(nullptr);
         PrefsUtils::Detach();
-        Engine::Resources::SetRoot(m_PreviousRoot);
     }
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -87,7 +86,7 @@ public:
         return times;
     }
 
-    std::string m_PreviousRoot;
+    Testing::ScopedResourceRoot resources;
     PrefsStore store;
     Sdk::DeviceNotificationsStandIn device;
     Sdk::FirebaseAnalyticsStandIn analytics;

@@ -17,12 +17,12 @@
 #include "sdk/SdkSettings.h"
 #include "sdk/notifications/DeviceNotificationsStandIn.h"
 #include "sdk/notifications/NotificationStore.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace Sdk {
 namespace {
 
-using Tessel::Testing::TempDataDir;
+using Tessel::Testing::TempDir;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -54,7 +54,7 @@ DeviceNotification ANotification(Engine::LocalTime fireTime, std::string title =
 }
 
 TEST(NotificationStore, EveryPropertyOutlivesTheProcessThatWroteIt) {
-    TempDataDir folder;
+    TempDir folder;
     const std::string path = (folder.Path() / NotificationStore::kFileName).string();
     DeviceNotification full = ANotification(Engine::MakeLocalTime(2026, 5, 6, 11));
     full.repeatIntervalSeconds = 86400;
@@ -109,7 +109,7 @@ TEST(NotificationStore, CancelsDisplayedOrScheduledByTheLocalTime) {
 }
 
 TEST(NotificationStore, AFileThatIsNotThisStoreIsLeftAlone) {
-    TempDataDir folder;
+    TempDir folder;
     const std::string notes = (folder.Path() / "notes.txt").string();
     std::ofstream(notes) << "not a database";
     const std::string otherDb = (folder.Path() / "other.sqlite3").string();
@@ -137,7 +137,7 @@ TEST(NotificationStore, AFileThatIsNotThisStoreIsLeftAlone) {
 }
 
 TEST(DeviceNotificationsStandIn, KeepsItsTableInTheDataFolderAndRefusesUnknownChannels) {
-    TempDataDir folder;
+    TempDir folder;
     SetDataFolder(folder.Path().string());
     Engine::World world;
     world.GetLocalClock().SetStart(Engine::MakeLocalTime(2026, 5, 5, 10));

@@ -6,10 +6,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +19,8 @@
 #include "foundation/PrefsUtils.h"
 #include "sdk/firebase/RemoteConfigStandIn.h"
 #include "services/RemoteConfigure.h"
+#include "tests/support/ResourceRoot.h"
+#include "tests/support/TempDir.h"
 
 namespace Tessel {
 namespace {
@@ -36,8 +35,7 @@ constexpr double kFrame = 1.0 / 60.0;
 // preferences store of its own and the local time set to 5 May 2026, 10:00.
 class RemoteRig {
 public:
-    RemoteRig() : m_PreviousRoot(Engine::Resources::Root()) {
-        Engine::Resources::SetRoot(TESSEL_SOURCE_DIR "/resources");
+    RemoteRig() {
         store.OpenInMemory();
         PrefsUtils::Attach(&store);
         Sdk::RemoteConfig::Install(&remote);
@@ -52,7 +50,6 @@ public:
         world.reset();
         Sdk::RemoteConfig::Install(nullptr);
         PrefsUtils::Detach();
-        Engine::Resources::SetRoot(m_PreviousRoot);
     }
     RemoteRig(const RemoteRig&) = delete;
     RemoteRig& operator=(const RemoteRig&) = delete;
@@ -80,7 +77,7 @@ public:
             PrefsUtils::SetString(key.prefsKey, value);
     }
 
-    std::string m_PreviousRoot;
+    Testing::ScopedResourceRoot resources;
     PrefsStore store;
     Sdk::RemoteConfigStandIn remote;
     std::unique_ptr<Engine::World> world;
@@ -160,32 +157,14 @@ TEST(RemoteConfigure, EveryOtherOutcomeStoresNothingAndStillSetsHasFetched) {
     }
 }
 
-// A fresh folder for a server file, removed afterwards.
-class ServerFile {
-public:
-    explicit ServerFile(const std::string& text) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tessel-remote-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
-        std::ofstream(Path(), std::ios::binary) << text;
-    }
-    ~ServerFile() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_Folder, ec);
-    }
-    std::string Path() const { return (m_Folder / "remote_config.json").string(); }
-
-private:
-    std::filesystem::path m_Folder;
-};
-
 TEST(RemoteConfigure, ServerDocumentIsReadOnTheWorkerAndABadOneFailsTheFetchWithAWarning) {
     {
-        ServerFile file(R"({"values": {"notification_times": {"times": [{"day": 1}]},
+        Testing::TempDir folder("remote");
+        const std::string path = folder.Write(
+            "remote_config.json", R"({"values": {"notification_times": {"times": [{"day": 1}]},
                                        "ad_priority_settings": ["admob", "unity"]}})");
         RemoteRig rig;
-        rig.remote.SetServerFile(file.Path());
+        rig.remote.SetServerFile(path);
         rig.StartFetch();
         rig.Frames(30);
         EXPECT_THAT(rig.Stored(),
@@ -193,9 +172,11 @@ TEST(RemoteConfigure, ServerDocumentIsReadOnTheWorkerAndABadOneFailsTheFetchWith
             << "objects and arrays arrive as compact JSON text";
     }
     {
-        ServerFile file(R"({"values": {"ad_id_settings": "new"}, "fetch": "sometimes"})");
+        Testing::TempDir folder("remote");
+        const std::string path = folder.Write(
+            "remote_config.json", R"({"values": {"ad_id_settings": "new"}, "fetch": "sometimes"})");
         RemoteRig rig;
-        rig.remote.SetServerFile(file.Path());
+        rig.remote.SetServerFile(path);
         rig.StoreAll("old");
         ScopedLogCapture log;
         rig.StartFetch();
@@ -204,7 +185,7 @@ TEST(RemoteConfigure, ServerDocumentIsReadOnTheWorkerAndABadOneFailsTheFetchWith
         EXPECT_THAT(rig.Stored(), ElementsAre("old", "old", "old", "old"));
         ASSERT_EQ(log.Lines(Logger::Level::Warning).size(), 1u);
         EXPECT_THAT(log.Lines(Logger::Level::Warning)[0],
-                    ::testing::AllOf(::testing::HasSubstr(file.Path()),
+                    ::testing::AllOf(::testing::HasSubstr(path),
                                      ::testing::HasSubstr("\"fetch\" is sometimes")));
         EXPECT_THAT(log.Lines(), ::testing::Contains("d Fetch failed for unknown reason"));
     }
