@@ -32,6 +32,7 @@
 #include "sdk/playservices/PlayServices.h"
 #include "services/LeaderboardManager.h"
 #include "services/LogEvents.h"
+#include "services/RemoteConfigure.h"
 #include "services/SoundManager.h"
 
 namespace Tessel {
@@ -143,6 +144,11 @@ void GameManager::InitFirebase() {
         if (status == Sdk::DependencyStatus::Available) {
             Logger::d("Firebase ready to use");
             game->m_FirebaseInitialized = true;
+            // The one remote fetch of this launch; what it stores is used from the next one.
+            if (RemoteConfigure* remote = RemoteConfigure::Instance()) {
+                remote->hasFetched = false;
+                remote->FetchData();
+            }
             return;
         }
         const std::string message = fmt::format("Could not resolve all Firebase dependencies: {}",
