@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "sdk/ads/AdServiceSettings.h"
+
 namespace Tessel {
 
 namespace {
@@ -89,6 +91,9 @@ const char* UsageText() {
            "  --from-notification ID  start as if opened by tapping notification ID (see "
            "'tessel notifications')\n"
            "  --now TIME          the device's local time at start, \"YYYY-MM-DD HH:MM:SS\"\n"
+           "  --ad-fill WHO=HOW   how the simulated ad networks answer: WHO is admob, unity,\n"
+           "                      facebook or iron (or e.g. unity.interstitial), HOW is fail,\n"
+           "                      never or seconds until a fill; comma-separated, repeatable\n"
            "  --help              show this text\n";
 }
 
@@ -128,8 +133,9 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.autoplay = true;
         } else if (arg == "--frames" || arg == "--seed" || arg == "--data-dir" || arg == "--size" ||
                    arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale" ||
-                   arg == "--script" || arg == "--games" || arg == "--remote-config" ||
-                   arg == "--remote-latency" || arg == "--from-notification" || arg == "--now") {
+                   arg == "--script" || arg == "--games" || arg == "--ad-fill" ||
+                   arg == "--remote-config" || arg == "--remote-latency" ||
+                   arg == "--from-notification" || arg == "--now") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -211,6 +217,12 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                         "\"2026-05-05 10:00:00\", not '{}'",
                         *value)};
                 }
+            } else if (arg == "--ad-fill") {
+                Sdk::AdServiceSettings check;
+                std::string error;
+                if (!Sdk::AdServiceSettings::ApplyFillOption(*value, check, error))
+                    return CommandLineError{"--ad-fill: " + error};
+                options.adFill.push_back(*value);
             } else if (arg == "--time-scale") {
                 if (!ParseFloat(*value, options.timeScale) || options.timeScale <= 0.f ||
                     options.timeScale > 100.f) {

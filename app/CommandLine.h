@@ -37,6 +37,8 @@ struct CommandLineOptions {
     std::optional<int64_t> fromNotification;
     // --now "YYYY-MM-DD HH:MM:SS": the device's local time at start (default: the system's).
     std::optional<Engine::LocalTime> now;
+    // --ad-fill values, in order (each checked here; applied over the ad service's settings).
+    std::vector<std::string> adFill;
     // `prefs ...`: the support command and its arguments.
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;

@@ -130,7 +130,10 @@ void GameManager::InitFacebook() {
     if (facebook.IsInitialized()) {
         facebook.ActivateApp();
     } else {
-        facebook.Init([] { Sdk::FacebookSdk::Get().ActivateApp(); });
+        facebook.Init([] {
+            Sdk::FacebookSdk::Get().ActivateApp();
+            LogEvents::FlushEarlyEvents();  // "Open_app" was logged before the SDK was ready
+        });
     }
 }
 
@@ -144,6 +147,7 @@ void GameManager::InitFirebase() {
         if (status == Sdk::DependencyStatus::Available) {
             Logger::d("Firebase ready to use");
             game->m_FirebaseInitialized = true;
+            LogEvents::FlushEarlyEvents();
             // The one remote fetch of this launch; what it stores is used from the next one.
             if (RemoteConfigure* remote = RemoteConfigure::Instance()) {
                 remote->hasFetched = false;
