@@ -15,13 +15,12 @@
 #include "game/FloatingScore.h"
 #include "game/HighlightText.h"
 #include "screens/GUIMenu.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/GameSession.h"
 
 namespace Tessel {
 namespace {
 
 using Testing::GameSession;
-using Testing::TempDataDir;
 
 using Cells = std::vector<GridCoordinate>;
 
@@ -93,8 +92,7 @@ protected:
         return shown;
     }
 
-    TempDataDir dir;
-    GameSession game{dir.Path()};
+    GameSession game;
 };
 
 TEST_P(GameFlowPraise, CounterCellsThenBonusWithItsTextAndThePraiseForTheClear) {
