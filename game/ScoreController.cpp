@@ -60,7 +60,9 @@ void ScoreController::Reset() {
     ForgetUnshownBonuses();
     m_CurrentScore = 0;
     PrefsUtils::SetInt(Consts::PREFS_LAST_SCORE, 0);
-    m_HighScore = ReadStoredScore(Consts::PREFS_HIGH_SCORE);
+    // A record beaten in the game being replaced stands, stored yet or not.
+    m_HighScore = std::max(m_HighScore, ReadStoredScore(Consts::PREFS_HIGH_SCORE));
+    PrefsUtils::SetInt(Consts::PREFS_HIGH_SCORE, m_HighScore);
     UpdateGUI();
 }
 
@@ -141,11 +143,6 @@ void ScoreController::UpdateGUI() {
     m_ShownHighScore = m_UnshownBonus == 0 ? m_HighScore : std::max(m_ShownHighScore, shown);
     if (m_ScoreChangedListener)
         m_ScoreChangedListener(shown, m_ShownHighScore);
-}
-
-void ScoreController::OnFocusChanged(bool hasFocus) {
-    if (!hasFocus)
-        StoreScores();
 }
 
 void ScoreController::Release() {
