@@ -22,6 +22,7 @@
 #include "foundation/Logger.h"
 #include "foundation/PrefsUtils.h"
 #include "game/GameManager.h"
+#include "services/NotificationController.h"
 
 namespace {
 
@@ -29,7 +30,10 @@ using namespace Tessel;
 
 constexpr int kStartUpFrameCap = 1200;
 constexpr int kDragFrames = 8;
-constexpr int kWarmUpFrames = 240;
+// Past the start-up's delayed one-off work (the notification set-up runs 15 s after the start),
+// so the measured frames are steady play.
+constexpr int kWarmUpFrames =
+    static_cast<int>((Tessel::NotificationController::kStartUpDelaySeconds + 2.f) * 60.f);
 
 void Pointer(Engine::Application& app, Engine::PointerEvent::Kind kind, Engine::Vec2 at) {
     Engine::BackendEvent event;
