@@ -138,6 +138,19 @@ void ScriptRunner::Step(Engine::Application& app) {
             break;
     }
 
+    // An ad covers the game: the bot closes it as a player does, once its close button shows.
+    if ((m_Phase == Phase::AutoPlaying || m_Phase == Phase::NextGame) && targets != nullptr) {
+        if (const auto close = targets->ButtonCentre(kAdCloseButton)) {
+            QueueTap(*close);
+            m_BotDrag = false;
+            m_IsPress = true;
+            m_PhaseAfterPress = m_Phase;
+            m_Phase = Phase::Dragging;
+            Step(app);
+            return;
+        }
+    }
+
     if (m_Phase == Phase::NextGame && targets != nullptr && !m_ReplayPressed) {
         if (const auto centre = targets->ButtonCentre(kReplayButton)) {
             m_ReplayPressed = true;

@@ -42,6 +42,8 @@ public:
     static constexpr const char* kReplayButton = "gameover_replay";
     // ...or, when none has shown this long, starts the next game as a fresh start does.
     static constexpr double kReplayButtonWait = 8.0;
+    // A shown ad is closed with this button first (it shows a few seconds after the ad).
+    static constexpr const char* kAdCloseButton = "ad_close";
 
 private:
     enum class Phase { Idle, Waiting, BeforeDrag, Dragging, AfterDrag, AutoPlaying, NextGame };

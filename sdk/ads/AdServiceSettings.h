@@ -18,12 +18,13 @@
 
 namespace Sdk {
 
+// Without its designer data the service fills nothing: every load fails at once.
 struct AdFillRule {
     static constexpr double kMaxSeconds = 600.0;
 
-    double fillChance = 0.9;  // 0..1
-    double minSeconds = 0.5;  // real seconds until the answer
-    double maxSeconds = 3.0;
+    double fillChance = 0.0;  // 0..1
+    double minSeconds = 0.0;  // real seconds until the answer
+    double maxSeconds = 0.0;
     bool answers = true;  // false: the load never answers (a network that hangs)
 
     bool operator==(const AdFillRule&) const = default;
