@@ -64,9 +64,9 @@ struct AdServiceSettings {
     static bool ApplyJson(std::string_view text, std::string_view origin,
                           AdServiceSettings& settings, std::vector<std::string>& errors);
     // Applies one `--ad-fill` value: comma-separated `WHO=HOW`, where WHO is a network
-    // ("admob") or a network and kind ("unity.interstitial") and HOW is "fail" (fails at once),
-    // "never" (never answers) or a number of seconds (fills after exactly that long). False with
-    // `error` set when the value cannot be read; nothing is applied then.
+    // ("admob"), a network and kind ("unity.interstitial") or "all", and HOW is "fail" (fails at
+    // once), "never" (never answers) or a number of seconds (fills after exactly that long). False
+    // with `error` set when the value cannot be read; nothing is applied then.
     static bool ApplyFillOption(std::string_view option, AdServiceSettings& settings,
                                 std::string& error);
     // The resource file, then the data folder's file when there is one.
