@@ -58,6 +58,12 @@ void BM_DragFrame(benchmark::State& state) {
     PrefsUtils::SetBool(Consts::PREFS_SHOWN_TUTORIAL,
                         true);  // a returning player: no tutorial step
 
+    // No ad network in the priority lists (as remote configuration may set them): the ad
+    // networks' own request and retry timers run every few seconds, not every frame, and would
+    // blur the count of the game's per-frame work.
+    PrefsUtils::SetString(Consts::PREFS_AD_PRIORITY_SETTINGS,
+                          R"({"banner":[],"interstitial":[],"rewardedVideo":[]})");
+
     const uint64_t atStart = Bench::AllocationCount();
     // As `tessel --headless` runs: the render pass is skipped (BM_DragFrameRendered keeps it).
     Engine::HeadlessBackend::Options options;
