@@ -65,6 +65,8 @@ const char* UsageText() {
     return "Usage: tessel [options]\n"
            "       tessel [--data-dir DIR] prefs list|get KEY|set KEY VALUE "
            "[--int|--float|--string]|delete KEY\n"
+           "       tessel lab [--games N] [--seed S] [--jobs J] [--bot NAME] [--out DIR] "
+           "[--data DIR] [--compare DIR]\n"
            "\n"
            "Options:\n"
            "  --headless          run without a window or sound (fixed 1/60 s steps)\n"
@@ -81,6 +83,7 @@ const char* UsageText() {
            "  --script FILE       play an automation script (commands listed in README)\n"
            "  --autoplay          let the bot play whole games through the touch path\n"
            "  --games N           with --autoplay, how many games (default 1)\n"
+           "  --bot NAME          the bot that plays: greedy (default), random or lookahead\n"
            "  --help              show this text\n";
 }
 
@@ -100,6 +103,11 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.prefsArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
             break;
         }
+        if (arg == "lab") {
+            options.labCommand = true;
+            options.labArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
         if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--realtime") {
@@ -112,7 +120,7 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.autoplay = true;
         } else if (arg == "--frames" || arg == "--seed" || arg == "--data-dir" || arg == "--size" ||
                    arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale" ||
-                   arg == "--script" || arg == "--games") {
+                   arg == "--script" || arg == "--games" || arg == "--bot") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -166,6 +174,13 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                         "--games wants a number of games from 1 to 100000, not '{}'", *value)};
                 }
                 options.games = static_cast<int>(games);
+            } else if (arg == "--bot") {
+                const std::optional<BotKind> bot = BotByName(*value);
+                if (!bot) {
+                    return CommandLineError{
+                        fmt::format("--bot wants greedy, random or lookahead, not '{}'", *value)};
+                }
+                options.bot = *bot;
             } else if (arg == "--time-scale") {
                 if (!ParseFloat(*value, options.timeScale) || options.timeScale <= 0.f ||
                     options.timeScale > 100.f) {
@@ -177,9 +192,15 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             return CommandLineError{fmt::format("unknown option '{}' (try --help)", arg)};
         }
     }
+    if (options.labCommand)
+        return options;  // the lab checks its own arguments
     const bool gamesGiven = std::find(args.begin(), args.end(), "--games") != args.end();
     if (gamesGiven && !options.autoplay) {
         return CommandLineError{"--games only applies with --autoplay"};
+    }
+    const bool botGiven = std::find(args.begin(), args.end(), "--bot") != args.end();
+    if (botGiven && !options.autoplay && options.script.empty()) {
+        return CommandLineError{"--bot only applies with --autoplay or --script"};
     }
     if (options.realtime && !options.headless) {
         return CommandLineError{

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/lab/Bots.h"
 #include "engine/core/Math.h"
 
 namespace Tessel {
@@ -27,10 +28,14 @@ struct CommandLineOptions {
     float timeScale = 1.f;
     std::string script;  // --script FILE
     bool autoplay = false;
-    int games = 1;  // --games N, with --autoplay
+    int games = 1;                  // --games N, with --autoplay
+    BotKind bot = BotKind::Greedy;  // --bot NAME, with --autoplay or --script
     // `prefs ...`: the support command and its arguments.
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;
+    // `lab ...`: the balance lab and its arguments.
+    bool labCommand = false;
+    std::vector<std::string> labArgs;
 };
 
 struct CommandLineError {
