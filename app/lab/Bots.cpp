@@ -114,31 +114,52 @@ public:
     std::optional<BotDrop> Choose(const BoardModel& board, const TrayShapes& tray) override {
         m_Best = PlanValue{-1, 0, 0, 0};
         m_BestFirst.reset();
-        m_Pieces = tray;
+        for (int slot = 0; slot < 3; ++slot) {
+            m_Placements[slot].clear();
+            m_Present[slot] = tray[slot] != nullptr;
+            m_Twin[slot] = m_Present[slot] ? NearestEarlierTwin(tray, slot) : -1;
+            if (!m_Present[slot])
+                continue;
+            // Every anchor that keeps the piece on the board, with the cells it covers there
+            // (the first cell is the anchor): on any board a drop is legal when those cells
+            // are empty.
+            ForEachFit(0, *tray[slot], [&](GridCoordinate anchor, CellMask cells) {
+                m_Placements[slot].push_back({cells, anchor});
+            });
+        }
         Search(board.Filled(), 0, PlanValue{}, std::nullopt);
         return m_BestFirst;
     }
 
 private:
+    struct Placement {
+        CellMask cells;
+        GridCoordinate anchor;
+    };
+
     // Tries every remaining piece at every legal anchor, clearing lines after each drop as the
     // game does. `used` marks the slots already placed in this plan.
     void Search(CellMask filled, unsigned used, PlanValue value, std::optional<BotDrop> first) {
         bool anyPlaced = false;
         for (int slot = 0; slot < 3; ++slot) {
-            const PieceShape* shape = m_Pieces[slot];
-            if (shape == nullptr || (used & (1u << slot)) != 0 || SameAsEarlierSlot(slot, used))
+            if (!m_Present[slot] || (used & (1u << slot)) != 0)
                 continue;
-            ForEachFit(filled, *shape, [&](GridCoordinate anchor, CellMask placed) {
+            // Of two slots with the same shape, the later is placed only after the earlier.
+            if (m_Twin[slot] >= 0 && (used & (1u << m_Twin[slot])) == 0)
+                continue;
+            for (const Placement& placement : m_Placements[slot]) {
+                if ((placement.cells & filled) != 0)
+                    continue;
                 anyPlaced = true;
-                const CellMask after = filled | placed;
+                const CellMask after = filled | placement.cells;
                 const CompleteLines complete = FindCompleteLines(after);
                 PlanValue next = value;
                 next.placed += 1;
                 next.lines += complete.count;
-                next.touching += TouchingSides(after, placed);
+                next.touching += TouchingSides(after, placement.cells);
                 Search(after & ~complete.cells, used | (1u << slot), next,
-                       first ? first : BotDrop{slot, anchor.x, anchor.y});
-            });
+                       first ? first : BotDrop{slot, placement.anchor.x, placement.anchor.y});
+            }
         }
         if (anyPlaced || !first)
             return;
@@ -149,19 +170,19 @@ private:
         }
     }
 
-    // Two unplaced slots holding the same shape give the same plans: only the first is tried.
-    bool SameAsEarlierSlot(int slot, unsigned used) const {
-        for (int earlier = 0; earlier < slot; ++earlier) {
-            const PieceShape* other = m_Pieces[earlier];
-            if (other != nullptr && (used & (1u << earlier)) == 0 &&
-                SameShape(*other, *m_Pieces[slot])) {
-                return true;
-            }
+    // The nearest earlier slot holding the same shape, or -1. Swapping two such pieces gives
+    // the same plan, so only the orders that place the earlier one first are tried.
+    static int NearestEarlierTwin(const TrayShapes& tray, int slot) {
+        for (int earlier = slot - 1; earlier >= 0; --earlier) {
+            if (tray[earlier] != nullptr && SameShape(*tray[earlier], *tray[slot]))
+                return earlier;
         }
-        return false;
+        return -1;
     }
 
-    TrayShapes m_Pieces{};
+    std::array<std::vector<Placement>, 3> m_Placements;
+    std::array<bool, 3> m_Present{};
+    std::array<int, 3> m_Twin{-1, -1, -1};
     PlanValue m_Best;
     std::optional<BotDrop> m_BestFirst;
 };
