@@ -122,7 +122,7 @@ std::string FiguresTable(const LabReportInput& input) {
 }
 
 std::string DealRates(const std::vector<SetStats>& sets) {
-    std::string out = "<div class=\"charts\">\n";
+    std::string out;
     const SetStats& first = sets.front();
     size_t windows = 0;
     for (const SetStats& set : sets)
@@ -151,6 +151,9 @@ std::string DealRates(const std::vector<SetStats>& sets) {
         }
         Svg::Frame frame{first.shapeIds[shape], "window of 45 deals", "share of deals", 372, 190};
         frame.percent = true;
+        frame.legend = false;
+        if (shape == 0)
+            out += Svg::Legend(series) + "<div class=\"charts\">\n";
         out += Svg::LineChart(frame, categories, series);
     }
     return out + "</div>\n";

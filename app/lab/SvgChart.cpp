@@ -68,7 +68,7 @@ std::string Open(const Plot& p, const std::vector<Series>& series) {
         p.y0 + p.h / 2, Escape(f.yLabel));
     // Legend, right-aligned in the title row.
     double x = f.width - RIGHT;
-    for (auto it = series.rbegin(); it != series.rend(); ++it) {
+    for (auto it = series.rbegin(); f.legend && it != series.rend(); ++it) {
         const double width = 18 + 7.0 * static_cast<double>(it->name.size());
         x -= width;
         out += fmt::format(
@@ -177,7 +177,29 @@ std::string Escape(const std::string& text) {
 std::string Number(double value) {
     if (std::abs(value - std::round(value)) < 1e-9 && std::abs(value) < 1e15)
         return fmt::format("{}", static_cast<long long>(std::llround(value)));
+    if (std::abs(value) >= 100)
+        return fmt::format("{:.1f}", value);
     return fmt::format("{:.3g}", value);
+}
+
+std::string Legend(const std::vector<Series>& series) {
+    double width = 0;
+    for (const Series& s : series)
+        width += 30 + 7.0 * static_cast<double>(s.name.size());
+    std::string out = fmt::format(
+        "<svg class=\"legend\" xmlns=\"http://www.w3.org/2000/svg\" width=\"{0:.0f}\" "
+        "height=\"22\" viewBox=\"0 0 {0:.0f} 22\">\n",
+        width);
+    double x = 0;
+    for (const Series& s : series) {
+        out += fmt::format(
+            "<line x1=\"{:.1f}\" y1=\"11\" x2=\"{:.1f}\" y2=\"11\" stroke=\"{}\" "
+            "stroke-width=\"3\"{}/><text x=\"{:.1f}\" y=\"15\" font-size=\"12\">{}</text>\n",
+            x, x + 18, Escape(s.colour), s.dashed ? " stroke-dasharray=\"5 3\"" : "", x + 22,
+            Escape(s.name));
+        x += 30 + 7.0 * static_cast<double>(s.name.size());
+    }
+    return out + "</svg>\n";
 }
 
 }  // namespace Tessel::Svg

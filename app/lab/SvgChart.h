@@ -25,6 +25,8 @@ struct Frame {
     int labelEvery = 0;
     // Values are shares: the y axis is drawn in per cent.
     bool percent = false;
+    // Draw the series' names in the title row (small multiples share one legend instead).
+    bool legend = true;
 };
 
 // Bars side by side per category, one per series.
@@ -36,7 +38,10 @@ std::string LineChart(const Frame& frame, const std::vector<std::string>& catego
 
 // Text made safe inside an HTML or SVG element or attribute.
 std::string Escape(const std::string& text);
-// A tidy number for labels: integers as integers, others with up to three significant digits.
+// The legend alone, as a small <svg> to put above a grid of charts without their own.
+std::string Legend(const std::vector<Series>& series);
+// A tidy number for labels: integers as integers, others with one decimal from 100 on and up
+// to three significant digits below.
 std::string Number(double value);
 
 }  // namespace Tessel::Svg
