@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "sdk/ads/AdServiceSettings.h"
+
 namespace Tessel {
 
 namespace {
@@ -84,6 +86,9 @@ const char* UsageText() {
            "  --autoplay          let the bot play whole games through the touch path\n"
            "  --games N           with --autoplay, how many games (default 1)\n"
            "  --bot NAME          the bot that plays: greedy (default), random or lookahead\n"
+           "  --ad-fill WHO=HOW   how the simulated ad networks answer: WHO is admob, unity,\n"
+           "                      facebook or iron (or e.g. unity.interstitial), HOW is fail,\n"
+           "                      never or seconds until a fill; comma-separated, repeatable\n"
            "  --help              show this text\n";
 }
 
@@ -120,7 +125,7 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.autoplay = true;
         } else if (arg == "--frames" || arg == "--seed" || arg == "--data-dir" || arg == "--size" ||
                    arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale" ||
-                   arg == "--script" || arg == "--games" || arg == "--bot") {
+                   arg == "--script" || arg == "--games" || arg == "--ad-fill" || arg == "--bot") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -181,6 +186,12 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                         fmt::format("--bot wants greedy, random or lookahead, not '{}'", *value)};
                 }
                 options.bot = *bot;
+            } else if (arg == "--ad-fill") {
+                Sdk::AdServiceSettings check;
+                std::string error;
+                if (!Sdk::AdServiceSettings::ApplyFillOption(*value, check, error))
+                    return CommandLineError{"--ad-fill: " + error};
+                options.adFill.push_back(*value);
             } else if (arg == "--time-scale") {
                 if (!ParseFloat(*value, options.timeScale) || options.timeScale <= 0.f ||
                     options.timeScale > 100.f) {

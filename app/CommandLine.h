@@ -28,7 +28,9 @@ struct CommandLineOptions {
     float timeScale = 1.f;
     std::string script;  // --script FILE
     bool autoplay = false;
-    int games = 1;                  // --games N, with --autoplay
+    int games = 1;  // --games N, with --autoplay
+    // --ad-fill values, in order (each checked here; applied over the ad service's settings).
+    std::vector<std::string> adFill;
     BotKind bot = BotKind::Greedy;  // --bot NAME, with --autoplay or --script
     // `prefs ...`: the support command and its arguments.
     bool prefsCommand = false;

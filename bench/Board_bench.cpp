@@ -18,6 +18,7 @@
 #include "board/LineSearch.h"
 #include "engine/platform/Resources.h"
 #include "tests/board/BoardTestFixture.h"
+#include "tests/support/ResourceRoot.h"
 
 namespace {
 
@@ -103,11 +104,11 @@ BENCHMARK(BM_PreviewFrame_Square3CompletesSixLines);
 void FitOnHalfFullBoard(benchmark::State& state, const char* id, Tessel::BlockAngle angle) {
     BoardWorld w;
     w.Configure();
-    const std::string root = Engine::Resources::Root();
-    Engine::Resources::SetRoot(TESSEL_RESOURCE_DIR);
     Tessel::BlockConfigures catalogue;
-    catalogue.LoadFromResources();
-    Engine::Resources::SetRoot(root);
+    {
+        Tessel::Testing::ScopedResourceRoot shipped;
+        catalogue.LoadFromResources();
+    }
     Tessel::Block& piece =
         *Tessel::BlockPrefabs::Build(w.world, nullptr, catalogue.GetBlockById(id), {})
              .GetComponent<Tessel::Block>();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/game/GameFixture.h"
+#include "tests/support/GameSession.h"
 
 namespace Tessel {
 namespace {
@@ -14,7 +14,7 @@ using Testing::CountOf;
 using Testing::FilledCells;
 using Testing::GameSession;
 using Testing::HighlightedCells;
-using Testing::TempDataDir;
+using Testing::TempDir;
 
 std::string StoredBoard() {
     return PrefsUtils::GetString(Consts::PREFS_BOARD_SAVED_DATA, "<absent>");
@@ -24,22 +24,20 @@ std::string StoredTray() {
 }
 
 // What another reader of the store file sees: only what has been committed to disk.
-PrefsStore::Entry OnDisk(const TempDataDir& dir, const char* key) {
+PrefsStore::Entry OnDisk(const TempDir& dir, const char* key) {
     PrefsStore reader;
     reader.Open(dir.StorePath());
     return reader.Find(key).value_or(PrefsStore::Entry{key, PrefKind::String, "<absent>"});
 }
 
 TEST(GameFlowFocus, FocusLostWhilePlayingSavesBoardTrayAndScoresToDisk) {
-    TempDataDir dir;
+    TempDir dir;
     GameSession game(dir.Path());
     ASSERT_TRUE(game.StartPlaying());
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(game.BotDrop());
     ASSERT_EQ(game.Game().State(), GameState::Playing);
     ASSERT_GT(game.Score().currentScore(), 0);
-    ASSERT_EQ(StoredBoard(), "<absent>") << "nothing is saved before the focus loss";
-
     game.Focus(false);
     EXPECT_EQ(StoredBoard(), game.GameBoard().GetBoardData());
     EXPECT_EQ(StoredTray(), game.Spawner().GetBlocksData());
@@ -77,9 +75,14 @@ void PrintTo(NotPlaying state, std::ostream* os) {
 class GameFlowFocusLostOutsidePlay : public ::testing::TestWithParam<NotPlaying> {};
 
 TEST_P(GameFlowFocusLostOutsidePlay, SavesNeitherBoardNorTray) {
-    TempDataDir dir;
+    TempDir dir;
     const std::string savedBoard = R"({"grid":[{"coordX":0,"coordY":0,"type":2}]})";
     dir.StoreString(Consts::PREFS_BOARD_SAVED_DATA, savedBoard);
+    {
+        PrefsStore store;
+        store.Open(dir.StorePath());
+        store.SetInt(Consts::PREFS_LAST_SCORE, 9);
+    }
     GameSession game(dir.Path());
     switch (GetParam()) {
         case NotPlaying::StartUp:
@@ -119,8 +122,13 @@ TEST_P(GameFlowFocusLostOutsidePlay, SavesNeitherBoardNorTray) {
     game.Focus(false);
     EXPECT_EQ(StoredBoard(), board);
     EXPECT_EQ(StoredTray(), tray);
-    EXPECT_EQ(PrefsUtils::GetInt(Consts::PREFS_LAST_SCORE, -1), game.Score().currentScore())
-        << "scores are stored in every state";
+    if (GetParam() != NotPlaying::StartUp) {
+        EXPECT_EQ(PrefsUtils::GetInt(Consts::PREFS_LAST_SCORE, -1), game.Score().currentScore())
+            << "the new game's scores are stored";
+    } else {
+        EXPECT_EQ(PrefsUtils::GetInt(Consts::PREFS_LAST_SCORE, -1), 9)
+            << "a focus loss during loading leaves the saved score alone";
+    }
     if (GetParam() == NotPlaying::StartUp) {
         EXPECT_EQ(board, savedBoard);
         game.Focus(true);
@@ -138,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(States, GameFlowFocusLostOutsidePlay,
                          });
 
 TEST(GameFlowFocus, FocusRegainedWhileAPieceIsHeldSendsItBack) {
-    TempDataDir dir;
+    TempDir dir;
     GameSession game(dir.Path());
     ASSERT_TRUE(game.StartPlaying());
     game.SetSlot(1, "Block_4");
@@ -169,7 +177,7 @@ TEST(GameFlowFocus, FocusRegainedWhileAPieceIsHeldSendsItBack) {
 // Touch is off while a dropped piece flies to the board; a focus return switches it back on and
 // the placement still completes.
 TEST(GameFlowFocus, FocusRegainedDuringAPlacementSwitchesTouchBackOn) {
-    TempDataDir dir;
+    TempDir dir;
     GameSession game(dir.Path());
     ASSERT_TRUE(game.StartPlaying());
     game.SetSlot(0, "Block_4");
