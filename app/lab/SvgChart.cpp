@@ -137,8 +137,10 @@ std::string LineChart(const Frame& frame, const std::vector<std::string>& catego
                                   p.x0 + slot * (double(i) + 0.5), p.Y(s.values[i]));
         }
         out += fmt::format(
-            "<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2\"{} points=\"{}\"/>\n",
-            Escape(s.colour), s.dashed ? " stroke-dasharray=\"5 4\"" : "", points);
+            "<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2\"{} points=\"{}\">"
+            "<title>{}</title></polyline>\n",
+            Escape(s.colour), s.dashed ? " stroke-dasharray=\"5 4\"" : "", points,
+            Escape(s.name));
     }
     out += CategoryLabels(p, categories, slot);
     out += fmt::format(

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -14,39 +11,24 @@
 #include "app/lab/LabCommand.h"
 #include "app/lab/LabReport.h"
 #include "app/lab/LabRun.h"
+#include "tests/support/TempDir.h"
 
 namespace Tessel {
 namespace {
 
 const std::string kGameData = std::string(TESSEL_SOURCE_DIR) + "/resources/data";
 
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using Testing::ReadFile;
 
-class LabFolder {
+// A temp folder for reports, and data folders holding a given shapes.json.
+class LabFolder : public Testing::TempDir {
 public:
-    LabFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tessel-lab-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Path = pattern;
-    }
-    ~LabFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Path, ignored);
-    }
-    std::filesystem::path operator/(const std::string& name) const { return m_Path / name; }
-    // A data folder holding `shapes` as its shapes.json.
+    LabFolder() : TempDir("lab") {}
+    std::filesystem::path operator/(const std::string& name) const { return Path() / name; }
     std::string DataFolder(const std::string& name, const std::string& shapes) const {
-        std::filesystem::create_directories(m_Path / name);
-        std::ofstream(m_Path / name / "shapes.json", std::ios::binary) << shapes;
-        return (m_Path / name).string();
+        Write(name + "/shapes.json", shapes);
+        return (Path() / name).string();
     }
-
-private:
-    std::filesystem::path m_Path;
 };
 
 struct LabOutcome {
@@ -71,11 +53,11 @@ struct Report {
 
 Report ReadReport(const std::filesystem::path& folder) {
     Report r;
-    r.json = nlohmann::json::parse(Read(folder / "report.json"));
+    r.json = nlohmann::json::parse(ReadFile(folder / "report.json"));
     r.json.erase("run");
-    r.csv = Read(folder / "games.csv");
-    r.html =
-        std::regex_replace(Read(folder / "report.html"), std::regex("<p class=\"run\">.*\n"), "");
+    r.csv = ReadFile(folder / "games.csv");
+    r.html = std::regex_replace(ReadFile(folder / "report.html"),
+                                std::regex("<p class=\"run\">.*\n"), "");
     return r;
 }
 
@@ -92,7 +74,7 @@ TEST(LabRun, TheSameSeedsGiveTheSameReportOnOneThreadAndOnEight) {
     EXPECT_EQ(one.csv, eight.csv);
     EXPECT_EQ(one.html, eight.html);
     // The bytes, not only the values: only the "run" object differs.
-    std::string a = Read(tmp / "1" / "report.json"), b = Read(tmp / "8" / "report.json");
+    std::string a = ReadFile(tmp / "1" / "report.json"), b = ReadFile(tmp / "8" / "report.json");
     const std::regex run("\"run\": \\{[^}]*\\}");
     EXPECT_EQ(std::regex_replace(a, run, ""), std::regex_replace(b, run, ""));
 
@@ -134,15 +116,15 @@ TEST(LabRun, AStopKeepsTheGamesPlayedAndWritesThem) {
     input.sets.push_back(ComputeSetStats("A", *data, none[0]));
     LabFolder tmp;
     ASSERT_TRUE(WriteLabReport((tmp / "stopped").string(), input, error)) << error;
-    const auto json = nlohmann::json::parse(Read(tmp / "stopped" / "report.json"));
+    const auto json = nlohmann::json::parse(ReadFile(tmp / "stopped" / "report.json"));
     EXPECT_EQ(json["seeds"]["played"], 0);
     EXPECT_TRUE(json["run"]["stoppedEarly"].get<bool>());
-    EXPECT_NE(Read(tmp / "stopped" / "report.html").find("</html>"), std::string::npos);
+    EXPECT_NE(ReadFile(tmp / "stopped" / "report.html").find("</html>"), std::string::npos);
 }
 
 TEST(LabRun, ABadDataFolderIsNamedBeforeAnyGameRuns) {
     LabFolder tmp;
-    std::string shapes = Read(kGameData + "/shapes.json");
+    std::string shapes = ReadFile(kGameData + "/shapes.json");
     ASSERT_FALSE(shapes.empty());
     // A shape 9 cells wide cannot lie on the board.
     std::string nine = "[";
@@ -190,7 +172,7 @@ TEST(LabRun, ALimitChangedInACopyShowsInTheDealRatesAndTheComparison) {
     // Block_9 (the 3 x 3 square) may be dealt three times per window of 45 deals; the copy lets
     // it be dealt only when the draw lands exactly on it, which is next to never.
     LabFolder tmp;
-    nlohmann::json shapes = nlohmann::json::parse(Read(kGameData + "/shapes.json"));
+    nlohmann::json shapes = nlohmann::json::parse(ReadFile(kGameData + "/shapes.json"));
     size_t square = 0;
     for (size_t i = 0; i < shapes["blocks"].size(); ++i) {
         if (shapes["blocks"][i]["id"] == "Block_9")
@@ -203,7 +185,7 @@ TEST(LabRun, ALimitChangedInACopyShowsInTheDealRatesAndTheComparison) {
                                 changed, "--out", (tmp / "ab").string()});
     ASSERT_EQ(run.code, kLabExitOk) << run.err;
 
-    const auto json = nlohmann::json::parse(Read(tmp / "ab" / "report.json"));
+    const auto json = nlohmann::json::parse(ReadFile(tmp / "ab" / "report.json"));
     ASSERT_EQ(json["sets"].size(), 2u);
     const auto& windowA = json["sets"][0]["aggregates"]["dealWindows"][0]["shapes"]["Block_9"];
     const auto& windowB = json["sets"][1]["aggregates"]["dealWindows"][0]["shapes"]["Block_9"];
@@ -229,14 +211,14 @@ TEST(LabRun, ALimitChangedInACopyShowsInTheDealRatesAndTheComparison) {
     EXPECT_EQ(comparison["meanScore"]["a"], json["sets"][0]["aggregates"]["score"]["mean"]);
 
     // The page draws both sets in the square's chart, and the figures table has the interval.
-    const std::string html = Read(tmp / "ab" / "report.html");
+    const std::string html = ReadFile(tmp / "ab" / "report.html");
     const size_t chart = html.find("aria-label=\"Block_9\"");
     ASSERT_NE(chart, std::string::npos);
     const std::string block9 = html.substr(chart, html.find("</svg>", chart) - chart);
     EXPECT_NE(block9.find("A dealt"), std::string::npos);
     EXPECT_NE(block9.find("B dealt"), std::string::npos);
     EXPECT_NE(html.find("95% interval"), std::string::npos);
-    EXPECT_NE(Read(tmp / "ab" / "games.csv").find("\nB,3,"), std::string::npos);
+    EXPECT_NE(ReadFile(tmp / "ab" / "games.csv").find("\nB,3,"), std::string::npos);
 }
 
 TEST(LabRun, BadOptionsAreRefused) {
