@@ -50,24 +50,30 @@ double BinWidth(double highest) {
     }
 }
 
-// Shares of games per bin, on bins shared by every set so the bars line up.
+// Shares of games per bin, on bins shared by every set so the bars line up. The bins stop at the
+// 99th percentile of the games; the last bin ("N+") holds the long tail.
 std::string Histogram(const std::string& title, const std::string& xLabel,
                       const std::vector<SetStats>& sets, std::vector<double> SetStats::*values) {
-    double highest = 0;
+    std::vector<double> all;
     for (const SetStats& set : sets)
-        for (double v : set.*values)
-            highest = std::max(highest, v);
-    const double width = BinWidth(highest);
-    const size_t bins = static_cast<size_t>(highest / width) + 1;
+        all.insert(all.end(), (set.*values).begin(), (set.*values).end());
+    std::sort(all.begin(), all.end());
+    const double highest = all.empty() ? 0 : all.back();
+    const double cut = all.empty() ? 0 : all[(all.size() - 1) * 99 / 100];
+    const double width = BinWidth(cut);
+    const size_t bins = static_cast<size_t>(cut / width) + 1;
+    const bool tail = highest >= double(bins) * width;
     std::vector<std::string> categories;
     for (size_t b = 0; b < bins; ++b)
         categories.push_back(Number(double(b) * width));
+    if (tail)
+        categories.push_back(Number(double(bins) * width) + "+");
     std::vector<Svg::Series> series;
     for (size_t s = 0; s < sets.size(); ++s) {
-        Svg::Series line{sets[s].name, SET_COLOURS[s], std::vector<double>(bins, 0.0)};
+        Svg::Series line{sets[s].name, SET_COLOURS[s], std::vector<double>(categories.size(), 0.0)};
         const double n = std::max<double>(1, double((sets[s].*values).size()));
         for (double v : sets[s].*values)
-            line.values[static_cast<size_t>(v / width)] += 1.0 / n;
+            line.values[std::min(static_cast<size_t>(v / width), categories.size() - 1)] += 1.0 / n;
         series.push_back(std::move(line));
     }
     Svg::Frame frame{title, xLabel + " (bins of " + Number(width) + ")", "games"};
@@ -106,9 +112,9 @@ std::string FiguresTable(const LabReportInput& input) {
     row(
         "median score", [](const SetStats& s) { return s.score.median; }, nullptr);
     row(
-        "score p10 / p90: p10", [](const SetStats& s) { return s.score.p10; }, nullptr);
+        "score, 10th percentile", [](const SetStats& s) { return s.score.p10; }, nullptr);
     row(
-        "score p10 / p90: p90", [](const SetStats& s) { return s.score.p90; }, nullptr);
+        "score, 90th percentile", [](const SetStats& s) { return s.score.p90; }, nullptr);
     row(
         "median drops", [](const SetStats& s) { return s.dropCount.median; },
         c ? &c->medianDrops : nullptr);
