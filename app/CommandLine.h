@@ -17,6 +17,7 @@ namespace Tessel {
 struct CommandLineOptions {
     bool headless = false;
     bool realtime = false;
+    bool fixedStep = false;  // window: game time advances 1/60 s a frame
     bool help = false;
     bool stats = false;
     int64_t frames = -1;  // -1: run until quit

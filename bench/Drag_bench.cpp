@@ -23,6 +23,7 @@
 #include "foundation/PrefsUtils.h"
 #include "game/GameManager.h"
 #include "services/NotificationController.h"
+#include "services/RemoteConfigure.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ using namespace Tessel;
 
 constexpr int kStartUpFrameCap = 1200;
 constexpr int kDragFrames = 8;
+constexpr int kFetchFrameCap = 200000;
 // Past the start-up's delayed one-off work (the notification set-up runs 15 s after the start),
 // so the measured frames are steady play.
 constexpr int kWarmUpFrames =
@@ -40,6 +42,10 @@ void Pointer(Engine::Application& app, Engine::PointerEvent::Kind kind, Engine::
     event.kind = Engine::BackendEvent::Kind::Pointer;
     event.pointer = {kind, 0, at};
     app.Inject(event);
+}
+
+bool RemoteFetchAnswered() {
+    return !RemoteConfigure::s_InstanceExists() || RemoteConfigure::Instance()->hasFetched;
 }
 
 int CellsShowingALine(const Board& board) {
@@ -120,6 +126,14 @@ void BM_DragFrame(benchmark::State& state) {
     };
     for (int i = 0; i < kWarmUpFrames; ++i)
         frame();
+    // The remote configuration's fetch answers from another thread after real time; its answer
+    // is start-up work too, so wait for it (frames are cheap: the cap is a few real seconds).
+    for (int i = 0; i < kFetchFrameCap && !RemoteFetchAnswered(); ++i)
+        frame();
+    if (!RemoteFetchAnswered()) {
+        state.SkipWithError("the remote configuration fetch never answered");
+        return;
+    }
     if (CellsShowingALine(board) != 3 * Board::GRID_SIZE - 9) {
         state.SkipWithError("the held piece does not preview its three columns");
         return;

@@ -56,7 +56,12 @@ public:
     Scheduler& GetScheduler() { return m_Scheduler; }
     TweenManager& Tweens() { return *m_Tweens; }
     Input& GetInput() { return *m_Input; }
+    // The game's rules stream: deals, colours, angles, anything that decides the game. Seeded
+    // with the run's seed; nothing that depends on frame timing or on a setting draws from it.
     Random& GetRandom() { return m_Random; }
+    // The effects stream: particles, sound voices, the looks and orders of waves. Seeded from the
+    // same seed but separate, so how many effects a frame plays never changes a deal.
+    Random& GetEffectsRandom() { return m_EffectsRandom; }
     Platform* GetPlatform() const { return m_Platform; }
 
     // --- objects ---------------------------------------------------------------------------
@@ -133,6 +138,7 @@ private:
     MainThreadDispatcher m_Dispatcher;
     Scheduler m_Scheduler;
     Random m_Random;
+    Random m_EffectsRandom;
     std::unique_ptr<TweenManager> m_Tweens;
     std::unique_ptr<Input> m_Input;
 

@@ -68,6 +68,7 @@ TEST(CommandLine, BadOptionsAreNamed) {
         {{"--size", "720x1280", "--safe-area", "0,0,800,1280"}, "inside the screen"},
         {{"--time-scale", "0"}, "--time-scale"},
         {{"--realtime"}, "--headless"},
+        {{"--headless", "--fixed-step"}, "--fixed-step"},
         {{"--games", "2"}, "--autoplay"},
         {{"--remote-config", ""}, "--remote-config wants a file"},
         {{"--remote-latency", "61"}, "--remote-latency"},

@@ -140,6 +140,8 @@ double SdlWindowBackend::Now() const {
 }
 
 double SdlWindowBackend::NextFrameDelta(int targetFrameRate) {
+    if (m_Options.fixedStep)
+        return 1.0 / static_cast<double>(targetFrameRate > 0 ? targetFrameRate : 60);
     const double wait = m_Pacer.WaitBeforeFrame(Now(), targetFrameRate);
     if (wait > 0.0)
         SDL_Delay(static_cast<Uint32>(wait * 1000.0));
