@@ -26,6 +26,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/platform/Resources.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/ui/EventSystem.h"
 #include "foundation/Consts.h"
 #include "foundation/PrefsStore.h"
@@ -111,6 +112,7 @@ public:
 
     // --- the running game ------------------------------------------------------------------------
     Engine::World& World() { return m_App->GetWorld(); }
+    Engine::Application& App() { return *m_App; }
     GameTargets& Targets() { return *m_Targets; }
 
     GameManager& Game() const {
@@ -231,7 +233,12 @@ public:
         return Settle();
     }
 
-    // --- what the game played ------------------------------------------------------------------
+    // --- what the game drew and played ---------------------------------------------------------
+    // The null device the render pass drew the last frame on.
+    const Engine::NullRenderDevice& Drawn() const {
+        return static_cast<const Engine::NullRenderDevice&>(
+            const_cast<Engine::HeadlessBackend&>(m_Backend).Renderer());
+    }
     // File names of the clips started since the last call ("placed_failed.wav", ...).
     std::vector<std::string> TakeSounds() {
         return static_cast<Engine::NullAudioDevice&>(m_Backend.Audio()).TakePlayedFiles();
