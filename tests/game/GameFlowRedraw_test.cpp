@@ -8,7 +8,8 @@
 
 #include <vector>
 
-#include "tests/game/GameFixture.h"
+#include "engine/render/RenderDevice.h"
+#include "tests/support/GameSession.h"
 
 namespace Tessel::Testing {
 
@@ -39,14 +40,16 @@ bool Same(const std::vector<Engine::NullRenderDevice::DrawRecord>& a,
 }  // namespace
 
 TEST(GameFlowRedraw, EveryFrameThatDrawsSomethingElseHasANewSignatureAndAStillGameRepeatsIt) {
-    TempDataDir dir;
-    GameSession session(dir.Path(), 11);
+    SessionOptions options;
+    options.seed = 11;
+    GameSession session(options);
+    const auto& device = static_cast<const Engine::NullRenderDevice&>(session.Backend().Renderer());
     std::vector<Engine::NullRenderDevice::DrawRecord> previous;
     uint64_t previousSignature = 0;
     int changed = 0, still = 0, frame = 0;
     auto check = [&] {
-        const std::vector<Engine::NullRenderDevice::DrawRecord> draws = Draws(session.Drawn());
-        const uint64_t signature = session.Drawn().LastFrame().Signature();
+        const std::vector<Engine::NullRenderDevice::DrawRecord> draws = Draws(device);
+        const uint64_t signature = device.LastFrame().Signature();
         if (frame > 0) {
             if (!Same(draws, previous)) {
                 ++changed;
