@@ -25,7 +25,9 @@
 #include "foundation/Logger.h"
 #include "foundation/PrefsStore.h"
 #include "foundation/PrefsUtils.h"
+#include "sdk/AppFocus.h"
 #include "sdk/SdkSettings.h"
+#include "sdk/ads/SimulatedAdService.h"
 #include "sdk/crashlog/CrashLog.h"
 #include "sdk/playgames/PlayGamesStandIn.h"
 
@@ -87,7 +89,8 @@ std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options
 
 // One line of frame statistics: the work of a frame up to the present call, the present call
 // (flush and vsync wait) and their sum, each as mean, median, 99th percentile and maximum in
-// microseconds; frames that presented nothing new; launch to the first picture shown.
+// microseconds; frames that presented nothing new; the longest frame after the first and how
+// many took over 16 ms; launch to the first picture shown.
 std::string StatsLine(Engine::Application& app) {
     const Engine::FrameStats& stats = app.Stats();
     const auto phase = [](const char* name, const Engine::DurationHistogram& histogram) {
@@ -100,11 +103,29 @@ std::string StatsLine(Engine::Application& app) {
     const double firstPresent =
         app.FirstPresent() ? Engine::MillisecondsSinceLaunch(*app.FirstPresent()) : -1.0;
     return fmt::format(
-        "stats frames={} skipped={} game_s={:.3f} wall_s={:.3f} {} {} {} first_present_ms={:.1f} "
-        "peak_rss_kb={}",
+        "stats frames={} skipped={} game_s={:.3f} wall_s={:.3f} {} {} {} late_frame_us_max={:.2f} "
+        "frames_over_16ms={} first_present_ms={:.1f} peak_rss_kb={}",
         app.FramesRun(), stats.SkippedFrames(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
         phase("work", stats.Work()), phase("present", stats.Present()),
-        phase("frame", stats.Frame()), firstPresent, Engine::PeakRssKilobytes());
+        phase("frame", stats.Frame()), stats.LateMaxMicroseconds(), stats.LateSlowFrames(),
+        firstPresent, Engine::PeakRssKilobytes());
+}
+
+// The simulated ad networks answer as the designer data says, then the data folder's file, then
+// --ad-fill; their draws replay with the run's seed.
+void ConfigureAdService(const CommandLineOptions& options, uint64_t seed) {
+    std::vector<std::string> errors;
+    Sdk::AdServiceSettings settings = Sdk::AdServiceSettings::Load(errors);
+    for (const std::string& fill : options.adFill) {
+        std::string error;
+        Sdk::AdServiceSettings::ApplyFillOption(fill, settings, error);  // checked when parsed
+    }
+    for (const std::string& error : errors)
+        Logger::w(error);
+    Sdk::SimulatedAdService& service = Sdk::SimulatedAdService::Shared();
+    service.SetSettings(settings);
+    service.Seed(seed);
+    service.SetMessageSink([](const std::string& line) { Logger::w(line); });
 }
 
 }  // namespace
@@ -152,6 +173,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     appOptions.timeScale = options.timeScale;
     Logger::d(
         fmt::format("Tessel starting: backend {}, seed {}", backend->Name(), appOptions.seed));
+    ConfigureAdService(options, appOptions.seed);
 
     std::vector<ScriptCommand> commands;
     if (!options.script.empty()) {
@@ -184,17 +206,18 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         Engine::Application app(*backend, appOptions);
         RegisterScenes(app.GetWorld());
         app.GetWorld().LoadScene(kBootSceneName);
-        // The Play Games stand-in's screen takes focus like the real one: through the app's own
-        // event path, so the change lands at the start of the next frame.
+        // The stand-ins' own screens (the leaderboard, test ads) take focus like the real ones:
+        // through the app's own event path, so the change lands at the start of the next frame.
+        auto focusSink = [&app](bool hasFocus) {
+            Engine::BackendEvent event;
+            event.kind = Engine::BackendEvent::Kind::Focus;
+            event.flag = hasFocus;
+            app.Inject(event);
+        };
         Sdk::PlayGamesStandIn* playGames = Sdk::PlayGamesStandIn::InUse();
-        if (playGames != nullptr) {
-            playGames->SetFocusSink([&app](bool hasFocus) {
-                Engine::BackendEvent event;
-                event.kind = Engine::BackendEvent::Kind::Focus;
-                event.flag = hasFocus;
-                app.Inject(event);
-            });
-        }
+        if (playGames != nullptr)
+            playGames->SetFocusSink(focusSink);
+        Sdk::SetAppFocusSink(focusSink);
         GameTargets targets(app.GetWorld());
         std::optional<ScriptRunner> runner;
         if (!options.script.empty() || options.autoplay) {
@@ -206,6 +229,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         code = app.Run();
         if (!options.drawList.empty() && !backend->SaveDrawList(options.drawList))
             code = 1;
+        Sdk::SetAppFocusSink(nullptr);
         if (runner && !runner->Error().empty())
             code = 1;
         if (runner && options.autoplay) {

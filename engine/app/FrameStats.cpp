@@ -51,7 +51,13 @@ double DurationHistogram::PercentileMicroseconds(double fraction) const {
 void FrameStats::Record(double workMicroseconds, double presentMicroseconds, bool presented) {
     m_Work.Record(workMicroseconds);
     m_Present.Record(presentMicroseconds);
-    m_Frame.Record(workMicroseconds + presentMicroseconds);
+    const double frame = workMicroseconds + presentMicroseconds;
+    if (m_Frame.Count() > 0) {
+        m_LateMax = std::max(m_LateMax, frame);
+        if (frame > kSlowFrameMicroseconds)
+            ++m_LateSlow;
+    }
+    m_Frame.Record(frame);
     if (!presented)
         ++m_Skipped;
 }

@@ -47,6 +47,11 @@ public:
 
     uint64_t Frames() const { return m_Frame.Count(); }
     uint64_t SkippedFrames() const { return m_Skipped; }
+    // The first frame loads the game's art; these cover the frames after it: the longest
+    // frame (work + present), and how many took longer than kSlowFrameMicroseconds.
+    static constexpr double kSlowFrameMicroseconds = 16'000.0;
+    double LateMaxMicroseconds() const { return m_LateMax; }
+    uint64_t LateSlowFrames() const { return m_LateSlow; }
     const DurationHistogram& Work() const { return m_Work; }
     const DurationHistogram& Present() const { return m_Present; }
     const DurationHistogram& Frame() const { return m_Frame; }
@@ -56,6 +61,8 @@ private:
     DurationHistogram m_Present;
     DurationHistogram m_Frame;
     uint64_t m_Skipped = 0;
+    double m_LateMax = 0.0;
+    uint64_t m_LateSlow = 0;
 };
 
 }  // namespace Engine
