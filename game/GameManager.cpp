@@ -32,6 +32,7 @@
 #include "sdk/playservices/PlayServices.h"
 #include "services/LeaderboardManager.h"
 #include "services/LogEvents.h"
+#include "services/RemoteConfigure.h"
 #include "services/SoundManager.h"
 
 namespace Tessel {
@@ -147,6 +148,11 @@ void GameManager::InitFirebase() {
             Logger::d("Firebase ready to use");
             game->m_FirebaseInitialized = true;
             LogEvents::FlushEarlyEvents();
+            // The one remote fetch of this launch; what it stores is used from the next one.
+            if (RemoteConfigure* remote = RemoteConfigure::Instance()) {
+                remote->hasFetched = false;
+                remote->FetchData();
+            }
             return;
         }
         const std::string message = fmt::format("Could not resolve all Firebase dependencies: {}",
