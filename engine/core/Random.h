@@ -1,7 +1,6 @@
 #pragma once
-// A random stream. The world holds two, both seeded from the run's seed (--seed): the rules
-// stream and the effects stream (World::GetRandom, World::GetEffectsRandom), so a run with the
-// same seed, inputs and fixed step replays exactly, and effects never shift a deal.
+// A seeded random source (the world holds two: the rules' and the effects'). Seeded once per run
+// (--seed), so a run with the same seed, inputs and fixed step replays exactly.
 
 #include <cstdint>
 #include <random>
@@ -11,14 +10,6 @@ namespace Engine {
 class Random {
 public:
     explicit Random(uint64_t seed = 1) : m_Engine(seed) {}
-    // A seed for stream `stream` of a run seeded `seed`: far apart for neighbouring seeds and
-    // streams (the SplitMix64 finaliser), so the streams do not echo each other.
-    static constexpr uint64_t StreamSeed(uint64_t seed, uint64_t stream) {
-        uint64_t z = seed + 0x9E3779B97F4A7C15ull * (stream + 1);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
     void Seed(uint64_t seed) { m_Engine.seed(seed); }
 
     // Uniform in [0, 1].

@@ -1,6 +1,6 @@
 #pragma once
 // A world is the running game's object model: the loaded scene's objects, the clock, the
-// routine scheduler, tweens, input and the random source. The application owns exactly one and
+// routine scheduler, tweens, input and the random sources. The application owns exactly one and
 // steps it once per frame:
 //
 //   BeginFrame(dt)   clock advances; jobs handed back from other threads run (the
@@ -56,11 +56,10 @@ public:
     Scheduler& GetScheduler() { return m_Scheduler; }
     TweenManager& Tweens() { return *m_Tweens; }
     Input& GetInput() { return *m_Input; }
-    // The game's rules stream: deals, colours, angles, anything that decides the game. Seeded
-    // with the run's seed; nothing that depends on frame timing or on a setting draws from it.
+    // The game's rules draw from GetRandom (the deal: shapes, angles, colours) and nothing else
+    // does, so a seed deals the same pieces whatever the effects, the sound switch or the frame
+    // timing do. Looks, sounds and reminders draw from GetEffectsRandom. Both follow the seed.
     Random& GetRandom() { return m_Random; }
-    // The effects stream: particles, sound voices, the looks and orders of waves. Seeded from the
-    // same seed but separate, so how many effects a frame plays never changes a deal.
     Random& GetEffectsRandom() { return m_EffectsRandom; }
     Platform* GetPlatform() const { return m_Platform; }
 
