@@ -141,6 +141,13 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         Logger::SetCrashLog(nullptr);
         return 1;
     }
+    // Where files need one more step to outlive the app (a browser tab), every commit takes it.
+    store.SetOnCommitted([&backend] { backend->PersistStorage(); });
+    // The hook names the backend: it goes before the backend does, on every way out.
+    struct CommitHookGuard {
+        PrefsStore& store;
+        ~CommitHookGuard() { store.SetOnCommitted(nullptr); }
+    } commitHookGuard{store};
 
     Engine::Application::Options appOptions;
     appOptions.seed = options.seedGiven ? options.seed : std::random_device{}();

@@ -44,7 +44,14 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # Coroutines use symmetric transfer (await_suspend returning a handle), which needs wasm tail
 # calls; tail calls rule out ASYNCIFY, so the main loop is frame-driven (the SDL backend's
 # emscripten_set_main_loop).
-add_compile_options(-fexceptions -mtail-call)
+#
+# Emscripten 3.1.6's compiler (clang 14) miscompiles an ordinary call in tail position that
+# passes a struct by value once tail calls are on: the by-value copy lives in the caller's frame,
+# which the tail call has already popped, so the callee's own calls overwrite the argument
+# (tools/web/tail_call_byval.cpp shows it; scripts/web runs it). -fno-optimize-sibling-calls
+# stops the compiler from turning ordinary calls into tail calls; the coroutines' symmetric
+# transfer is a required tail call and is still made one.
+add_compile_options(-fexceptions -mtail-call -fno-optimize-sibling-calls)
 add_link_options(-fexceptions -mtail-call)
 
 set(TESSEL_WEB_FONT /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf)
