@@ -9,20 +9,21 @@ struct Colour {
     float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
 };
 
-__attribute__((noinline)) bool Use(Colour c, int cell) {
+bool g_Intact = true;
+
+__attribute__((noinline)) void Use(Colour c, int cell) {
     volatile float scratch[32];  // a frame of the callee's own, where the popped one was
     for (int k = 0; k < 32; ++k)
         scratch[k] = static_cast<float>(cell);
     std::printf("cell %d: %.1f %.1f %.1f %.1f\n", cell, c.r, c.g, c.b, c.a);
-    return c.r == 1.f && c.g == 1.f && c.b == 1.f && c.a == 1.f;
+    g_Intact = g_Intact && c.r == 1.f && c.g == 1.f && c.b == 1.f && c.a == 1.f;
 }
 
 struct Piece {
     static constexpr Colour kActive{1.f, 1.f, 1.f, 1.f};
-    bool ok = true;
     __attribute__((noinline)) void Tint(Colour c) {
         for (int cell = 0; cell < 4; ++cell)
-            ok = Use(c, cell) && ok;
+            Use(c, cell);
     }
     __attribute__((noinline)) void Active() { Tint(kActive); }  // the call in tail position
 };
@@ -30,6 +31,6 @@ struct Piece {
 int main() {
     Piece piece;
     piece.Active();
-    std::printf(piece.ok ? "by-value arguments intact\n" : "by-value arguments overwritten\n");
-    return piece.ok ? 0 : 1;
+    std::printf(g_Intact ? "by-value arguments intact\n" : "by-value arguments overwritten\n");
+    return g_Intact ? 0 : 1;
 }
