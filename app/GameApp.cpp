@@ -12,9 +12,11 @@
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
+#include "app/NotificationsCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
 #include "app/automation/GameTargets.h"
+#include "app/automation/PageAutomation.h"
 #include "app/automation/Script.h"
 #include "app/automation/ScriptRunner.h"
 #include "engine/app/Application.h"
@@ -29,6 +31,10 @@
 #include "sdk/SdkSettings.h"
 #include "sdk/ads/SimulatedAdService.h"
 #include "sdk/crashlog/CrashLog.h"
+#include "sdk/firebase/RemoteConfigServer.h"
+#include "sdk/firebase/RemoteConfigStandIn.h"
+#include "sdk/notifications/DeviceNotificationsStandIn.h"
+#include "sdk/notifications/NotificationStore.h"
 #include "sdk/playgames/PlayGamesStandIn.h"
 
 namespace Tessel {
@@ -87,6 +93,29 @@ std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options
     return backend;
 }
 
+// The notification --from-notification names, as the device would hand it over; nullopt (with
+// the message written) when the data folder holds no such notification.
+std::optional<Sdk::NotificationIntent> FindOpeningNotification(const std::string& dataDir,
+                                                               int64_t id, std::ostream& err) {
+    const std::filesystem::path path =
+        std::filesystem::path(dataDir) / Sdk::NotificationStore::kFileName;
+    std::error_code ec;
+    std::optional<Sdk::StoredNotification> stored;
+    if (std::filesystem::exists(path, ec)) {
+        Sdk::NotificationStore store;
+        if (store.Open(path.string()))
+            stored = store.Find(id);
+    }
+    if (!stored) {
+        err << fmt::format(
+            "tessel: --from-notification {}: '{}' holds no such notification ('tessel --data-dir "
+            "{} notifications' lists them)\n",
+            id, dataDir, dataDir);
+        return std::nullopt;
+    }
+    return Sdk::NotificationIntent{stored->id, stored->channel, stored->notification};
+}
+
 // The simulated ad networks answer as the designer data says, then the data folder's file, then
 // --ad-fill; their draws replay with the run's seed.
 void ConfigureAdService(const CommandLineOptions& options, uint64_t seed) {
@@ -122,6 +151,23 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 2;
     if (options.prefsCommand)
         return RunPrefsCommand(options.prefsArgs, dataDir, out, err);
+    if (options.notificationsCommand) {
+        return RunNotificationsCommand(
+            dataDir, options.now.value_or(Engine::LocalClock::SystemNow()), out, err);
+    }
+    std::error_code fileError;
+    if (!options.remoteConfig.empty() &&
+        !std::filesystem::is_regular_file(options.remoteConfig, fileError)) {
+        err << fmt::format("tessel: cannot read the remote configuration '{}' (not a file)\n",
+                           options.remoteConfig);
+        return 2;
+    }
+    std::optional<Sdk::NotificationIntent> openedFrom;
+    if (options.fromNotification) {
+        openedFrom = FindOpeningNotification(dataDir, *options.fromNotification, err);
+        if (!openedFrom)
+            return 2;
+    }
 
     Engine::Resources::SetRoot(ResourceRoot());
     const std::filesystem::path data(dataDir);
@@ -130,6 +176,18 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     Sdk::SetDataFolder(dataDir);
     Sdk::FileCrashLog crashLog((data / Sdk::FileCrashLog::kFileName).string());
     Logger::SetCrashLog(&crashLog);
+    // The stand-ins start each run as a freshly launched app would find the device.
+    if (Sdk::RemoteConfigStandIn* remote = Sdk::RemoteConfigStandIn::InUse()) {
+        remote->Reset();
+        remote->SetServerFile(options.remoteConfig.empty()
+                                  ? (data / Sdk::RemoteConfigServer::kFileName).string()
+                                  : options.remoteConfig);
+        remote->SetLatency(
+            options.remoteLatency.value_or(Sdk::RemoteConfigStandIn::kDefaultLatencySeconds));
+        remote->SetProblemSink([](const std::string& problem) { Logger::w(problem); });
+    }
+    if (Sdk::DeviceNotificationsStandIn* device = Sdk::DeviceNotificationsStandIn::InUse())
+        device->SetOpenedFrom(openedFrom);
 
     PrefsStore store;
     store.Open((std::filesystem::path(dataDir) / PrefsStore::kFileName).string());
@@ -187,6 +245,8 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     int code = 0;
     {
         Engine::Application app(*backend, appOptions);
+        if (options.now)
+            app.GetWorld().GetLocalClock().SetStart(*options.now);
         RegisterScenes(app.GetWorld());
         app.GetWorld().LoadScene(kBootSceneName);
         // The stand-ins' own screens (the leaderboard, test ads) take focus like the real ones:
@@ -202,6 +262,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             playGames->SetFocusSink(focusSink);
         Sdk::SetAppFocusSink(focusSink);
         GameTargets targets(app.GetWorld());
+        ExposeAutomationToPage(&targets);
         std::optional<ScriptRunner> runner;
         if (!options.script.empty() || options.autoplay) {
             runner.emplace(std::move(commands), [&targets] { return &targets; });
@@ -210,6 +271,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             app.SetBeforeFrame([&runner](Engine::Application& a) { runner->Step(a); });
         }
         code = app.Run();
+        ExposeAutomationToPage(nullptr);
         Sdk::SetAppFocusSink(nullptr);
         if (runner && !runner->Error().empty())
             code = 1;
@@ -230,6 +292,8 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     PrefsUtils::Save();
     PrefsUtils::Detach();
     store.Close();
+    if (Sdk::RemoteConfigStandIn* remote = Sdk::RemoteConfigStandIn::InUse())
+        remote->SetProblemSink({});
     Logger::SetCrashLog(nullptr);
     return code;
 }

@@ -38,6 +38,8 @@
 #include "screens/GUIMenu.h"
 #include "screens/InGameScreens.h"
 #include "screens/MultipleResolutionCamera.h"
+#include "services/NotificationController.h"
+#include "services/RemoteConfigure.h"
 #include "services/SoundManager.h"
 
 namespace Tessel {
@@ -221,6 +223,9 @@ void BuildGamePlayScene(Engine::World& world) {
                            LoadSprite("art/praise_excellent.svg"));
 
     world.CreateObject("SoundManager").AddComponent<SoundManager>().ConfigureFromResources();
+    // Started by the game manager's start-up: the one remote fetch and the reminder schedule.
+    world.CreateObject("RemoteConfigure").AddComponent<RemoteConfigure>();
+    world.CreateObject("NotificationController").AddComponent<NotificationController>();
 
     // Screens: every root canvas fits itself to the phone's shape and safe area.
     assets.appSettings = AppSettings::LoadFromResources();
