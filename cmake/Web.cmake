@@ -38,8 +38,10 @@ tessel_web_library(nlohmann_json::nlohmann_json)
 # SDL backend opens it by path.
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)
 # The browser build has no threads (they need cross-origin isolation headers that a plain static
-# server does not send); work that a desktop build hands to a thread runs on the main thread.
+# server does not send); work that a desktop build hands to a thread runs on the main thread
+# (engine/core/WorkerThread.h).
 add_library(Threads::Threads INTERFACE IMPORTED)
+add_compile_definitions(TESSEL_NO_THREADS)
 
 # Coroutines use symmetric transfer (await_suspend returning a handle), which needs wasm tail
 # calls; tail calls rule out ASYNCIFY, so the main loop is frame-driven (the SDL backend's
@@ -77,6 +79,6 @@ function(tessel_web_executable target)
         -sTOTAL_STACK=1MB
         -sEXIT_RUNTIME=0
         -sENVIRONMENT=web
-        "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
+        "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${js_helpers}")
 endfunction()

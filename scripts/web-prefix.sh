@@ -143,6 +143,13 @@ tessel_web_build_prefix() {
     cp -r /usr/include/nlohmann "$prefix/include/"
 }
 
+# True when a complete prefix for the installed versions is cached (nothing is built).
+tessel_web_prefix_cached() {
+    command -v emcc >/dev/null 2>&1 || return 1
+    local cache="${XDG_CACHE_HOME:-$HOME/.cache}/tessel/web"
+    [ -f "$cache/prefix-$(tessel_web_key)/.complete" ]
+}
+
 # Prints the prefix, building it first when no cached one matches the installed versions.
 tessel_web_prefix() {
     local cache="${XDG_CACHE_HOME:-$HOME/.cache}/tessel/web"

@@ -10,6 +10,8 @@
 
 #include "app/automation/AutomationTargets.h"
 #include "board/Board.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "game/GameManager.h"
 #include "game/ScoreController.h"
 
@@ -60,6 +62,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessel_automation() {
         if (game->board() != nullptr)
             state["filled"] = std::popcount(game->board()->Model().Filled());
     }
+    // The points above are in the game's screen pixels; the page scales them to its own.
+    if (const Engine::World* world = Engine::World::Current();
+        world != nullptr && world->GetPlatform() != nullptr)
+        state["screen"] = Tessel::Point(world->GetPlatform()->ScreenSize());
     Tessel::g_Answer = state.dump();
     return Tessel::g_Answer.c_str();
 }

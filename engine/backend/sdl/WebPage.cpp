@@ -40,12 +40,10 @@ void RunFramesInPage(Backend::FrameFunction frame, void* context) {
     // call wrappers of code built with exceptions. So once main() has returned, and before
     // anything else can run, the stack pointer is put back below those objects for good: every
     // later frame and event callback then uses the stack beneath them.
-    EM_ASM(
-        {
-            const keep = $0;
-            addOnPostRun(() = > stackRestore(keep));
-        },
-        emscripten_stack_get_current());
+    // clang-format off
+    EM_ASM({ const keep = $0; addOnPostRun(() => stackRestore(keep)); },
+           emscripten_stack_get_current());
+    // clang-format on
     // 0: the page's own frame rate (requestAnimationFrame); true: do not come back here.
     emscripten_set_main_loop(&PageFrame, 0, true);
     __builtin_unreachable();
