@@ -1,15 +1,12 @@
 #include "app/automation/PageAutomation.h"
 
-#ifdef __EMSCRIPTEN__
-
-#include <emscripten.h>
-
 #include <bit>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/automation/AutomationTargets.h"
 #include "board/Board.h"
+#include "engine/backend/sdl/WebPage.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "game/GameManager.h"
@@ -19,44 +16,28 @@ namespace Tessel {
 
 namespace {
 
-const AutomationTargets* g_Targets = nullptr;
-std::string g_Answer;  // the text the page reads; kept until the next call
-
 nlohmann::json Point(Engine::Vec2 p) {
     return nlohmann::json::array({p.x, p.y});
 }
 
-}  // namespace
-
-void ExposeAutomationToPage(const AutomationTargets* targets) {
-    g_Targets = targets;
-}
-
-}  // namespace Tessel
-
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tessel_automation() {
-    using Tessel::g_Targets;
+std::string Describe(const AutomationTargets& targets) {
     nlohmann::json state = nlohmann::json::object();
-    if (g_Targets != nullptr) {
-        state["ready"] = g_Targets->ReadyForDrag();
-        state["lost"] = g_Targets->GameLost();
-        if (const auto drop = g_Targets->ReadyForDrag() ? g_Targets->ChooseDrop() : std::nullopt) {
-            const auto press = g_Targets->SlotPress(drop->slot);
-            const auto release = g_Targets->DragTarget(drop->slot, drop->column, drop->row);
-            if (press && release)
-                state["drop"] = {{"slot", drop->slot},
-                                 {"press", Tessel::Point(*press)},
-                                 {"release", Tessel::Point(*release)}};
-        }
-        nlohmann::json buttons = nlohmann::json::object();
-        for (const char* name : {"pause", "resume", "replay", "sound", "music"}) {
-            if (const auto centre = g_Targets->ButtonCentre(name))
-                buttons[name] = Tessel::Point(*centre);
-        }
-        state["buttons"] = buttons;
+    state["ready"] = targets.ReadyForDrag();
+    state["lost"] = targets.GameLost();
+    if (const auto drop = targets.ReadyForDrag() ? targets.ChooseDrop() : std::nullopt) {
+        const auto press = targets.SlotPress(drop->slot);
+        const auto release = targets.DragTarget(drop->slot, drop->column, drop->row);
+        if (press && release)
+            state["drop"] = {
+                {"slot", drop->slot}, {"press", Point(*press)}, {"release", Point(*release)}};
     }
-    if (Tessel::GameManager::s_InstanceExists()) {
-        Tessel::GameManager* game = Tessel::GameManager::Instance();
+    nlohmann::json buttons = nlohmann::json::object();
+    for (const char* name : {"pause", "resume", "replay", "sound", "music"}) {
+        if (const auto centre = targets.ButtonCentre(name))
+            buttons[name] = Point(*centre);
+    }
+    state["buttons"] = buttons;
+    if (GameManager* game = GameManager::s_InstanceExists() ? GameManager::Instance() : nullptr) {
         if (game->scoreController() != nullptr)
             state["score"] = game->scoreController()->currentScore();
         if (game->board() != nullptr)
@@ -65,17 +46,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessel_automation() {
     // The points above are in the game's screen pixels; the page scales them to its own.
     if (const Engine::World* world = Engine::World::Current();
         world != nullptr && world->GetPlatform() != nullptr)
-        state["screen"] = Tessel::Point(world->GetPlatform()->ScreenSize());
-    Tessel::g_Answer = state.dump();
-    return Tessel::g_Answer.c_str();
+        state["screen"] = Point(world->GetPlatform()->ScreenSize());
+    return state.dump();
 }
 
-#else
+}  // namespace
 
-namespace Tessel {
-
-void ExposeAutomationToPage(const AutomationTargets*) {}
+void ExposeAutomationToPage(const AutomationTargets* targets) {
+    if (targets == nullptr)
+        Engine::SetPageAutomation(nullptr);
+    else
+        Engine::SetPageAutomation([targets] { return Describe(*targets); });
+}
 
 }  // namespace Tessel
-
-#endif  // __EMSCRIPTEN__

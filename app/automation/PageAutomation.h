@@ -2,8 +2,8 @@
 // The browser build's view of the game for its end-to-end test: the page calls
 // Module.ccall('tessel_automation', 'string') and gets, as JSON, whether the game takes a drag,
 // the bot's next drop as screen pixels to press and release at, the named buttons showing, and
-// the score and filled cells, and the size of the game's screen those points are in. The test then acts with real touch events, as a finger would.
-// Elsewhere (and before Expose) nothing is exposed.
+// the score and filled cells, and the size of the game's screen those points are in. The test then
+// acts with real touch events, as a finger would. Outside a browser nothing asks.
 
 namespace Tessel {
 

@@ -14,6 +14,8 @@ namespace {
 
 Backend::FrameFunction g_Frame = nullptr;
 void* g_Context = nullptr;
+std::function<std::string()> g_Automation;
+std::string g_AutomationAnswer;  // the text the page reads, kept until the next question
 
 void PageFrame() {
     if (!g_Frame(g_Context)) {
@@ -76,5 +78,19 @@ EM_JS(void, tessel_persist_storage, (), {
 void Engine::PersistPageStorage() {
     tessel_persist_storage();
 }
+
+void Engine::SetPageAutomation(std::function<std::string()> answer) {
+    g_Automation = std::move(answer);
+}
+
+// Called by the browser test through Module.ccall('tessel_automation', 'string').
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessel_automation() {
+    Engine::g_AutomationAnswer = Engine::g_Automation ? Engine::g_Automation() : "{}";
+    return Engine::g_AutomationAnswer.c_str();
+}
+
+#else
+
+void Engine::SetPageAutomation(std::function<std::string()>) {}
 
 #endif  // __EMSCRIPTEN__

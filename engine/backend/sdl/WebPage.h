@@ -1,7 +1,10 @@
 #pragma once
 // The browser page around the web build: its animation frames drive the loop, its storage holds
 // the saved files, and its visibility is the app's focus. Only the web build compiles the bodies
-// (under __EMSCRIPTEN__); elsewhere these are never called.
+// (under __EMSCRIPTEN__); elsewhere only SetPageAutomation is called, and does nothing.
+
+#include <functional>
+#include <string>
 
 #include "engine/platform/Backend.h"
 
@@ -15,5 +18,9 @@ namespace Engine {
 // Copies the in-memory files under the data folder to the browser's storage. Calls that come
 // while a copy is running are folded into one more copy after it.
 void PersistPageStorage();
+
+// What answers the page's tessel_automation() (a text, JSON by convention), for the browser
+// end-to-end test; empty withdraws it. Outside a browser it is kept and never asked.
+void SetPageAutomation(std::function<std::string()> answer);
 
 }  // namespace Engine
