@@ -26,7 +26,8 @@ command -v xvfb-run > /dev/null \
 # Game time runs four times as fast: the script's waits are game time, so each screenshot still lands on
 # the same moment of its animation.
 code=0
-(cd "$out" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
+# The raster cache lives in the output folder, not the user's cache.
+(cd "$out" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$out/cache" \
     xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --script "$script" --seed 6 \
     --time-scale 4 --ad-fill all=fail --data-dir "$data" > "$out/run.txt" 2> "$out/run.err") || code=$?
 [ $code -eq 0 ] || fail "windowed run exited $code: $(tail -5 "$out/run.err")"
