@@ -98,8 +98,10 @@ BaseScreen* ScreenManager::ShowScreen(BaseScreen* screen, bool force) {
     screenQueue.push_back(screen);
     InsertionSort(&screenQueue);
     if (Current == nullptr || Current->layerPriority <= screen->layerPriority) {
-        // A screen that keeps the one below visible only takes its input away.
-        if (Current != nullptr)
+        // A screen that keeps the one below visible only takes its input away. A current
+        // screen that is being killed (a queued popup shown from its own out-animation's end)
+        // is left to the kill.
+        if (Current != nullptr && Current != screenToKill)
             Current->OnDeactivated(screen->hideCurrent, false);
         screenQueueDirty = true;
     }

@@ -131,7 +131,8 @@ private:
     [[noreturn]] void FailNotFound(const std::string& screenName, const std::string& message);
     void PrintCurrentScreens() const;
     void HandleOnPopupHided();
-    void RestoreBackupPopup();
+    // `forced`: the popup shown by FORCE_WITHOUT_CLOSE_PREV_POPUP, whose hiding ended.
+    void RestoreBackupPopup(BaseScreen* forced);
     static void EraseFirst(std::vector<BaseScreen*>& list, const BaseScreen* screen);
     static bool Contains(const std::vector<BaseScreen*>& list, const BaseScreen* screen);
 

@@ -88,7 +88,7 @@ void ScreenManager::AddPopup(const std::string& screenName, PopupAction action,
         ShowScreen(screen, true);
     }
     if (action == PopupAction::FORCE_WITHOUT_CLOSE_PREV_POPUP)
-        screen->ConfigureEnd([this] { RestoreBackupPopup(); });
+        screen->ConfigureEnd([this, screen] { RestoreBackupPopup(screen); });
     else
         screen->ConfigureEnd([this] { HandleOnPopupHided(); });
 }
@@ -107,7 +107,7 @@ void ScreenManager::HandleOnPopupHided() {
     ShowScreen(m_currentScreen, true);
 }
 
-void ScreenManager::RestoreBackupPopup() {
+void ScreenManager::RestoreBackupPopup(BaseScreen* forced) {
     if (m_currentScreen != nullptr) {
         m_currentScreen->RemoveEvents();
         EraseFirst(m_screenQueue, m_currentScreen);
@@ -119,7 +119,7 @@ void ScreenManager::RestoreBackupPopup() {
         return;  // no popup was showing: whatever is current stays
     // While the forced popup animated out, the screen below may have become current; the
     // restored popup covers it again.
-    if (Current != nullptr && Current != backup)
+    if (Current != nullptr && Current != backup && Current != forced)
         Current->OnDeactivated(true, false);
     Current = backup;
     // First in the queue: it is the one showing.
