@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "app/Scenes.h"
+
 namespace Tessel {
 
 namespace {
@@ -79,6 +81,8 @@ const char* UsageText() {
            "  --time-scale F      scale game time (0.25 slows animations down, 4 speeds them up)\n"
            "  --stats             print frame statistics at exit\n"
            "  --script FILE       play an automation script (commands listed in README)\n"
+           "  --scene NAME        start in this scene: Boot (the game, the default) or Home\n"
+           "                      (the screen framework's scene)\n"
            "  --autoplay          let the bot play whole games through the touch path\n"
            "  --games N           with --autoplay, how many games (default 1)\n"
            "  --help              show this text\n";
@@ -112,7 +116,7 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.autoplay = true;
         } else if (arg == "--frames" || arg == "--seed" || arg == "--data-dir" || arg == "--size" ||
                    arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale" ||
-                   arg == "--script" || arg == "--games") {
+                   arg == "--script" || arg == "--games" || arg == "--scene") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -159,6 +163,12 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 if (value->empty())
                     return CommandLineError{"--script wants a file name"};
                 options.script = *value;
+            } else if (arg == "--scene") {
+                if (!IsSceneName(*value)) {
+                    return CommandLineError{
+                        fmt::format("--scene wants one of {}, not '{}'", SceneNamesText(), *value)};
+                }
+                options.scene = *value;
             } else if (arg == "--games") {
                 int64_t games = 0;
                 if (!ParseInt(*value, games) || games < 1 || games > 100000) {

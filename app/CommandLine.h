@@ -26,6 +26,7 @@ struct CommandLineOptions {
     std::string screenshot;
     float timeScale = 1.f;
     std::string script;  // --script FILE
+    std::string scene;   // --scene NAME; empty: the first scene, "Boot"
     bool autoplay = false;
     int games = 1;  // --games N, with --autoplay
     // `prefs ...`: the support command and its arguments.

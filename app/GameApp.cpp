@@ -161,7 +161,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     {
         Engine::Application app(*backend, appOptions);
         RegisterScenes(app.GetWorld());
-        app.GetWorld().LoadScene(kBootSceneName);
+        app.GetWorld().LoadScene(options.scene.empty() ? kBootSceneName : options.scene);
         // The Play Games stand-in's screen takes focus like the real one: through the app's own
         // event path, so the change lands at the start of the next frame.
         Sdk::PlayGamesStandIn* playGames = Sdk::PlayGamesStandIn::InUse();

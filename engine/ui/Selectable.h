@@ -21,7 +21,7 @@ struct UiEvent;
 
 class Selectable : public Component {
 public:
-    static constexpr Color kSelectedTint{1.f, 0.86f, 0.55f, 1.f};
+    static constexpr Color kSelectedTint{1.f, 0.94f, 0.78f, 1.f};
     static constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.f};
 
     Selectable();
