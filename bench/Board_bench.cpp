@@ -1,5 +1,6 @@
 // The board's two hot paths: the line search that runs in every frame a dragged piece moves,
-// and the fit test that runs for every tray piece after each placement.
+// and the fit test that runs for every tray piece after each placement; on the live board and
+// on the plain board model.
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +13,12 @@
 #include "board/BlockConfigures.h"
 #include "board/BlockPrefabs.h"
 #include "board/Board.h"
+#include "board/BoardModel.h"
 #include "board/GridElement.h"
+#include "board/LineSearch.h"
 #include "engine/platform/Resources.h"
 #include "tests/board/BoardTestFixture.h"
+#include "tests/support/ResourceRoot.h"
 
 namespace {
 
@@ -100,11 +104,11 @@ BENCHMARK(BM_PreviewFrame_Square3CompletesSixLines);
 void FitOnHalfFullBoard(benchmark::State& state, const char* id, Tessel::BlockAngle angle) {
     BoardWorld w;
     w.Configure();
-    const std::string root = Engine::Resources::Root();
-    Engine::Resources::SetRoot(TESSEL_RESOURCE_DIR);
     Tessel::BlockConfigures catalogue;
-    catalogue.LoadFromResources();
-    Engine::Resources::SetRoot(root);
+    {
+        Tessel::Testing::ScopedResourceRoot shipped;
+        catalogue.LoadFromResources();
+    }
     Tessel::Block& piece =
         *Tessel::BlockPrefabs::Build(w.world, nullptr, catalogue.GetBlockById(id), {})
              .GetComponent<Tessel::Block>();
@@ -159,6 +163,42 @@ void BM_CheckIfAvailable_HalfFullCheckerboard_NoFit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckIfAvailable_HalfFullCheckerboard_NoFit);
+
+// The same worst case on the plain board model (what a bot or a balance run tries per anchor):
+// the reading of the cells is gone, the rule is the same.
+void BM_BoardModelFits_HalfFullCheckerboard_NoFit(benchmark::State& state) {
+    Tessel::BoardModel board;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            if ((x + y) % 2 == 0)
+                board.Fill(x, y, GridElementType::Blue);
+    const std::vector<GridCoordinate> bar{{0, 0}, {1, 0}};
+    const Tessel::PieceShape shape(bar);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(board.Fits(shape));
+    }
+}
+BENCHMARK(BM_BoardModelFits_HalfFullCheckerboard_NoFit);
+
+// The line search on plain values, 3x3 piece completing six lines.
+void BM_SearchLines_Square3CompletesSixLines(benchmark::State& state) {
+    Tessel::CellMask filled = 0;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (x < 2 || x > 4 || y < 2 || y > 4)
+                filled |= Tessel::CellBit(x, y);
+    const std::vector<GridCoordinate> piece = Square3(2, 2);
+    Tessel::LineSearchResult result;
+    for (auto _ : state) {
+        Tessel::BreakingOrders orders;
+        orders.fill(-1);
+        Tessel::SearchLines({filled, piece, ~filled}, orders, result);
+        benchmark::DoNotOptimize(orders.data());
+    }
+    if (result.lineCount != 6)
+        state.SkipWithError("expected six complete lines");
+}
+BENCHMARK(BM_SearchLines_Square3CompletesSixLines);
 
 }  // namespace
 

@@ -25,12 +25,8 @@ namespace Tessel {
 
 namespace {
 
-constexpr int kLast = Board::GRID_SIZE - 1;
-constexpr int kCellCount = Board::GRID_SIZE * Board::GRID_SIZE;
-// The most lines a call can find (8 rows + 8 columns) and the most cells it can append before
-// removing repeats: working lists sized for them never grow.
-constexpr size_t kMaxLines = 2 * Board::GRID_SIZE;
-constexpr size_t kMaxLineCells = kMaxLines * Board::GRID_SIZE;
+constexpr int kLast = BOARD_LAST;
+constexpr size_t kCellCount = BOARD_CELLS;
 // A board holds 64 cells; a document listing more is not one the game wrote.
 constexpr size_t kMaxGridEntries = kCellCount;
 
@@ -41,8 +37,9 @@ bool InGrid(int64_t v) {
 }  // namespace
 
 Board::Board() {
-    m_CheckingBrokenElements.reserve(kMaxLineCells);
-    m_CheckingBrokenLines.reserve(kMaxLines);
+    // Sized for the most a search can find, so the working lists never grow.
+    m_CheckingBrokenElements.reserve(kCellCount);
+    m_CheckingBrokenLines.reserve(LineSearchResult::MAX_LINES);
 }
 
 void Board::Configure(Engine::Callback onComplete) {
@@ -103,137 +100,74 @@ GridElement* Board::GetElementByWorldPosition(Engine::Vec3 worldPosition) const 
     return GetElement(column, row);
 }
 
+BoardModel Board::Model() const {
+    BoardModel model;
+    if (!m_Configured) {
+        return model;
+    }
+    for (int x = 0; x < GRID_SIZE; ++x) {
+        for (int y = 0; y < GRID_SIZE; ++y) {
+            if (const GridElementTypeData* data = m_Grid[x][y]->typeData()) {
+                model.Fill(x, y, data->type);
+            }
+        }
+    }
+    return model;
+}
+
 bool Board::CheckIfAvailableForBlock(const Block& block) const {
     return CheckIfAvailableForCoordinates(block.relativeGridCoordinates());
 }
 
 bool Board::CheckIfAvailableForCoordinates(const std::vector<GridCoordinate>& relative) const {
-    if (!m_Configured) {
-        return false;
-    }
-    for (int x = 0; x < GRID_SIZE; ++x) {
-        for (int y = 0; y < GRID_SIZE; ++y) {
-            if (m_Grid[x][y]->HasData()) {
-                continue;
-            }
-            bool fits = true;
-            for (const GridCoordinate& offset : relative) {
-                const int cx = x + offset.x;
-                const int cy = y + offset.y;
-                if (cx < 0 || cx > kLast || cy < 0 || cy > kLast || m_Grid[cx][cy]->HasData()) {
-                    fits = false;
-                    break;
-                }
-            }
-            if (fits) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-int Board::IndexOf(const GridElement& element) {
-    const GridCoordinate c = element.coordinate();
-    return c.x * GRID_SIZE + c.y;
-}
-
-// One row pass (isRow) or column pass over the line through `element`.
-//
-// Each cell's outcome depends only on its own state, its distance d from `element` along the
-// line and whether the line is complete, so one walk over the eight cells does what visiting
-// them outward by distance would:
-//   - a cell under the piece (no data, marked MAIN) gets order 0;
-//   - on a complete line every cell's order is lowered to d;
-//   - on an incomplete line a cell that is neither highlighted empty nor marked loses its order
-//     (-1), unless an earlier pass of this call found it on a complete line: then it keeps the
-//     order it has (a fault otherwise: it would break first, apart from its line); the other
-//     cells are lowered to d.
-void Board::PassOverLine(GridElement& element, bool isRow, const GridElementTypeData& data) {
-    const GridCoordinate origin = element.coordinate();
-    const int along = isRow ? origin.x : origin.y;
-    std::array<GridElement*, GRID_SIZE> line;
-    for (int i = 0; i < GRID_SIZE; ++i) {
-        line[i] = isRow ? m_Grid[i][origin.y] : m_Grid[origin.x][i];
-    }
-
-    bool complete = true;
-    for (const GridElement* cell : line) {
-        if (!cell->HasData() && cell->brokenState() != BrokenElementState::MAIN_BROKEN_ELEMENT) {
-            complete = false;
-            break;
-        }
-    }
-
-    for (int i = 0; i < GRID_SIZE; ++i) {
-        GridElement* cell = line[i];
-        const int d = i < along ? along - i : i - along;
-        if (!cell->HasData() && cell->brokenState() == BrokenElementState::MAIN_BROKEN_ELEMENT) {
-            cell->breakingOrder(0);
-        }
-        if (!complete && cell->state() != GridElementState::EMPTY_HIGHLIGHT &&
-            cell->brokenState() == BrokenElementState::NONE) {
-            if (!m_InBrokenLine[IndexOf(*cell)]) {
-                cell->breakingOrder(-1);
-            }
-            continue;
-        }
-        if (cell->breakingOrder() < 0 || cell->breakingOrder() > d) {
-            cell->breakingOrder(d);
-        }
-    }
-    if (!complete) {
-        return;
-    }
-
-    // A complete line, first seen: highlight it and collect its cells.
-    const GridCoordinate key = isRow ? GridCoordinate(-1, origin.y) : GridCoordinate(origin.x, -1);
-    if (std::find(m_CheckingBrokenLines.begin(), m_CheckingBrokenLines.end(), key) ==
-        m_CheckingBrokenLines.end()) {
-        m_CheckingBrokenLines.push_back(key);
-        for (GridElement* cell : line) {
-            cell->Highlight(data);
-            m_CheckingBrokenElements.push_back(cell);
-        }
-    }
-    for (GridElement* cell : line) {
-        m_InBrokenLine[IndexOf(*cell)] = true;
-    }
+    return m_Configured && Model().Fits(PieceShape(relative));
 }
 
 const std::vector<GridElement*>& Board::HandleBreakingElements(
     const std::vector<GridElement*>& checkingElements, const GridElementTypeData& data,
     int& brokenLineCount) {
     assert(m_Configured && "Board: HandleBreakingElements before DoConfigure created the cells");
-    brokenLineCount = 0;
-    m_CheckingBrokenElements.clear();
-    m_CheckingBrokenLines.clear();
-    m_InBrokenLine.fill(false);
-
-    for (GridElement* element : checkingElements) {
-        element->brokenState(BrokenElementState::MAIN_BROKEN_ELEMENT);
+    assert(checkingElements.size() <= kCellCount &&
+           "Board: HandleBreakingElements takes the cells under one piece (64 at most)");
+    // Read the cells, search on plain values, write the orders back.
+    std::array<GridCoordinate, kCellCount> pieceCells;
+    size_t pieceCount = 0;
+    for (const GridElement* element : checkingElements) {
+        assert(GetElement(element->coordinate().x, element->coordinate().y) == element &&
+               "Board: HandleBreakingElements takes this board's cells");
+        pieceCells[pieceCount++] = element->coordinate();
     }
-    for (GridElement* element : checkingElements) {
-        PassOverLine(*element, /*isRow=*/true, data);
-        PassOverLine(*element, /*isRow=*/false, data);
-    }
-
-    // Each cell once, at the place of its first appearance; m_InBrokenLine doubles as the
-    // "not yet kept" mark.
-    size_t kept = 0;
-    for (GridElement* cell : m_CheckingBrokenElements) {
-        bool& pending = m_InBrokenLine[IndexOf(*cell)];
-        if (pending) {
-            pending = false;
-            m_CheckingBrokenElements[kept++] = cell;
+    LineSearchInput input;
+    input.pieceCells = std::span<const GridCoordinate>(pieceCells.data(), pieceCount);
+    BreakingOrders orders;
+    for (int x = 0; x < GRID_SIZE; ++x) {
+        for (int y = 0; y < GRID_SIZE; ++y) {
+            const GridElement& cell = *m_Grid[x][y];
+            orders[CellIndex(x, y)] = cell.breakingOrder();
+            if (cell.HasData()) {
+                input.filled |= CellBit(x, y);
+            }
+            if (cell.state() == GridElementState::EMPTY_HIGHLIGHT) {
+                input.emptyHighlighted |= CellBit(x, y);
+            }
         }
     }
-    m_CheckingBrokenElements.resize(kept);
-    brokenLineCount = static_cast<int>(m_CheckingBrokenLines.size());
-
-    for (GridElement* element : checkingElements) {
-        element->brokenState(BrokenElementState::NONE);
+    SearchLines(input, orders, m_LineSearch);
+    for (int x = 0; x < GRID_SIZE; ++x) {
+        for (int y = 0; y < GRID_SIZE; ++y) {
+            m_Grid[x][y]->breakingOrder(orders[CellIndex(x, y)]);
+        }
     }
+
+    m_CheckingBrokenLines.assign(m_LineSearch.Lines().begin(), m_LineSearch.Lines().end());
+    m_CheckingBrokenElements.clear();
+    for (const uint8_t index : m_LineSearch.Cells()) {
+        const GridCoordinate c = CellAt(index);
+        GridElement* cell = m_Grid[c.x][c.y];
+        cell->Highlight(data);
+        m_CheckingBrokenElements.push_back(cell);
+    }
+    brokenLineCount = m_LineSearch.lineCount;
     return m_CheckingBrokenElements;
 }
 
@@ -274,15 +208,13 @@ void Board::ResetAllElements() {
 }
 
 void Board::ConfigureTypeCountCollection() {
+    const std::array<int32_t, 6> counts = Model().ColourCounts();
     for (GridElementType type : PLAYABLE_TYPES) {
-        m_TypeCountDictionary[type] = 0;
+        m_TypeCountDictionary[type] = counts[static_cast<size_t>(type)];
     }
-    for (auto& column : m_Grid) {
-        for (GridElement* cell : column) {
-            if (cell != nullptr && cell->HasData()) {
-                ++m_TypeCountDictionary[cell->typeData()->type];
-            }
-        }
+    // Gray (a lost game's look) is not reset: it only ever gains.
+    if (const int32_t gray = counts[static_cast<size_t>(GridElementType::Gray)]; gray > 0) {
+        m_TypeCountDictionary[GridElementType::Gray] += gray;
     }
 }
 

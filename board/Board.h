@@ -22,8 +22,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "board/BoardModel.h"
 #include "board/GridCoordinate.h"
 #include "board/GridElementType.h"
+#include "board/LineSearch.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Callback.h"
 #include "engine/routine/Routine.h"
@@ -42,7 +44,7 @@ struct GridElementTypeData;
 
 class Board : public BaseBehaviour {
 public:
-    static constexpr int GRID_SIZE = 8;
+    static constexpr int GRID_SIZE = BOARD_SIZE;
     static constexpr float BLOCK_SIZE = 1.f;
     static constexpr float REPLAY_STEP_SECONDS = 0.1f;
     static constexpr float LOSE_STEP_SECONDS = 0.05f;
@@ -75,7 +77,9 @@ public:
     // The cell whose square contains the world point, or null.
     GridElement* GetElementByWorldPosition(Engine::Vec3 worldPosition) const;
 
-    // --- fit test and line search -------------------------------------------------------------
+    // --- fit test and line search (the rules live in BoardModel and SearchLines) --------------
+    // The cells' contents as a plain value (empty before DoConfigure). Reads 64 cells.
+    BoardModel Model() const;
     // Whether the piece, at its current angle (its relativeGridCoordinates), fits somewhere.
     bool CheckIfAvailableForBlock(const Block& block) const;
     // The same test for cell offsets whose first element is (0, 0).
@@ -90,7 +94,7 @@ public:
     // `brokenLineCount`.
     //
     // The returned list is the board's own working list: it stays valid until the next call;
-    // copy the cells to keep them. Allocates nothing.
+    // copy the cells to keep them. Allocates nothing. The cells must be this board's.
     const std::vector<GridElement*>& HandleBreakingElements(
         const std::vector<GridElement*>& checkingElements, const GridElementTypeData& data,
         int& brokenLineCount);
@@ -140,9 +144,6 @@ protected:
     void Release() override;
 
 private:
-    void PassOverLine(GridElement& element, bool isRow, const GridElementTypeData& data);
-    static int IndexOf(const GridElement& element);
-
     Engine::Transform* m_Container = nullptr;
     const Engine::Prefab* m_GridElementPrefab = nullptr;
     const GridElementTypeConfigures* m_TypeConfigures = nullptr;
@@ -151,8 +152,7 @@ private:
     std::map<GridElementType, int32_t> m_TypeCountDictionary;
     std::vector<GridElement*> m_CheckingBrokenElements;
     std::vector<GridCoordinate> m_CheckingBrokenLines;
-    // Per call of HandleBreakingElements: which cells are already in a complete line.
-    std::array<bool, GRID_SIZE * GRID_SIZE> m_InBrokenLine{};
+    LineSearchResult m_LineSearch;  // the last search, on plain values
     bool m_Configured = false;
 };
 

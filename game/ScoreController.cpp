@@ -1,7 +1,6 @@
 #include "game/ScoreController.h"
 
-#include <climits>
-
+#include "board/ScoreRules.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -55,8 +54,7 @@ void ScoreController::HandleLose() {
 }
 
 void ScoreController::AddScore(int bonusScore) {
-    // Saturate rather than overflow: a corrupt stored score near the limit must not wrap.
-    m_CurrentScore = bonusScore > INT_MAX - m_CurrentScore ? INT_MAX : m_CurrentScore + bonusScore;
+    m_CurrentScore = ScoreRules::AddSaturated(m_CurrentScore, bonusScore);
     if (m_CurrentScore > m_HighScore)
         m_HighScore = m_CurrentScore;
     UpdateGUI();
@@ -101,13 +99,7 @@ void ScoreController::AddHighlightText(int brokenRowColCount) {
 }
 
 int ScoreController::GetScoreByBrokenRowColCount(int brokenRowColCount) {
-    if (brokenRowColCount <= 0)
-        return 0;
-    if (brokenRowColCount < 5)
-        return LINE_BONUS_TABLE[brokenRowColCount];
-    if (brokenRowColCount == 5)
-        return FIVE_LINES_BONUS;
-    return brokenRowColCount * BONUS_PER_LINE_FROM_SIX;
+    return ScoreRules::LineBonus(brokenRowColCount);
 }
 
 void ScoreController::UpdateGUI() {

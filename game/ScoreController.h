@@ -29,12 +29,6 @@ namespace Tessel {
 
 class ScoreController : public BaseBehaviour {
 public:
-    // Bonus for 0..4 lines cleared by one drop; 5 lines give FIVE_LINES_BONUS and from 6 lines
-    // on every line is worth BONUS_PER_LINE_FROM_SIX.
-    static constexpr int LINE_BONUS_TABLE[5] = {0, 10, 30, 60, 100};
-    static constexpr int FIVE_LINES_BONUS = 150;
-    static constexpr int BONUS_PER_LINE_FROM_SIX = 40;
-
     // Told the current score and the highscore after every change that is shown (UpdateGUI).
     using ScoreChangedListener = std::function<void(int currentScore, int highScore)>;
 
@@ -69,6 +63,7 @@ public:
     // The praise image for 2, 3 or 4+ lines at the world origin; nothing for fewer lines. The
     // placement flow does not call it.
     void AddHighlightText(int brokenRowColCount);
+    // The line bonus (board/ScoreRules.h holds the table).
     static int GetScoreByBrokenRowColCount(int brokenRowColCount);
     // Tells the listener the current numbers.
     void UpdateGUI();

@@ -1,10 +1,11 @@
 #include "app/automation/GameTargets.h"
 
-#include <array>
+#include <bit>
 
 #include "board/Block.h"
 #include "board/BlockSpawner.h"
 #include "board/Board.h"
+#include "board/BoardModel.h"
 #include "board/GridElement.h"
 #include "engine/core/World.h"
 #include "engine/input/TouchArea.h"
@@ -26,55 +27,21 @@ GameManager* Game() {
     return GameManager::s_InstanceExists() ? GameManager::Instance() : nullptr;
 }
 
-constexpr int kSize = Board::GRID_SIZE;
-using Grid = std::array<std::array<bool, kSize>, kSize>;  // [x][y] filled
-
-Grid ReadGrid(const Board& board) {
-    Grid grid{};
-    for (int x = 0; x < kSize; ++x) {
-        for (int y = 0; y < kSize; ++y) {
-            const GridElement* element = board.GetElement(x, y);
-            grid[x][y] = element != nullptr && element->HasData();
-        }
-    }
-    return grid;
-}
-
-bool Fits(const Grid& grid, const Block& block, int x, int y) {
-    for (const GridCoordinate& offset : block.relativeGridCoordinates()) {
-        const int cx = x + offset.x;
-        const int cy = y + offset.y;
-        if (cx < 0 || cy < 0 || cx >= kSize || cy >= kSize || grid[cx][cy])
-            return false;
-    }
-    return true;
-}
-
-// Lines cleared, weighted high, plus filled neighbours of the placed cells: a greedy player
-// that keeps the board compact.
-int Score(Grid grid, const Block& block, int x, int y) {
+// Lines cleared, weighted high, plus the placed cells' sides that touch a filled cell or the
+// board's edge: a greedy player that keeps the board compact.
+int Score(CellMask filled, CellMask placed) {
+    const CellMask after = filled | placed;
     int touching = 0;
-    for (const GridCoordinate& offset : block.relativeGridCoordinates())
-        grid[x + offset.x][y + offset.y] = true;
-    for (const GridCoordinate& offset : block.relativeGridCoordinates()) {
-        const int cx = x + offset.x;
-        const int cy = y + offset.y;
-        const int around[4][2] = {{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}};
-        for (const auto& [nx, ny] : around) {
-            if (nx < 0 || ny < 0 || nx >= kSize || ny >= kSize || grid[nx][ny])
+    for (CellMask rest = placed; rest != 0; rest &= rest - 1) {
+        const GridCoordinate c = CellAt(std::countr_zero(rest));
+        const GridCoordinate around[4] = {
+            {c.x - 1, c.y}, {c.x + 1, c.y}, {c.x, c.y - 1}, {c.x, c.y + 1}};
+        for (const GridCoordinate& n : around) {
+            if (!InBoard(n.x, n.y) || (after & CellBit(n.x, n.y)) != 0)
                 ++touching;
         }
     }
-    int lines = 0;
-    for (int i = 0; i < kSize; ++i) {
-        bool row = true, column = true;
-        for (int j = 0; j < kSize; ++j) {
-            row = row && grid[j][i];
-            column = column && grid[i][j];
-        }
-        lines += (row ? 1 : 0) + (column ? 1 : 0);
-    }
-    return lines * 100 + touching;
+    return CountCompleteLines(after) * 100 + touching;
 }
 
 std::optional<Engine::Vec2> ToScreen(const Engine::World& world, Engine::Vec3 position) {
@@ -180,18 +147,19 @@ std::optional<PlannedDrop> GameTargets::ChooseDrop() const {
             return std::nullopt;
         return PlannedDrop{step->slot, step->firstCell->x, step->firstCell->y};
     }
-    const Grid grid = ReadGrid(*game->board());
+    const BoardModel board = game->board()->Model();
     std::optional<PlannedDrop> best;
     int bestScore = -1;
     for (int slot = 0; slot < 3; ++slot) {
         const Block* block = game->spawner()->GetBlock(slot);
         if (block == nullptr)
             continue;
-        for (int x = 0; x < kSize; ++x) {
-            for (int y = 0; y < kSize; ++y) {
-                if (!Fits(grid, *block, x, y))
+        const PieceShape shape(block->relativeGridCoordinates());
+        for (int x = 0; x < BOARD_SIZE; ++x) {
+            for (int y = 0; y < BOARD_SIZE; ++y) {
+                if (!board.FitsAt(shape, x, y))
                     continue;
-                const int score = Score(grid, *block, x, y);
+                const int score = Score(board.Filled(), *shape.At(x, y));
                 if (score > bestScore) {
                     bestScore = score;
                     best = PlannedDrop{slot, x, y};

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/app/ProcessStats.h"
+#include "engine/input/FingerGesture.h"
 #include "foundation/Logger.h"
 
 namespace Tessel {
@@ -31,19 +32,13 @@ void ScriptRunner::Fail(Engine::Application& app, const std::string& message) {
 }
 
 void ScriptRunner::QueueDrag(Engine::Vec2 from, Engine::Vec2 to) {
-    m_DragEvents.clear();
-    m_DragEvents.push_back({PointerEvent::Kind::Down, 0, from});
-    for (int i = 1; i <= kDragMoveFrames; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(kDragMoveFrames);
-        m_DragEvents.push_back({PointerEvent::Kind::Move, 0, Engine::Lerp(from, to, t)});
-    }
-    // A finger never rests perfectly still: a few sub-pixel moves at the end let the piece,
-    // which follows one frame behind the finger, settle before the landing cells are taken.
-    const Engine::Vec2 jitter{0.5f, 0.f};
-    for (int i = 0; i < kSettleFrames; ++i) {
-        m_DragEvents.push_back({PointerEvent::Kind::Move, 0, (i % 2 == 0) ? to + jitter : to});
-    }
-    m_DragEvents.push_back({PointerEvent::Kind::Up, 0, to});
+    const Engine::FingerGesture drag = Engine::FingerGesture::Drag(from, to);
+    m_DragEvents.assign(drag.Events().begin(), drag.Events().end());
+}
+
+void ScriptRunner::QueueTap(Engine::Vec2 at) {
+    const Engine::FingerGesture tap = Engine::FingerGesture::Tap(at);
+    m_DragEvents.assign(tap.Events().begin(), tap.Events().end());
 }
 
 bool ScriptRunner::StartBotDrop(Engine::Application& app, AutomationTargets& targets) {
@@ -146,9 +141,7 @@ void ScriptRunner::Step(Engine::Application& app) {
     if (m_Phase == Phase::NextGame && targets != nullptr && !m_ReplayPressed) {
         if (const auto centre = targets->ButtonCentre(kReplayButton)) {
             m_ReplayPressed = true;
-            m_DragEvents.clear();
-            m_DragEvents.push_back({PointerEvent::Kind::Down, 0, *centre});
-            m_DragEvents.push_back({PointerEvent::Kind::Up, 0, *centre});
+            QueueTap(*centre);
             m_BotDrag = false;
             m_IsPress = true;
             m_PhaseAfterPress = Phase::NextGame;
@@ -250,9 +243,7 @@ void ScriptRunner::NextCommand(Engine::Application& app) {
                                           command.text));
                     return;
                 }
-                m_DragEvents.clear();
-                m_DragEvents.push_back({PointerEvent::Kind::Down, 0, *centre});
-                m_DragEvents.push_back({PointerEvent::Kind::Up, 0, *centre});
+                QueueTap(*centre);
                 m_BotDrag = false;
                 m_IsPress = true;
                 m_Phase = Phase::Dragging;

@@ -36,10 +36,6 @@ public:
     int DropsMade() const { return m_DropsMade; }
     int GamesFinished() const { return m_GamesFinished; }
 
-    // Frames a drag takes from press to release; moves are spread over them.
-    static constexpr int kDragMoveFrames = 8;
-    // Sub-pixel moves at the target before the release (an even count ends on the target).
-    static constexpr int kSettleFrames = 4;
     // Longest a command waits for the game to be ready before it gives up (game seconds).
     static constexpr double kReadyTimeout = 20.0;
     // After a lost game the bot presses this button to play again...
@@ -51,7 +47,9 @@ private:
     enum class Phase { Idle, Waiting, BeforeDrag, Dragging, AfterDrag, AutoPlaying, NextGame };
 
     void NextCommand(Engine::Application& app);
+    // A drag and a tap as Engine::FingerGesture builds them, sent one event per frame.
     void QueueDrag(Engine::Vec2 from, Engine::Vec2 to);
+    void QueueTap(Engine::Vec2 at);
     void Pointer(Engine::Application& app, Engine::PointerEvent::Kind kind, Engine::Vec2 at);
     void Fail(Engine::Application& app, const std::string& message);
     bool StartBotDrop(Engine::Application& app, AutomationTargets& targets);

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Resources.h"
 #include "foundation/Logger.h"
+#include "tests/support/ResourceRoot.h"
 
 namespace Tessel {
 namespace {
@@ -235,12 +236,12 @@ TEST(BlockConfiguresLoading, RejectsBadDocumentsAndKeepsTheEntries) {
 }
 
 TEST(BlockConfiguresLoading, MissingResourceFallsBackToTheSingleCell) {
-    const std::string root = Engine::Resources::Root();
-    Engine::Resources::SetRoot("/nonexistent-tessel-resources");
     BlockConfigures configures;
     ScopedLogCapture capture;
-    configures.LoadFromResources();
-    Engine::Resources::SetRoot(root);
+    {
+        Testing::ScopedResourceRoot missing("/nonexistent-tessel-resources");
+        configures.LoadFromResources();
+    }
     ASSERT_EQ(configures.blocks().size(), 1u);
     EXPECT_EQ(configures.GetBlockById("Block_9").id, "Block_1");
     EXPECT_EQ(capture.Lines(Logger::Level::Error).size(), 1u);

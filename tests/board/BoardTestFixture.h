@@ -20,6 +20,7 @@
 #include "engine/render/Sprite.h"
 #include "foundation/PrefsUtils.h"
 #include "services/SoundManager.h"
+#include "tests/support/ResourceRoot.h"
 
 namespace Tessel::Testing {
 
@@ -110,13 +111,10 @@ public:
 // A board world on a headless backend with the shipped sounds, recording what is played.
 class SoundBoardWorld : public BoardWorld {
 public:
-    SoundBoardWorld() : BoardWorld(7, &Backend()), m_Root(Engine::Resources::Root()) {
-        Engine::Resources::SetRoot(TESSEL_RESOURCE_DIR);
+    SoundBoardWorld() : BoardWorld(7, &Backend()) {
         world.CreateObject("Sound").AddComponent<SoundManager>().ConfigureFromResources();
         Device().ClearPlays();
     }
-    ~SoundBoardWorld() { Engine::Resources::SetRoot(m_Root); }
-
     // File names of the clips played since the last call.
     std::vector<std::string> TakePlays() { return Device().TakePlayedFiles(); }
 
@@ -130,7 +128,7 @@ private:
     static Engine::NullAudioDevice& Device() {
         return static_cast<Engine::NullAudioDevice&>(Backend().Audio());
     }
-    std::string m_Root;
+    ScopedResourceRoot m_Root;
 };
 
 }  // namespace Tessel::Testing

@@ -8,6 +8,7 @@
 #include "board/GridElementTypeConfigures.h"
 #include "engine/platform/Resources.h"
 #include "foundation/Logger.h"
+#include "tests/support/ResourceRoot.h"
 
 namespace Tessel {
 namespace {
@@ -70,12 +71,12 @@ TEST(GridElementTypeConfigures, BadFilesAreRejectedAndTheDefaultsServe) {
         EXPECT_FALSE(colours.LoadFromJson(bad)) << bad;
         EXPECT_TRUE(colours.configures().empty()) << bad;
     }
-    const std::string root = Engine::Resources::Root();
-    Engine::Resources::SetRoot("/nonexistent-tessel-resources");
     GridElementTypeConfigures colours;
     ScopedLogCapture capture;
-    colours.LoadFromResources();
-    Engine::Resources::SetRoot(root);
+    {
+        Testing::ScopedResourceRoot missing("/nonexistent-tessel-resources");
+        colours.LoadFromResources();
+    }
     EXPECT_EQ(capture.Lines(Logger::Level::Error).size(), 1u);
     ASSERT_EQ(colours.configures().size(), 6u);
     EXPECT_EQ(colours.iconPaths()[3], "art/block_pink.svg");

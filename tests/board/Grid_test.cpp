@@ -8,6 +8,7 @@
 #include "board/GridCoordinate.h"
 #include "engine/platform/Resources.h"
 #include "tests/board/BoardTestFixture.h"
+#include "tests/support/ResourceRoot.h"
 
 namespace Tessel {
 namespace {
@@ -147,11 +148,11 @@ TEST(GridFit, TableOfBoardsAndPieces) {
 
 TEST(GridFit, LiveBarOfFiveAtNinetyFitsOnlyFromRowFour) {
     // The live piece: the shipped bar of five, turned to ANGLE_90 (offsets (0, 0) .. (0, -4)).
-    const std::string root = Engine::Resources::Root();
-    Engine::Resources::SetRoot(TESSEL_RESOURCE_DIR);
     BlockConfigures catalogue;
-    catalogue.LoadFromResources();
-    Engine::Resources::SetRoot(root);
+    {
+        Testing::ScopedResourceRoot shipped;
+        catalogue.LoadFromResources();
+    }
     // Only column 0, rows 0..topFree, is free.
     for (int topFree = 0; topFree < 8; ++topFree) {
         BoardWorld w;

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Assets.h"
+#include "tests/support/ResourceRoot.h"
 
 using namespace Engine;
 
@@ -22,19 +23,15 @@ namespace {
 class AudioTest : public ::testing::Test {
 protected:
     AudioTest() : world(&backend, 1) {
-        previousRoot = Resources::Root();
-        Resources::SetRoot(std::string(TESSEL_SOURCE_DIR) + "/resources");
         source = &world.CreateObject("Player").AddComponent<AudioSource>();
     }
-    ~AudioTest() override { Resources::SetRoot(previousRoot); }
-
     NullAudioDevice& Device() { return static_cast<NullAudioDevice&>(backend.Audio()); }
     std::string PlayedFile(size_t index) {
         const std::string& path = Device().ClipPath(Device().Plays().at(index).clip);
         return path.substr(path.rfind('/') + 1);
     }
 
-    std::string previousRoot;
+    Tessel::Testing::ScopedResourceRoot root;
     HeadlessBackend backend;
     World world;
     AudioSource* source = nullptr;
@@ -147,8 +144,7 @@ TEST(WavHeader, LengthIsTheDataSizeOverTheByteRateAndBadFilesReadAsZero) {
 
 TEST(AudioClip, LoadsOncePerDevice) {
     AudioClip clip("sound/click.wav");
-    const std::string root = Resources::Root();
-    Resources::SetRoot(std::string(TESSEL_SOURCE_DIR) + "/resources");
+    Tessel::Testing::ScopedResourceRoot root;
     NullAudioDevice first;
     NullAudioDevice second;
     second.LoadClip(Resources::Path("sound/spin.wav"));
@@ -157,7 +153,6 @@ TEST(AudioClip, LoadsOncePerDevice) {
     const ClipId onSecond = clip.IdFor(second);
     EXPECT_EQ(second.ClipPath(onSecond), Resources::Path("sound/click.wav"));
     EXPECT_GT(clip.Length(second), 0.f);
-    Resources::SetRoot(root);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "tests/support/ResourceRoot.h"
 
 using namespace Engine;
 
@@ -32,11 +33,7 @@ namespace {
 class RenderTest : public ::testing::Test {
 protected:
     explicit RenderTest(Vec2 screen = {720.f, 1280.f})
-        : backend(HeadlessBackend::Options{screen}), world(&backend, 3) {
-        previousRoot = Resources::Root();
-        Resources::SetRoot(std::string(TESSEL_SOURCE_DIR) + "/resources");
-    }
-    ~RenderTest() override { Resources::SetRoot(previousRoot); }
+        : backend(HeadlessBackend::Options{screen}), world(&backend, 3) {}
 
     NullRenderDevice& Device() { return static_cast<NullRenderDevice&>(backend.Renderer()); }
     void Frame() {
@@ -64,7 +61,7 @@ protected:
         return reds;
     }
 
-    std::string previousRoot;
+    Tessel::Testing::ScopedResourceRoot root;
     HeadlessBackend backend;
     World world;
     RenderSystem renderer;

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "tests/support/ResourceRoot.h"
 
 using namespace Engine;
 
@@ -63,11 +64,8 @@ TEST(CanvasScaler, BlendsWidthAndHeightFitsInLogSpace) {
 class UiTest : public ::testing::Test {
 protected:
     explicit UiTest(Vec2 screen = {400.f, 800.f}) : device(screen), world(nullptr, 5) {
-        previousRoot = Resources::Root();
-        Resources::SetRoot(std::string(TESSEL_SOURCE_DIR) + "/resources");
         canvas = &AddCanvas("Canvas", 0, screen);
     }
-    ~UiTest() override { Resources::SetRoot(previousRoot); }
 
     Canvas& AddCanvas(const char* name, int order, Vec2 screen = {400.f, 800.f}) {
         GameObject& object = world.CreateObject(name);
@@ -106,7 +104,7 @@ protected:
         return reds;
     }
 
-    std::string previousRoot;
+    Tessel::Testing::ScopedResourceRoot root;
     NullRenderDevice device;  // outlives the world: its labels free their textures on it
     World world;
     RenderSystem renderer;

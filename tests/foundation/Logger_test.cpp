@@ -13,38 +13,16 @@
 #include <vector>
 
 #include "sdk/crashlog/CrashLog.h"
+#include "tests/support/TempDir.h"
 
 namespace Tessel {
 namespace {
 
+using Testing::ReadFile;
+using Testing::TempDir;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessel-log-XXXXXX");
-        if (mkdtemp(pattern.data()) != nullptr) {
-            m_Path = pattern;
-        }
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Path, ignored);
-    }
-    std::string File(const std::string& name) const { return m_Path + "/" + name; }
-    bool Made() const { return !m_Path.empty(); }
-
-private:
-    std::string m_Path;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct RecordingCrashLog : Sdk::CrashLog {
     std::vector<std::string> lines;

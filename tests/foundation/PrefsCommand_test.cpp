@@ -14,31 +14,15 @@
 #include "foundation/Consts.h"
 #include "foundation/Logger.h"
 #include "foundation/PrefsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace Tessel {
 namespace {
 
+using Testing::TempDir;
+
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessel-cmd-XXXXXX");
-        if (mkdtemp(pattern.data()) != nullptr) {
-            m_Path = pattern;
-        }
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Path, ignored);
-    }
-    const std::string& Path() const { return m_Path; }
-    bool Made() const { return !m_Path.empty(); }
-
-private:
-    std::string m_Path;
-};
 
 struct Result {
     int code;
@@ -54,14 +38,14 @@ protected:
     }
     void TearDown() override { Logger::SetStderrEnabled(true); }
 
-    Result Run(const std::vector<std::string>& args) { return RunIn(args, m_Dir.Path()); }
+    Result Run(const std::vector<std::string>& args) { return RunIn(args, m_Dir.Path().string()); }
     static Result RunIn(const std::vector<std::string>& args, const std::string& dataDir) {
         std::ostringstream out;
         std::ostringstream err;
         const int code = RunPrefsCommand(args, dataDir, out, err);
         return {code, out.str(), err.str()};
     }
-    std::string StorePath() const { return m_Dir.Path() + "/" + PrefsStore::kFileName; }
+    std::string StorePath() const { return m_Dir.StorePath(); }
 
     TempDir m_Dir;
 };
@@ -145,7 +129,7 @@ TEST_F(PrefsCommandTest, RoundTripsEveryKindWithTheGame) {
 }
 
 TEST_F(PrefsCommandTest, DataFolderThatCannotHoldTheStoreFails) {
-    const std::string plainFile = m_Dir.Path() + "/plain-file";
+    const std::string plainFile = m_Dir.File("plain-file");
     std::ofstream(plainFile) << "x";
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"list"}, {"get", "k"}, {"set", "k", "v"}, {"delete", "k"}}) {

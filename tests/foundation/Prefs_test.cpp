@@ -21,6 +21,7 @@
 #include "foundation/Logger.h"
 #include "foundation/PrefsStore.h"
 #include "foundation/PrefsUtils.h"
+#include "tests/support/TempDir.h"
 
 namespace Tessel {
 
@@ -30,40 +31,14 @@ void PrintTo(const PrefsStore::Entry& entry, std::ostream* os) {
 
 namespace {
 
+using Testing::ReadFile;
+using Testing::TempDir;
+using Testing::WriteFile;
+
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using Entry = PrefsStore::Entry;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessel-prefs-XXXXXX");
-        if (mkdtemp(pattern.data()) != nullptr) {
-            m_Path = pattern;
-        }
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Path, ignored);
-    }
-    std::string File(const std::string& name) const { return m_Path + "/" + name; }
-    bool Made() const { return !m_Path.empty(); }
-
-private:
-    std::string m_Path;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 class PrefsTest : public ::testing::Test {
 protected:

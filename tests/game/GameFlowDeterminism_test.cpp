@@ -5,19 +5,19 @@
 
 #include <string>
 
-#include "tests/game/GameFixture.h"
+#include "tests/support/GameSession.h"
 
 namespace Tessel {
 namespace {
 
 using Testing::GameSession;
-using Testing::TempDataDir;
+using Testing::TempDir;
 
 constexpr int kDrops = 24;
 
 // The bot's drops on a fresh data folder; the board, tray and score documents after them.
 std::string PlayWithSeed(uint64_t seed) {
-    TempDataDir dir;
+    TempDir dir;
     GameSession game(dir.Path(), seed);
     EXPECT_TRUE(game.StartPlaying());
     std::string firstTray = game.Spawner().GetBlocksData();

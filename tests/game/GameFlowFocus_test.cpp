@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/game/GameFixture.h"
+#include "tests/support/GameSession.h"
 
 namespace Tessel {
 namespace {
@@ -14,7 +14,7 @@ using Testing::CountOf;
 using Testing::FilledCells;
 using Testing::GameSession;
 using Testing::HighlightedCells;
-using Testing::TempDataDir;
+using Testing::TempDir;
 
 std::string StoredBoard() {
     return PrefsUtils::GetString(Consts::PREFS_BOARD_SAVED_DATA, "<absent>");
@@ -24,14 +24,14 @@ std::string StoredTray() {
 }
 
 // What another reader of the store file sees: only what has been committed to disk.
-PrefsStore::Entry OnDisk(const TempDataDir& dir, const char* key) {
+PrefsStore::Entry OnDisk(const TempDir& dir, const char* key) {
     PrefsStore reader;
     reader.Open(dir.StorePath());
     return reader.Find(key).value_or(PrefsStore::Entry{key, PrefKind::String, "<absent>"});
 }
 
 TEST(GameFlowFocus, FocusLostWhilePlayingSavesBoardTrayAndScoresToDisk) {
-    TempDataDir dir;
+    TempDir dir;
     GameSession game(dir.Path());
     ASSERT_TRUE(game.StartPlaying());
     for (int i = 0; i < 4; ++i)
@@ -77,7 +77,7 @@ void PrintTo(NotPlaying state, std::ostream* os) {
 class GameFlowFocusLostOutsidePlay : public ::testing::TestWithParam<NotPlaying> {};
 
 TEST_P(GameFlowFocusLostOutsidePlay, SavesNeitherBoardNorTray) {
-    TempDataDir dir;
+    TempDir dir;
     const std::string savedBoard = R"({"grid":[{"coordX":0,"coordY":0,"type":2}]})";
     dir.StoreString(Consts::PREFS_BOARD_SAVED_DATA, savedBoard);
     GameSession game(dir.Path());
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(States, GameFlowFocusLostOutsidePlay,
                          });
 
 TEST(GameFlowFocus, FocusRegainedWhileAPieceIsHeldSendsItBack) {
-    TempDataDir dir;
+    TempDir dir;
     GameSession game(dir.Path());
     ASSERT_TRUE(game.StartPlaying());
     game.SetSlot(1, "Block_4");
@@ -169,7 +169,7 @@ TEST(GameFlowFocus, FocusRegainedWhileAPieceIsHeldSendsItBack) {
 // Touch is off while a dropped piece flies to the board; a focus return switches it back on and
 // the placement still completes.
 TEST(GameFlowFocus, FocusRegainedDuringAPlacementSwitchesTouchBackOn) {
-    TempDataDir dir;
+    TempDir dir;
     GameSession game(dir.Path());
     ASSERT_TRUE(game.StartPlaying());
     game.SetSlot(0, "Block_4");

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/render/SpriteRenderer.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/GameSession.h"
 
 namespace Tessel {
 namespace {
@@ -21,7 +21,7 @@ using Testing::CountOf;
 using Testing::FilledCells;
 using Testing::GameSession;
 using Testing::HighlightedCells;
-using Testing::TempDataDir;
+using Testing::TempDir;
 
 using Cells = std::vector<GridCoordinate>;
 
@@ -64,7 +64,7 @@ protected:
         return cells;
     }
 
-    TempDataDir dir;
+    TempDir dir;
     GameSession game{dir.Path()};
 };
 

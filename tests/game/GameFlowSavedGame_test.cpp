@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/Logger.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/GameSession.h"
 
 namespace Tessel {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using Testing::DescribeSlot;
 using Testing::FilledCells;
 using Testing::GameSession;
-using Testing::TempDataDir;
+using Testing::TempDir;
 
 struct GameSnapshot {
     std::vector<std::string> cells;
@@ -44,7 +44,7 @@ GameSnapshot Snapshot(const GameSession& game) {
 }
 
 TEST(GameFlowSavedGame, AGameInProgressSurvivesARestartExactly) {
-    TempDataDir dir;
+    TempDir dir;
     GameSnapshot before;
     {
         GameSession game(dir.Path(), 21);
@@ -112,7 +112,7 @@ class GameFlowBadSavedGame : public ::testing::TestWithParam<BadDocument> {};
 
 TEST_P(GameFlowBadSavedGame, StartsPlayableWithWarnings) {
     const BadDocument& c = GetParam();
-    TempDataDir dir;
+    TempDir dir;
     dir.StoreString(Consts::PREFS_BOARD_SAVED_DATA, c.board);
     dir.StoreString(Consts::PREFS_BLOCK_SAVED_DATA, c.tray);
     ScopedLogCapture log;

@@ -7,13 +7,13 @@
 
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "services/LogEvents.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/GameSession.h"
 
 namespace Tessel {
 namespace {
 
 using Testing::GameSession;
-using Testing::TempDataDir;
+using Testing::TempDir;
 
 // Analytics with Firebase reported ready, so every event the game logs is recorded here.
 class RecordedAnalytics {
@@ -39,7 +39,7 @@ private:
 
 TEST(GameFlowStartUp, StartUpReachesPlayingOnceWithAFullTrayAndOneOpenAppEvent) {
     RecordedAnalytics analytics;
-    TempDataDir dir;
+    TempDir dir;
     GameSession game(dir.Path());
     ASSERT_TRUE(game.RunUntil([] { return GameManager::s_InstanceExists(); }));
     EXPECT_EQ(game.Game().State(), GameState::StartUp);
@@ -78,7 +78,7 @@ TEST(GameFlowStartUp, StartUpReachesPlayingOnceWithAFullTrayAndOneOpenAppEvent) 
 // The next start of the app on the same data logs its own "Open_app".
 TEST(GameFlowStartUp, EveryStartLogsOpenAppOnce) {
     RecordedAnalytics analytics;
-    TempDataDir dir;
+    TempDir dir;
     for (int start = 1; start <= 2; ++start) {
         GameSession game(dir.Path());
         ASSERT_TRUE(game.StartPlaying());

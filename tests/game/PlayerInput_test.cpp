@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/GameSession.h"
 
 namespace Tessel {
 namespace {
@@ -17,7 +17,7 @@ using Testing::CountOf;
 using Testing::FilledCells;
 using Testing::GameSession;
 using Testing::HighlightedCells;
-using Testing::TempDataDir;
+using Testing::TempDir;
 
 class PlayerInputTest : public ::testing::Test {
 protected:
@@ -37,7 +37,7 @@ protected:
         return positions;
     }
 
-    TempDataDir dir;
+    TempDir dir;
     GameSession game{dir.Path()};
 };
 

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -26,6 +24,8 @@
 #include "game/TutorialFlow.h"
 #include "game/TutorialScreens.h"
 #include "tests/board/BlockSpawnerTestFixture.h"
+#include "tests/support/ResourceRoot.h"
+#include "tests/support/TempDir.h"
 
 namespace Tessel {
 namespace {
@@ -37,45 +37,22 @@ const Cells kStep1Targets{{3, 3}, {4, 3}, {3, 4}, {4, 4}};
 const Cells kStep2Targets{{5, 1}, {6, 1}, {5, 2}, {6, 2}};
 const Cells kStep3Targets{{1, 6}, {1, 7}, {2, 6}};
 
-// A folder of resources made by the test, removed at the end; `Use` makes it the resource root
-// for the scope of the returned guard.
+// A folder of text resources made by the test, removed at the end; make it the resource root
+// with a Testing::ScopedResourceRoot on Root().
 class TempResources {
 public:
-    TempResources() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tessel-tutorial-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Path = pattern;
-        std::filesystem::create_directories(m_Path / "text");
-    }
-    ~TempResources() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_Path, ec);
-    }
     void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(m_Path / "text" / (name + ".json")) << text;
+        m_Dir.Write("text/" + name + ".json", text);
     }
     void CopyShipped(const std::string& name) const {
-        std::filesystem::copy_file(
-            std::filesystem::path(TESSEL_RESOURCE_DIR) / "text" / (name + ".json"),
-            m_Path / "text" / (name + ".json"));
+        Write(name, Testing::ReadFile(std::filesystem::path(TESSEL_RESOURCE_DIR) / "text" /
+                                      (name + ".json")));
     }
-    std::string StorePath() const { return (m_Path / PrefsStore::kFileName).string(); }
-    std::string Root() const { return m_Path.string(); }
+    std::string StorePath() const { return m_Dir.StorePath(); }
+    std::string Root() const { return m_Dir.Path().string(); }
 
 private:
-    std::filesystem::path m_Path;
-};
-
-class ScopedRoot {
-public:
-    explicit ScopedRoot(const std::string& root) : m_Previous(Engine::Resources::Root()) {
-        Engine::Resources::SetRoot(root);
-    }
-    ~ScopedRoot() { Engine::Resources::SetRoot(m_Previous); }
-
-private:
-    std::string m_Previous;
+    Testing::TempDir m_Dir{"tutorial"};
 };
 
 struct Screen {
@@ -200,7 +177,7 @@ public:
         return cells;
     }
 
-    ScopedRoot m_Root;
+    Testing::ScopedResourceRoot m_Root;
     Engine::Camera* camera = nullptr;
     Engine::Canvas* canvas = nullptr;
     TutorialController* tutorial = nullptr;
@@ -229,7 +206,7 @@ TEST(TutorialFlow, OnceShownConfigureLoadsNothingAndHandleTutorialChangesNothing
     w.Fill(0, 0, GridElementType::Cyan);
     w.spawner->ChangeBlock(1, "Block_9", BlockAngle::ANGLE_0, GridElementType::Pink);
     {
-        ScopedRoot root(garbage.Root());
+        Testing::ScopedResourceRoot root(garbage.Root());
         ScopedLogCapture log;
         w.tutorial->Configure();
         EXPECT_TRUE(log.Lines().empty()) << "a tutorial file was read: " << log.Lines().front();
@@ -442,7 +419,7 @@ TEST(TutorialFlow, BadOrMissingFilesAreSkippedAndWithNoneLeftTheTutorialEnds) {
     files.Write("Board_Tutorial_1", R"({"board":{},"blocks":{"blocks":[]},"targetPositions":[]})");
     files.CopyShipped("Board_Tutorial_3");
     {
-        ScopedRoot root(files.Root());
+        Testing::ScopedResourceRoot root(files.Root());
         ScopedLogCapture log;
         w.tutorial->Configure();
         EXPECT_EQ(log.Lines(Logger::Level::Error).size(), 1u);
@@ -457,7 +434,7 @@ TEST(TutorialFlow, BadOrMissingFilesAreSkippedAndWithNoneLeftTheTutorialEnds) {
     // Nothing usable at all: the first HandleTutorial ends the tutorial.
     files.Write("Board_Tutorial_3", "{");
     {
-        ScopedRoot root(files.Root());
+        Testing::ScopedResourceRoot root(files.Root());
         w.tutorial->Configure();
     }
     EXPECT_FALSE(w.tutorial->IsShowing());

@@ -62,7 +62,7 @@ CountRecord ShowAndCount(EndOfGameSession& session, int score, int highscore) {
         ++frames;
         if (ScoreLabel(session).text() != record.values.back())
             record.values.push_back(ScoreLabel(session).text());
-        record.spins += Occurrences(session.TakeSounds(), "spin.wav");
+        record.spins += CountOf(session.TakeSounds(), "spin.wav");
         if (frames > kFadeFrames && !session.GameOver().IsCounting())
             break;
     }
@@ -139,18 +139,18 @@ TEST(EndOfGameGameOver, ReplayStopsOrForestallsTheCountHidesThePopupAndStartsANe
         session.TakeEvents();
         session.TakeSounds();
 
-        session.Press("gameover_replay");
+        session.Tap("gameover_replay");
 
         EXPECT_FALSE(session.GameOver().IsCounting());
         EXPECT_THAT(session.TakeEvents(), ElementsAre("Button_replay"));
-        EXPECT_EQ(Occurrences(session.TakeSounds(), "click.wav"), 1);
+        EXPECT_EQ(CountOf(session.TakeSounds(), "click.wav"), 1);
         const std::string stopped = ScoreLabel(session).text();
         ASSERT_TRUE(session.RunUntil([&] {
             return game.State() == GameState::Playing && !game.board()->GetElement(3, 4)->HasData();
         }));
         session.RunFrames(60);
         EXPECT_FALSE(session.GameOver().IsCounting());
-        EXPECT_EQ(Occurrences(session.TakeSounds(), "spin.wav"), 0) << "no spin after the press";
+        EXPECT_EQ(CountOf(session.TakeSounds(), "spin.wav"), 0) << "no spin after the press";
         EXPECT_EQ(ScoreLabel(session).text(), stopped);
         EXPECT_FALSE(session.GameOver().canvas()->Enabled()) << "hidden after its fade-out";
         EXPECT_TRUE(game.playerInput()->CanTouch()) << "the new game takes drags";
@@ -184,11 +184,11 @@ TEST(EndOfGameGameOver, TheOtherButtonsLogTheirEventAndLeaveThePopupOpen) {
         session.TakeEvents();
         session.TakeSounds();
 
-        session.Press(c.button);
+        session.Tap(c.button);
         session.RunFrames(kFadeFrames);
 
         EXPECT_THAT(session.TakeEvents(), ElementsAreArray(c.events));
-        EXPECT_EQ(Occurrences(session.TakeSounds(), "click.wav"), 1);
+        EXPECT_EQ(CountOf(session.TakeSounds(), "click.wav"), 1);
         EXPECT_EQ(session.Game().screenType(), c.screenType);
         EXPECT_THAT(session.Backend().OpenedUrls(), ElementsAreArray(c.openedUrls));
         EXPECT_EQ(session.Rating().canvas()->Enabled(), c.ratingShown);
@@ -205,7 +205,7 @@ TEST(EndOfGameGameOver, APolicyPageThatCannotOpenLeavesTheScreenTypeNormalAndSay
     session.RunFrames(kFadeFrames + 2);
     ScopedLogCapture log;
 
-    session.Press("policy");
+    session.Tap("policy");
 
     EXPECT_EQ(session.Game().screenType(), ScreenType::NORMAL);
     EXPECT_THAT(session.Backend().OpenedUrls(), ElementsAre("https://tessel.invalid/privacy"));

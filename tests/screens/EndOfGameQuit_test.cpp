@@ -146,7 +146,7 @@ TEST(EndOfGameQuit, NoResumesTheGameAndYesEndsTheApp) {
     session.RunFrames(60);
     session.TakeEvents();
 
-    session.Press("quit_no");
+    session.Tap("quit_no");
     EXPECT_THAT(session.TakeEvents(), ElementsAre("No_Quit"));
     session.RunFrames(60);
     EXPECT_EQ(session.Quit().state(), GUIQuit::State::HIDING);
@@ -156,7 +156,7 @@ TEST(EndOfGameQuit, NoResumesTheGameAndYesEndsTheApp) {
     session.Quit().Show();
     session.RunFrames(60);
     session.TakeEvents();
-    session.Press("quit_yes");
+    session.Tap("quit_yes");
     EXPECT_THAT(session.TakeEvents(), ElementsAre("Yes_Quit"));
     EXPECT_TRUE(session.Backend().QuitRequested());
 }

@@ -45,7 +45,7 @@ TEST(EndOfGameRating, RateNowOpensTheStorePageAndRemembersTheRatingWhetherOrNotI
         ShowRating(session);
         ScopedLogCapture log;
 
-        session.Press("rate_now");
+        session.Tap("rate_now");
 
         EXPECT_THAT(session.Backend().OpenedUrls(),
                     ElementsAre("market://details?id=com.tessel.game"));
@@ -67,7 +67,7 @@ TEST(EndOfGameRating, RemindLaterOnlyHidesThePopup) {
     EndOfGameSession session;
     ShowRating(session);
 
-    session.Press("remind_later");
+    session.Tap("remind_later");
     session.RunFrames(kFadeFrames);
 
     EXPECT_THAT(session.TakeEvents(), ElementsAre("Button_Remind_later"));
@@ -83,7 +83,7 @@ TEST(EndOfGameRating, TheStoreAddressFollowsThePackageIdentifierSetting) {
     EndOfGameSession session;
     session.Rating().SetPackageIdentifier("org.example.blocks");
     ShowRating(session);
-    session.Press("rate_now");
+    session.Tap("rate_now");
     EXPECT_THAT(session.Backend().OpenedUrls(),
                 ElementsAre("market://details?id=org.example.blocks"));
 }

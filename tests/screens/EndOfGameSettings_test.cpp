@@ -10,28 +10,29 @@
 #include "engine/platform/Resources.h"
 #include "foundation/Logger.h"
 #include "screens/AppSettings.h"
+#include "tests/support/ResourceRoot.h"
 
 using namespace Tessel;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 TEST(EndOfGameSettings, TheShippedFileGivesTheStoreAndPolicyAddresses) {
-    const std::string previousRoot = Engine::Resources::Root();
-    Engine::Resources::SetRoot(TESSEL_SOURCE_DIR "/resources");
     ScopedLogCapture log;
-    const AppSettings settings = AppSettings::LoadFromResources();
-    Engine::Resources::SetRoot(previousRoot);
+    const AppSettings settings = [] {
+        Testing::ScopedResourceRoot shipped;
+        return AppSettings::LoadFromResources();
+    }();
     EXPECT_THAT(log.Lines(Logger::Level::Error), IsEmpty());
     EXPECT_EQ(settings.StoreUrl(), "market://details?id=com.tessel.game");
     EXPECT_EQ(settings.privacyPolicyUrl, "https://tessel.invalid/privacy");
 }
 
 TEST(EndOfGameSettings, AMissingFileFallsBackToTheBuiltInValuesWithAnErrorLine) {
-    const std::string previousRoot = Engine::Resources::Root();
-    Engine::Resources::SetRoot("/nonexistent-tessel-resources");
     ScopedLogCapture log;
-    const AppSettings settings = AppSettings::LoadFromResources();
-    Engine::Resources::SetRoot(previousRoot);
+    const AppSettings settings = [] {
+        Testing::ScopedResourceRoot missing("/nonexistent-tessel-resources");
+        return AppSettings::LoadFromResources();
+    }();
     EXPECT_EQ(settings, AppSettings::Defaults());
     ASSERT_EQ(log.Lines(Logger::Level::Error).size(), 1u);
     EXPECT_THAT(log.Lines(Logger::Level::Error)[0], HasSubstr(AppSettings::RESOURCE_PATH));

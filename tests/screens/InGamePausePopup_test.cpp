@@ -6,25 +6,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/Scenes.h"
-#include "app/automation/GameTargets.h"
-#include "engine/app/Application.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/Consts.h"
-#include "foundation/PrefsStore.h"
 #include "foundation/PrefsUtils.h"
 #include "game/GameManager.h"
 #include "game/ScoreController.h"
@@ -34,8 +26,7 @@
 #include "screens/GUIToggle.h"
 #include "screens/GUITransition.h"
 #include "screens/InGameScreens.h"
-#include "sdk/firebase/FirebaseAnalytics.h"
-#include "services/LogEvents.h"
+#include "tests/support/GameSession.h"
 
 using namespace Tessel;
 using ::testing::ElementsAre;
@@ -44,25 +35,16 @@ using ::testing::IsEmpty;
 namespace {
 
 constexpr int kFadeFrames = 12;  // 0.2 s
-constexpr int kFrameCap = 1200;
 
-// The game from its first scene on the headless backend with an in-memory store, Firebase
-// reported ready and its analytics recorded; the menu bar and pause popup are the scene's own
-// when it builds them, otherwise built here and configured as the game manager does.
+// The game from its first scene with an in-memory store, Firebase reported ready and its
+// analytics recorded; the menu bar and pause popup are the scene's own when it builds them,
+// otherwise built here and configured as the game manager does.
 class InGamePausePopupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_PreviousRoot = Engine::Resources::Root();
-        Engine::Resources::SetRoot(TESSEL_SOURCE_DIR "/resources");
-        m_Store.OpenInMemory();
-        PrefsUtils::Attach(&m_Store);
-        LogEvents::SetFirebaseReadyCheck([] { return true; });
-        Sdk::FirebaseAnalytics::Install(&m_Analytics);
-        m_App = std::make_unique<Engine::Application>(m_Backend, Engine::Application::Options{});
-        RegisterScenes(World());
-        World().LoadScene(kBootSceneName);
-        GameTargets targets(World());
-        ASSERT_TRUE(RunUntil([&targets] { return targets.ReadyForDrag(); }));
+        m_Session = std::make_unique<Testing::GameSession>(
+            Testing::SessionOptions{.recordAnalytics = true});
+        ASSERT_TRUE(m_Session->StartPlaying());
 
         menu = World().FindComponent<GUIMenu>();
         popup = World().FindComponent<GUIPausePopup>();
@@ -83,62 +65,21 @@ protected:
         const GUITransition* transition = World().FindComponent<GUITransition>();
         ASSERT_NE(transition, nullptr);
         ASSERT_TRUE(RunUntil([transition] { return !transition->shadowImage()->Enabled(); }));
-        m_Analytics.Recorder().ClearEvents();
+        TakeEvents();
         TakeSounds();
     }
-    void TearDown() override {
-        m_App.reset();
-        Sdk::FirebaseAnalytics::Install(nullptr);
-        LogEvents::SetFirebaseReadyCheck(nullptr);
-        PrefsUtils::Detach();
-        m_Store.Close();
-        Engine::Resources::SetRoot(m_PreviousRoot);
-    }
+    void TearDown() override { m_Session.reset(); }
 
-    Engine::World& World() { return m_App->GetWorld(); }
-    GameManager& Game() { return *GameManager::Instance(); }
-    void RunFrames(int frames) {
-        for (int i = 0; i < frames; ++i)
-            m_App->RunFrame();
-    }
+    Engine::World& World() { return m_Session->World(); }
+    GameManager& Game() { return m_Session->Game(); }
+    void RunFrames(int frames) { m_Session->RunFrames(frames); }
     template <class Done>
     bool RunUntil(Done done) {
-        for (int i = 0; i < kFrameCap && !done(); ++i)
-            m_App->RunFrame();
-        return done();
+        return m_Session->RunUntil(done);
     }
-
-    // The centre of the named button on screen, in render pixels (y down).
-    Engine::Vec2 CentreOf(const char* name) {
-        Engine::GameObject* object = World().FindObject(name);
-        EXPECT_NE(object, nullptr) << "no object named " << name;
-        if (object == nullptr)
-            return {};
-        const auto* rect = object->GetComponent<Engine::RectTransform>();
-        const Engine::Canvas* canvas = nullptr;
-        for (const Engine::Transform* node = &object->GetTransform(); node != nullptr;
-             node = node->Parent()) {
-            if (const auto* found = node->GetGameObject().GetComponent<Engine::Canvas>())
-                canvas = found;
-        }
-        return canvas->CanvasToScreen().Apply(rect->CanvasRect().Center());
-    }
-    void Pointer(Engine::PointerEvent::Kind kind, Engine::Vec2 at) {
-        Engine::BackendEvent event;
-        event.kind = Engine::BackendEvent::Kind::Pointer;
-        event.pointer = {kind, 0, at};
-        m_App->Inject(event);
-        m_App->RunFrame();
-    }
-    void Tap(const char* name) {
-        const Engine::Vec2 at = CentreOf(name);
-        Pointer(Engine::PointerEvent::Kind::Down, at);
-        Pointer(Engine::PointerEvent::Kind::Up, at);
-    }
-    std::vector<std::string> TakeEvents() { return m_Analytics.Recorder().TakeNames(); }
-    std::vector<std::string> TakeSounds() {
-        return static_cast<Engine::NullAudioDevice&>(m_Backend.Audio()).TakePlayedFiles();
-    }
+    void Tap(const char* name) { m_Session->Tap(name); }
+    std::vector<std::string> TakeEvents() { return m_Session->TakeEvents(); }
+    std::vector<std::string> TakeSounds() { return m_Session->TakeSounds(); }
     bool PopupShown() const {
         return popup->canvas()->Enabled() && popup->containerCanvasGroup()->alpha() == 1.f;
     }
@@ -147,11 +88,7 @@ protected:
     GUIPausePopup* popup = nullptr;
 
 private:
-    std::string m_PreviousRoot;
-    PrefsStore m_Store;
-    Sdk::FirebaseAnalyticsStandIn m_Analytics;
-    Engine::HeadlessBackend m_Backend;
-    std::unique_ptr<Engine::Application> m_App;
+    std::unique_ptr<Testing::GameSession> m_Session;
 };
 
 TEST_F(InGamePausePopupTest, PauseOpensThePopupAndTheSwitchesFlipTheStoredSettingsSilently) {

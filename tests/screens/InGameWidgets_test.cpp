@@ -31,6 +31,7 @@
 #include "screens/GUITransition.h"
 #include "screens/InGameScreens.h"
 #include "services/SoundManager.h"
+#include "tests/support/ResourceRoot.h"
 
 using namespace Tessel;
 
@@ -45,8 +46,6 @@ constexpr int FramesFor(float seconds) {
 class InGameWidgetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_PreviousRoot = Engine::Resources::Root();
-        Engine::Resources::SetRoot(TESSEL_SOURCE_DIR "/resources");
         PrefsUtils::DeleteAll();
         world.CreateObject("SoundManager").AddComponent<SoundManager>();
         InGameScreenOptions options;
@@ -57,10 +56,7 @@ protected:
         screens = BuildInGameScreens(world, nullptr, options);
         sound = screens.pausePopup->soundToggle();
     }
-    void TearDown() override {
-        PrefsUtils::DeleteAll();
-        Engine::Resources::SetRoot(m_PreviousRoot);
-    }
+    void TearDown() override { PrefsUtils::DeleteAll(); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
             world.Step();
@@ -77,7 +73,7 @@ protected:
         EXPECT_FLOAT_EQ(KnotX(toggle), on ? toggle.OnKnotX() : toggle.OffKnotX());
     }
 
-    std::string m_PreviousRoot;
+    Testing::ScopedResourceRoot m_Root;
     Engine::World world;
     std::vector<Engine::GameObject*> canvases;
     InGameScreens screens;

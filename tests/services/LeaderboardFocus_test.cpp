@@ -16,13 +16,13 @@
 #include "sdk/playgames/LeaderboardScreen.h"
 #include "sdk/playgames/PlayGamesStandIn.h"
 #include "services/LeaderboardManager.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/GameSession.h"
 
 namespace Tessel {
 namespace {
 
 using Testing::GameSession;
-using Testing::TempDataDir;
+using Testing::TempDir;
 
 // Records each focus change the world's components are told about, with its frame.
 class FocusProbe : public Engine::Component {
@@ -55,7 +55,7 @@ struct InstalledService {
 TEST(LeaderboardFocus, TheScreenTakesTheGamesFocusAndGivesItBackOnClose) {
     Sdk::PlayGamesStandIn service;  // outlives the game's world
     InstalledService installed(service);
-    TempDataDir dir;
+    TempDir dir;
     GameSession game(dir.Path());
     // As the app wires it: the service's focus changes arrive with the app's own events.
     service.SetFocusSink([&game](bool hasFocus) { game.InjectFocus(hasFocus); });

@@ -22,6 +22,7 @@
 #include "sdk/playgames/PlayGamesSettings.h"
 #include "sdk/playgames/PlayGamesStandIn.h"
 #include "services/LeaderboardManager.h"
+#include "tests/support/ResourceRoot.h"
 
 namespace Tessel {
 namespace {
@@ -30,8 +31,7 @@ namespace {
 // score table and nobody signed in), configured as at start-up.
 class LeaderboardRig {
 public:
-    LeaderboardRig() : m_PreviousRoot(Engine::Resources::Root()) {
-        Engine::Resources::SetRoot(TESSEL_SOURCE_DIR "/resources");
+    LeaderboardRig() {
         Sdk::PlayGames::Install(&service);
         world = std::make_unique<Engine::World>(&backend);
         manager = &world->CreateObject("Leaderboard").AddComponent<LeaderboardManager>();
@@ -41,7 +41,6 @@ public:
         world.reset();
         Sdk::PlayGames::Install(nullptr);
         PrefsUtils::DeleteKey(Consts::PREFS_HIGH_SCORE);
-        Engine::Resources::SetRoot(m_PreviousRoot);
     }
     LeaderboardRig(const LeaderboardRig&) = delete;
     LeaderboardRig& operator=(const LeaderboardRig&) = delete;
@@ -56,7 +55,7 @@ public:
         service.SetSettings(settings);
     }
 
-    std::string m_PreviousRoot;
+    Testing::ScopedResourceRoot m_Root;
     Engine::HeadlessBackend backend;
     Sdk::PlayGamesStandIn service;  // outlives the world: its answers are routines there
     std::unique_ptr<Engine::World> world;

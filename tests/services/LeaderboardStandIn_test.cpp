@@ -24,36 +24,18 @@
 #include "sdk/playgames/LeaderboardStore.h"
 #include "sdk/playgames/PlayGamesSettings.h"
 #include "sdk/playgames/PlayGamesStandIn.h"
+#include "tests/support/ResourceRoot.h"
+#include "tests/support/TempDir.h"
 
 namespace {
+
+using Tessel::Testing::ReadFile;
+using Tessel::Testing::TempDir;
 
 using Sdk::LeaderboardEntry;
 using Sdk::LeaderboardStore;
 
 constexpr const char* kBoard = "CgkI_board";
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tessel-leaderboard-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_Path, ec);
-    }
-    std::string File(const char* name) const { return (m_Path / name).string(); }
-
-private:
-    std::filesystem::path m_Path;
-};
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(LeaderboardStore, KeepsEachPlayersBestAndRanksTiesTogether) {
     LeaderboardStore store;
@@ -120,7 +102,7 @@ TEST(LeaderboardStore, OddPlayerNamesAndIdsAreStoredAndFoundAsTheyAre) {
 }
 
 TEST(LeaderboardStore, ScoresSurviveReopeningAndABadStoredValueCountsAsAbsent) {
-    TempFolder folder;
+    TempDir folder;
     const std::string path = folder.File("scores.sqlite3");
     constexpr int64_t kBig = 5'000'000'000;  // past 32 bits
     {
@@ -149,7 +131,7 @@ TEST(LeaderboardStore, ScoresSurviveReopeningAndABadStoredValueCountsAsAbsent) {
 }
 
 TEST(LeaderboardStore, AFileThatIsNotADatabaseIsLeftAloneAndScoresStayInMemory) {
-    TempFolder folder;
+    TempDir folder;
     const std::string path = folder.File("scores.sqlite3");
     const std::string garbage(4096, 'x');
     std::ofstream(path, std::ios::binary) << garbage;
@@ -160,26 +142,26 @@ TEST(LeaderboardStore, AFileThatIsNotADatabaseIsLeftAloneAndScoresStayInMemory) 
     EXPECT_FALSE(store.OpenError().empty());
     EXPECT_TRUE(store.Submit(kBoard, "Ann", 10));
     EXPECT_EQ(store.Find(kBoard, "Ann"), (LeaderboardEntry{1, "Ann", 10}));
-    EXPECT_EQ(ReadBytes(path), garbage);
+    EXPECT_EQ(ReadFile(path), garbage);
 }
 
 // --- settings ---------------------------------------------------------------------------------
 
 TEST(PlayGamesSettings, TheShippedFileReadsCleanlyAndAMissingOneFallsBack) {
-    const std::string previous = Engine::Resources::Root();
-    Engine::Resources::SetRoot(TESSEL_SOURCE_DIR "/resources");
     std::vector<std::string> errors;
-    const Sdk::PlayGamesSettings shipped = Sdk::PlayGamesSettings::LoadFromResources(errors);
+    const Sdk::PlayGamesSettings shipped = [&errors] {
+        Tessel::Testing::ScopedResourceRoot root;
+        return Sdk::PlayGamesSettings::LoadFromResources(errors);
+    }();
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(shipped, Sdk::PlayGamesSettings{});
 
-    TempFolder empty;
-    Engine::Resources::SetRoot(empty.File(""));
+    TempDir empty;
+    Tessel::Testing::ScopedResourceRoot root(empty.Path().string());
     const Sdk::PlayGamesSettings fallback = Sdk::PlayGamesSettings::LoadFromResources(errors);
     EXPECT_EQ(fallback, Sdk::PlayGamesSettings{});
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("data/services.json"), std::string::npos);
-    Engine::Resources::SetRoot(previous);
 }
 
 TEST(PlayGamesSettings, ABadEntryKeepsItsBuiltInValueAndTheRestIsRead) {

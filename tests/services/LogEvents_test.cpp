@@ -18,6 +18,7 @@
 #include "sdk/facebook/FacebookSdk.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "services/LogEvents.h"
+#include "tests/support/TempDir.h"
 
 using namespace Tessel;
 using ::testing::ElementsAre;
@@ -113,8 +114,8 @@ TEST_F(LogEventsTest, TheDefaultReadinessIsFalseWithoutAGameManager) {
 }
 
 TEST_F(LogEventsTest, StandInsAppendOneJsonLinePerEventWithTheWorldTime) {
-    std::string folder = (std::filesystem::temp_directory_path() / "tessel-events-XXXXXX");
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    Testing::TempDir dir("events");
+    const std::string folder = dir.Path().string();
     Sdk::SetDataFolder(folder);
     s_FirebaseReady = true;
     facebook.SetInitialized(true);
@@ -139,7 +140,6 @@ TEST_F(LogEventsTest, StandInsAppendOneJsonLinePerEventWithTheWorldTime) {
         EXPECT_EQ(second["name"], "{0}_full__load");
         EXPECT_NEAR(second["time"].get<double>(), 31.0 / 60.0, 1e-9);
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(LogEventsTest, WithoutADataFolderEventsStayInMemory) {

@@ -21,6 +21,7 @@
 #include "foundation/PrefsUtils.h"
 #include "services/SoundManager.h"
 #include "services/SoundSettings.h"
+#include "tests/support/ResourceRoot.h"
 
 using namespace Tessel;
 using ::testing::ElementsAre;
@@ -56,8 +57,6 @@ protected:
     SoundManagerTest() : backend(SharedBackend()), world(&backend, 7) { Device().ClearPlays(); }
 
     void SetUp() override {
-        previousRoot = Engine::Resources::Root();
-        Engine::Resources::SetRoot(std::string(TESSEL_SOURCE_DIR) + "/resources");
         PrefsUtils::Detach();
         PrefsUtils::DeleteAll();
         SoundSettings settings = SoundSettings::Defaults();
@@ -68,10 +67,7 @@ protected:
         sound = &world.CreateObject("Sound").AddComponent<SoundManager>();
         sound->ConfigureFromResources(settings);
     }
-    void TearDown() override {
-        PrefsUtils::DeleteAll();
-        Engine::Resources::SetRoot(previousRoot);
-    }
+    void TearDown() override { PrefsUtils::DeleteAll(); }
 
     Engine::NullAudioDevice& Device() {
         return static_cast<Engine::NullAudioDevice&>(backend.Audio());
@@ -92,9 +88,9 @@ protected:
     bool MusicPlaying() const { return sound->backgroundSource()->IsPlaying(); }
 
     Engine::HeadlessBackend& backend;
+    Testing::ScopedResourceRoot root;
     Engine::World world;
     SoundManager* sound = nullptr;
-    std::string previousRoot;
 };
 
 }  // namespace

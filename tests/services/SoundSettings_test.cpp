@@ -10,19 +10,18 @@
 #include "engine/platform/Resources.h"
 #include "foundation/Logger.h"
 #include "services/SoundSettings.h"
+#include "tests/support/ResourceRoot.h"
 
 using namespace Tessel;
 
 TEST(SoundSettings, TheShippedFileReadsWithoutErrorsAndMatchesTheBuiltInValues) {
-    const std::string previous = Engine::Resources::Root();
-    Engine::Resources::SetRoot(std::string(TESSEL_SOURCE_DIR) + "/resources");
+    Testing::ScopedResourceRoot shipped;
     ScopedLogCapture log;
     const SoundSettings loaded = SoundSettings::LoadFromResources();
     EXPECT_EQ(log.Lines(Logger::Level::Error).size(), 0u);
     EXPECT_TRUE(loaded == SoundSettings::Defaults());
     for (const std::string& clip : loaded.breakMultipleBlocksClips)
         EXPECT_TRUE(Engine::Resources::ReadFile(clip).has_value()) << clip;
-    Engine::Resources::SetRoot(previous);
 }
 
 TEST(SoundSettings, AnUnusableDocumentIsRejectedWhole) {
