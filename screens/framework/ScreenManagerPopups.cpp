@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
 #include "foundation/Logger.h"
 #include "screens/framework/ScreenManager.h"
 
@@ -59,6 +60,16 @@ void ScreenManager::AddPopup(const std::string& screenName, PopupAction action,
             break;
         case PopupAction::FORCE_WITHOUT_CLOSE_PREV_POPUP:
             m_backupScreen = m_currentScreen;
+            // Set aside, it stays in sight under the forced popup but takes no input there,
+            // and keeps its selection for when it comes back.
+            if (m_backupScreen != nullptr) {
+                if (Engine::EventSystem* events = Engine::EventSystem::Current(GetWorld());
+                    events != nullptr && events->currentSelected() != nullptr) {
+                    m_backupScreen->selectedObject = events->currentSelected();
+                    events->SetSelected(nullptr);
+                }
+                m_backupScreen->OnDeactivated(false, false);
+            }
             EraseFirst(m_screenQueue, m_currentScreen);
             EraseFirst(screenQueue, m_currentScreen);
             m_currentScreen = nullptr;
@@ -118,16 +129,16 @@ void ScreenManager::RestoreBackupPopup(BaseScreen* forced) {
     if (backup == nullptr)
         return;  // no popup was showing: whatever is current stays
     // While the forced popup animated out, the screen below may have become current; the
-    // restored popup covers it again.
+    // restored popup covers it again, as it did before.
     if (Current != nullptr && Current != backup && Current != forced)
-        Current->OnDeactivated(true, false);
+        Current->OnDeactivated(backup->hideCurrent, false);
     Current = backup;
     // First in the queue: it is the one showing.
     m_screenQueue.insert(m_screenQueue.begin(), backup);
     screenQueue.push_back(backup);
-    Engine::Transform& node = backup->GetTransform();
-    if (node.Parent() != nullptr)
-        node.SetSiblingIndex(static_cast<int>(node.Parent()->ChildCount()) - 1);
+    // Still visible, so this does not animate it: it takes input again, gets its selection
+    // back and is drawn on top.
+    backup->OnActivated();
 }
 
 }  // namespace ScreenMgr

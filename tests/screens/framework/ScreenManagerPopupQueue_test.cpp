@@ -107,4 +107,42 @@ TEST_F(PopupQueueTest, AForcedPopupLeavesThePreviousVisibleAndGivesItBackWithout
     EXPECT_EQ(&manager->GetTransform().Children().back()->GetGameObject(), &a->GetGameObject());
 }
 
+TEST_F(ScreenFrameworkTest, APopupGivenBackAfterASlowForcedPopupCoversTheScreenBelowAgain) {
+    // Popups that keep the menu visible; the forced one animates out over several passes,
+    // during which the menu becomes current.
+    Build({{"Home"},
+           {"A", LayerPriority::Popup, /*hideCurrent=*/false},
+           {"B", LayerPriority::Popup, false, true, /*hold=*/true}},
+          "Home");
+    Passes();
+    ProbeScreen* home = Screen("Home");
+    ProbeScreen* a = Screen("A");
+    ProbeScreen* b = Screen("B");
+    manager->AddPopup("A", ScreenMgr::PopupAction::NORMAL);
+    Passes();
+    Navigate(Engine::NavigationKey::Right);
+    ASSERT_EQ(events->currentSelected(), ButtonOf(a, "Second"));
+    manager->AddPopup("B", ScreenMgr::PopupAction::FORCE_WITHOUT_CLOSE_PREV_POPUP);
+    Passes();
+    b->OnAnimationInEnd();
+    Passes();
+    EXPECT_TRUE(a->isVisible);
+    EXPECT_FALSE(Interactable(a)) << "under the forced popup, out of the keyboard's reach";
+    manager->Hide();
+    Passes();
+    EXPECT_EQ(CurrentName(), "Home") << "meanwhile";
+    b->OnAnimationOutEnd();
+    Passes();
+    EXPECT_EQ(CurrentName(), "A");
+    EXPECT_TRUE(home->isVisible) << "A keeps the screen below visible";
+    EXPECT_FALSE(Interactable(home));
+    EXPECT_TRUE(Interactable(a));
+    EXPECT_EQ(events->currentSelected(), ButtonOf(a, "Second")) << "its selection comes back";
+    EXPECT_EQ(a->animationsIn, 1);
+    manager->Hide();
+    Passes();
+    EXPECT_EQ(CurrentName(), "Home");
+    EXPECT_TRUE(Interactable(home));
+}
+
 }  // namespace
