@@ -29,6 +29,8 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_FLOAT_EQ(o.timeScale, 0.25f);
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.games, 3);
+    EXPECT_EQ(o.scene, "");
+    EXPECT_EQ(std::get<CommandLineOptions>(Parse({"--scene", "Home"})).scene, "Home");
 }
 
 TEST(CommandLine, PrefsSubcommandTakesTheRest) {
@@ -56,6 +58,7 @@ TEST(CommandLine, BadOptionsAreNamed) {
         {{"--time-scale", "0"}, "--time-scale"},
         {{"--realtime"}, "--headless"},
         {{"--games", "2"}, "--autoplay"},
+        {{"--scene", "Menu"}, "Boot, GamePlay, Home"},
     };
     for (const Case& c : cases) {
         auto parsed = Parse(c.args);
