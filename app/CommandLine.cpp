@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/Scenes.h"
+#include "sdk/ads/AdServiceSettings.h"
 
 namespace Tessel {
 
@@ -85,6 +86,9 @@ const char* UsageText() {
            "                      (the screen framework's scene)\n"
            "  --autoplay          let the bot play whole games through the touch path\n"
            "  --games N           with --autoplay, how many games (default 1)\n"
+           "  --ad-fill WHO=HOW   how the simulated ad networks answer: WHO is admob, unity,\n"
+           "                      facebook or iron (or e.g. unity.interstitial), HOW is fail,\n"
+           "                      never or seconds until a fill; comma-separated, repeatable\n"
            "  --help              show this text\n";
 }
 
@@ -116,7 +120,8 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.autoplay = true;
         } else if (arg == "--frames" || arg == "--seed" || arg == "--data-dir" || arg == "--size" ||
                    arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale" ||
-                   arg == "--script" || arg == "--games" || arg == "--scene") {
+                   arg == "--script" || arg == "--games" || arg == "--ad-fill" ||
+                   arg == "--scene") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -176,6 +181,12 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                         "--games wants a number of games from 1 to 100000, not '{}'", *value)};
                 }
                 options.games = static_cast<int>(games);
+            } else if (arg == "--ad-fill") {
+                Sdk::AdServiceSettings check;
+                std::string error;
+                if (!Sdk::AdServiceSettings::ApplyFillOption(*value, check, error))
+                    return CommandLineError{"--ad-fill: " + error};
+                options.adFill.push_back(*value);
             } else if (arg == "--time-scale") {
                 if (!ParseFloat(*value, options.timeScale) || options.timeScale <= 0.f ||
                     options.timeScale > 100.f) {

@@ -29,6 +29,8 @@ struct CommandLineOptions {
     std::string scene;   // --scene NAME; empty: the first scene, "Boot"
     bool autoplay = false;
     int games = 1;  // --games N, with --autoplay
+    // --ad-fill values, in order (each checked here; applied over the ad service's settings).
+    std::vector<std::string> adFill;
     // `prefs ...`: the support command and its arguments.
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;

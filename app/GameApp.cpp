@@ -25,7 +25,9 @@
 #include "foundation/Logger.h"
 #include "foundation/PrefsStore.h"
 #include "foundation/PrefsUtils.h"
+#include "sdk/AppFocus.h"
 #include "sdk/SdkSettings.h"
+#include "sdk/ads/SimulatedAdService.h"
 #include "sdk/crashlog/CrashLog.h"
 #include "sdk/playgames/PlayGamesStandIn.h"
 
@@ -85,6 +87,23 @@ std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options
     return backend;
 }
 
+// The simulated ad networks answer as the designer data says, then the data folder's file, then
+// --ad-fill; their draws replay with the run's seed.
+void ConfigureAdService(const CommandLineOptions& options, uint64_t seed) {
+    std::vector<std::string> errors;
+    Sdk::AdServiceSettings settings = Sdk::AdServiceSettings::Load(errors);
+    for (const std::string& fill : options.adFill) {
+        std::string error;
+        Sdk::AdServiceSettings::ApplyFillOption(fill, settings, error);  // checked when parsed
+    }
+    for (const std::string& error : errors)
+        Logger::w(error);
+    Sdk::SimulatedAdService& service = Sdk::SimulatedAdService::Shared();
+    service.SetSettings(settings);
+    service.Seed(seed);
+    service.SetMessageSink([](const std::string& line) { Logger::w(line); });
+}
+
 }  // namespace
 
 int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -130,6 +149,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     appOptions.timeScale = options.timeScale;
     Logger::d(
         fmt::format("Tessel starting: backend {}, seed {}", backend->Name(), appOptions.seed));
+    ConfigureAdService(options, appOptions.seed);
 
     std::vector<ScriptCommand> commands;
     if (!options.script.empty()) {
@@ -162,17 +182,18 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         Engine::Application app(*backend, appOptions);
         RegisterScenes(app.GetWorld());
         app.GetWorld().LoadScene(options.scene.empty() ? kBootSceneName : options.scene);
-        // The Play Games stand-in's screen takes focus like the real one: through the app's own
-        // event path, so the change lands at the start of the next frame.
+        // The stand-ins' own screens (the leaderboard, test ads) take focus like the real ones:
+        // through the app's own event path, so the change lands at the start of the next frame.
+        auto focusSink = [&app](bool hasFocus) {
+            Engine::BackendEvent event;
+            event.kind = Engine::BackendEvent::Kind::Focus;
+            event.flag = hasFocus;
+            app.Inject(event);
+        };
         Sdk::PlayGamesStandIn* playGames = Sdk::PlayGamesStandIn::InUse();
-        if (playGames != nullptr) {
-            playGames->SetFocusSink([&app](bool hasFocus) {
-                Engine::BackendEvent event;
-                event.kind = Engine::BackendEvent::Kind::Focus;
-                event.flag = hasFocus;
-                app.Inject(event);
-            });
-        }
+        if (playGames != nullptr)
+            playGames->SetFocusSink(focusSink);
+        Sdk::SetAppFocusSink(focusSink);
         GameTargets targets(app.GetWorld());
         std::optional<ScriptRunner> runner;
         if (!options.script.empty() || options.autoplay) {
@@ -182,6 +203,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             app.SetBeforeFrame([&runner](Engine::Application& a) { runner->Step(a); });
         }
         code = app.Run();
+        Sdk::SetAppFocusSink(nullptr);
         if (runner && !runner->Error().empty())
             code = 1;
         if (runner && options.autoplay) {

@@ -71,7 +71,8 @@ bool IsGameKey(const std::string& key) {
 // Opens the store of `dataDir`; fails rather than quietly editing an in-memory copy.
 bool OpenStore(PrefsStore& store, const std::string& dataDir, std::ostream& err) {
     const std::string path = (std::filesystem::path(dataDir) / PrefsStore::kFileName).string();
-    if (store.Open(path) == PrefsStore::OpenStatus::InMemory) {
+    store.Open(path);
+    if (store.IsInMemory()) {
         err << "tessel prefs: cannot open " << path << "\n";
         return false;
     }

@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -73,6 +76,22 @@ std::string MoveAside(const std::string& path) {
         }
         return target;
     }
+    return {};
+}
+
+// Why the store file at `path` (or the file it would become) cannot be written; empty when it
+// can. SQLite writes its log files beside the store, so the folder must be writable too.
+std::string WhyNotWritable(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool exists = fs::exists(path, ec);
+    if (exists && ::access(path.c_str(), W_OK) != 0)
+        return "the file is read-only";
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty())
+        folder = ".";
+    if (fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "its folder is read-only";
     return {};
 }
 
@@ -157,6 +176,18 @@ PrefsStore::OpenStatus PrefsStore::Open(const std::string& path) {
     m_Path = path;
     m_MovedAsidePath.clear();
     m_InMemory = false;
+
+    // Checked before SQLite sees the file: opening a read-only file "for writing" succeeds
+    // read-only, and its write-ahead log files would be left behind to refuse later writes.
+    if (const std::string reason = WhyNotWritable(path); !reason.empty()) {
+        Logger::e(fmt::format(
+            "PrefsStore: {} cannot be written ({}); keeping preferences in memory for this "
+            "run, starting from the values it holds, and leaving the file untouched",
+            path, reason));
+        FallBackToMemory();
+        CopyReadOnlyFile(path);
+        return OpenStatus::ReadOnly;
+    }
 
     Attempt attempt = TryOpen(path);
     if (attempt.outcome == Attempt::Outcome::Ok) {
@@ -286,6 +317,33 @@ void PrefsStore::FallBackToMemory() {
     }
 }
 
+void PrefsStore::CopyReadOnlyFile(const std::string& path) {
+    if (m_Db == nullptr)
+        return;
+    // "immutable": SQLite reads the file as it stands and creates no lock or log file beside it.
+    const std::string uri = "file:" + path + "?immutable=1";
+    sqlite3* file = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(file, kList, -1, &rows, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* insert = nullptr;
+            if (sqlite3_prepare_v2(m_Db, "INSERT OR REPLACE INTO prefs VALUES (?1, ?2, ?3)", -1,
+                                   &insert, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(rows) == SQLITE_ROW) {
+                    for (int column = 0; column < 3; ++column)
+                        sqlite3_bind_value(insert, column + 1, sqlite3_column_value(rows, column));
+                    sqlite3_step(insert);
+                    sqlite3_reset(insert);
+                }
+            }
+            sqlite3_finalize(insert);
+        }
+        sqlite3_finalize(rows);
+    }
+    sqlite3_close(file);
+}
+
 void PrefsStore::SetBusyTimeout(std::chrono::milliseconds timeout) {
     m_BusyTimeout = timeout;
     if (m_Db != nullptr) {
@@ -297,8 +355,17 @@ void PrefsStore::Close() {
     if (m_Db == nullptr) {
         return;
     }
-    Save();
+    m_BatchDepth = 0;
+    if (!Commit()) {
+        Logger::e(
+            fmt::format("PrefsStore: closing {} with changes that could not be saved; "
+                        "they are lost",
+                        m_Path));
+    }
     CloseConnection();
+    m_Pending.clear();
+    m_PendingDeleteAll = false;
+    m_CommitFailing = false;
 }
 
 void PrefsStore::CloseConnection() {
@@ -313,81 +380,153 @@ void PrefsStore::CloseConnection() {
 }
 
 bool PrefsStore::Save() {
-    if (m_Db == nullptr) {
-        return false;
+    if (m_BatchDepth > 0) {
+        m_SaveWanted = true;
+        return true;
     }
-    // A failed write may have rolled back the whole pending transaction with it.
-    const bool everyWriteLanded = !m_WriteFailed;
-    m_WriteFailed = false;
-    if (sqlite3_get_autocommit(m_Db) != 0) {
-        return everyWriteLanded;
-    }
-    std::string error;
-    if (Exec(m_Db, "COMMIT", error) != SQLITE_OK) {
-        Logger::e(fmt::format("PrefsStore: saving {} failed ({})", m_Path, error));
-        return false;
-    }
-    return everyWriteLanded;
+    return Commit();
 }
 
-bool PrefsStore::BeginWrite() {
+bool PrefsStore::EndBatch() {
+    if (m_BatchDepth == 0 || --m_BatchDepth > 0 || !m_SaveWanted)
+        return true;
+    m_SaveWanted = false;
+    return Commit();
+}
+
+bool PrefsStore::Commit() {
     if (m_Db == nullptr) {
-        Logger::e("PrefsStore: write dropped, the store is not open");
         return false;
     }
-    if (sqlite3_get_autocommit(m_Db) != 0) {
-        std::string error;
-        if (Exec(m_Db, "BEGIN IMMEDIATE", error) != SQLITE_OK) {
-            Logger::e(fmt::format("PrefsStore: write dropped, cannot start a write on {} ({})",
-                                  m_Path, error));
-            m_WriteFailed = true;
-            return false;
+    if (!HasPendingWrites()) {
+        return !m_CommitFailing;
+    }
+    std::string error;
+    if (!CommitPending(error)) {
+        if (sqlite3_get_autocommit(m_Db) == 0) {
+            std::string ignored;
+            Exec(m_Db, "ROLLBACK", ignored);
         }
+        if (!m_CommitFailing) {
+            Logger::e(fmt::format(
+                "PrefsStore: saving {} failed ({}); the changes are kept in memory and saved "
+                "again at the next save point",
+                m_Path, error));
+        }
+        m_CommitFailing = true;
+        return false;
+    }
+    m_Pending.clear();
+    m_PendingDeleteAll = false;
+    if (m_CommitFailing) {
+        Logger::w(
+            fmt::format("PrefsStore: saving {} works again; every kept change is saved", m_Path));
+        m_CommitFailing = false;
     }
     return true;
 }
 
-void PrefsStore::Write(std::string_view key, PrefKind kind, sqlite3_stmt* bound) {
-    sqlite3_bind_text(bound, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(bound, 2, static_cast<int>(kind));
-    if (sqlite3_step(bound) != SQLITE_DONE) {
-        Logger::e(fmt::format("PrefsStore: cannot write \"{}\" ({})", key, sqlite3_errmsg(m_Db)));
-        m_WriteFailed = true;
+bool PrefsStore::CommitPending(std::string& error) {
+    if (Exec(m_Db, "BEGIN IMMEDIATE", error) != SQLITE_OK) {
+        return false;
     }
-    sqlite3_reset(bound);
-    sqlite3_clear_bindings(bound);
+    auto step = [&](sqlite3_stmt* statement) {
+        const bool done = sqlite3_step(statement) == SQLITE_DONE;
+        if (!done) {
+            error = sqlite3_errmsg(m_Db);
+        }
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return done;
+    };
+    if (m_PendingDeleteAll && !step(m_DeleteAll)) {
+        return false;
+    }
+    for (const auto& [key, value] : m_Pending) {
+        sqlite3_stmt* statement = value ? m_Upsert : m_Delete;
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (value) {
+            sqlite3_bind_int(statement, 2, static_cast<int>(value->kind));
+            switch (value->kind) {
+                case PrefKind::Int:
+                    sqlite3_bind_int64(statement, 3, value->integer);
+                    break;
+                case PrefKind::Float:
+                    sqlite3_bind_double(statement, 3, value->real);
+                    break;
+                case PrefKind::String:
+                    // A non-null pointer even for "": a null one would store NULL.
+                    sqlite3_bind_text(statement, 3, value->text.c_str(),
+                                      static_cast<int>(value->text.size()), SQLITE_STATIC);
+                    break;
+            }
+        }
+        if (!step(statement)) {
+            return false;
+        }
+    }
+    return Exec(m_Db, "COMMIT", error) == SQLITE_OK;
+}
+
+void PrefsStore::Write(std::string_view key, Value value) {
+    if (m_Db == nullptr) {
+        Logger::e(fmt::format("PrefsStore: write of \"{}\" dropped, the store is not open", key));
+        return;
+    }
+    m_Pending.insert_or_assign(std::string(key), std::optional<Value>(std::move(value)));
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
-    if (BeginWrite()) {
-        sqlite3_bind_int64(m_Upsert, 3, value);
-        Write(key, PrefKind::Int, m_Upsert);
-    }
+    Write(key, {PrefKind::Int, value, 0.0, {}});
 }
 
 void PrefsStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
         Logger::w(fmt::format("PrefsStore: NaN stored under \"{}\" reads back as absent", key));
     }
-    if (BeginWrite()) {
-        sqlite3_bind_double(m_Upsert, 3, static_cast<double>(value));
-        Write(key, PrefKind::Float, m_Upsert);
-    }
+    Write(key, {PrefKind::Float, 0, static_cast<double>(value), {}});
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
-    if (BeginWrite()) {
-        // A non-null pointer even for an empty value: a null one would store NULL, not "".
-        sqlite3_bind_text(m_Upsert, 3, value.empty() ? "" : value.data(),
-                          static_cast<int>(value.size()), SQLITE_STATIC);
-        Write(key, PrefKind::String, m_Upsert);
-    }
+    Write(key, {PrefKind::String, 0, 0.0, std::string(value)});
 }
 
 std::optional<PrefsStore::Row> PrefsStore::ReadRow(std::string_view key) {
     if (m_Db == nullptr) {
         return std::nullopt;
     }
+    if (const auto pending = m_Pending.find(key); pending != m_Pending.end()) {
+        if (!pending->second) {
+            return std::nullopt;
+        }
+        const Value& value = *pending->second;
+        Row row;
+        row.key = key;
+        row.kind = static_cast<int>(value.kind);
+        switch (value.kind) {
+            case PrefKind::Int:
+                row.type = SQLITE_INTEGER;
+                row.integer = value.integer;
+                break;
+            case PrefKind::Float:
+                // As SQLite would keep it: NaN becomes NULL, an unreadable value.
+                row.type = std::isnan(value.real) ? SQLITE_NULL : SQLITE_FLOAT;
+                row.real = value.real;
+                break;
+            case PrefKind::String:
+                row.type = SQLITE_TEXT;
+                row.text = value.text;
+                break;
+        }
+        return row;
+    }
+    if (m_PendingDeleteAll) {
+        return std::nullopt;
+    }
+    return ReadStoredRow(key);
+}
+
+std::optional<PrefsStore::Row> PrefsStore::ReadStoredRow(std::string_view key) {
     sqlite3_bind_text(m_Select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     std::optional<Row> row;
     const int rc = sqlite3_step(m_Select);
@@ -449,27 +588,18 @@ bool PrefsStore::HasKey(std::string_view key) {
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
-    if (!BeginWrite()) {
+    if (m_Db == nullptr) {
         return;
     }
-    sqlite3_bind_text(m_Delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (sqlite3_step(m_Delete) != SQLITE_DONE) {
-        Logger::e(fmt::format("PrefsStore: cannot delete \"{}\" ({})", key, sqlite3_errmsg(m_Db)));
-        m_WriteFailed = true;
-    }
-    sqlite3_reset(m_Delete);
-    sqlite3_clear_bindings(m_Delete);
+    m_Pending.insert_or_assign(std::string(key), std::nullopt);
 }
 
 void PrefsStore::DeleteAll() {
-    if (!BeginWrite()) {
+    if (m_Db == nullptr) {
         return;
     }
-    if (sqlite3_step(m_DeleteAll) != SQLITE_DONE) {
-        Logger::e(fmt::format("PrefsStore: cannot delete every key ({})", sqlite3_errmsg(m_Db)));
-        m_WriteFailed = true;
-    }
-    sqlite3_reset(m_DeleteAll);
+    m_Pending.clear();
+    m_PendingDeleteAll = true;
 }
 
 std::optional<PrefsStore::Entry> PrefsStore::ToEntry(const Row& row) {
@@ -497,20 +627,30 @@ std::vector<PrefsStore::Entry> PrefsStore::List() {
     if (m_Db == nullptr) {
         return entries;
     }
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(m_List)) == SQLITE_ROW) {
-        Row row = Row::Read(m_List, 1);
-        const auto* key = sqlite3_column_text(m_List, 0);
-        row.key.assign(key != nullptr ? reinterpret_cast<const char*>(key) : "",
-                       static_cast<std::size_t>(sqlite3_column_bytes(m_List, 0)));
-        if (std::optional<Entry> entry = ToEntry(row)) {
-            entries.push_back(std::move(*entry));
+    // Stored keys and pending ones, in byte order; each read as a lookup would read it.
+    std::set<std::string, std::less<>> keys;
+    if (!m_PendingDeleteAll) {
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(m_List)) == SQLITE_ROW) {
+            const auto* key = sqlite3_column_text(m_List, 0);
+            keys.emplace(key != nullptr ? reinterpret_cast<const char*>(key) : "",
+                         static_cast<std::size_t>(sqlite3_column_bytes(m_List, 0)));
+        }
+        if (rc != SQLITE_DONE) {
+            Logger::e(fmt::format("PrefsStore: cannot list {} ({})", m_Path, sqlite3_errmsg(m_Db)));
+        }
+        sqlite3_reset(m_List);
+    }
+    for (const auto& pending : m_Pending) {
+        keys.insert(pending.first);
+    }
+    for (const std::string& key : keys) {
+        if (const std::optional<Row> row = ReadRow(key)) {
+            if (std::optional<Entry> entry = ToEntry(*row)) {
+                entries.push_back(std::move(*entry));
+            }
         }
     }
-    if (rc != SQLITE_DONE) {
-        Logger::e(fmt::format("PrefsStore: cannot list {} ({})", m_Path, sqlite3_errmsg(m_Db)));
-    }
-    sqlite3_reset(m_List);
     return entries;
 }
 

@@ -2,20 +2,30 @@
 // The persistent key-value store behind the preferences: one SQLite table of (key, kind, value)
 // where the kind is int, float or string.
 //
-// Reads and writes act at once on the connection, so a read sees every earlier write. Writes are
-// held in an open transaction that `Save()` commits: after `Save()` returns the values survive the
-// process being killed, while unsaved writes are lost by a kill. SQLite's write-ahead log keeps
+// Writes are kept in memory, pending, and a read sees every earlier write. `Save()` commits every
+// pending write in one transaction: after it returns true the values survive the process being
+// killed, while pending writes are lost by a kill. A commit that fails (a full disk, a file taken
+// away) is rolled back whole and its writes stay pending, to be retried by the next `Save()`; the
+// failure is logged once, not once per write or per retry. So the file only ever holds the values
+// of some moment at which `Save()` succeeded, never a mix of two. SQLite's write-ahead log keeps
 // the file readable whatever moment a kill lands on.
 //
+// A batch (BeginBatch / EndBatch) holds commits back: a Save inside it only asks for one, and
+// the outermost EndBatch commits once, so the saves of several components land as one moment.
+//
 // A file that is not a readable database is moved aside to "<path>.corrupt-<n>" (never deleted)
-// and the store starts empty; when the file cannot be opened for writing the store runs in memory
-// for this run. Both are logged at error level. A stored value of another kind than the one asked
-// for reads as absent (the caller's default) and is logged at warning level.
+// and the store starts empty. A file (or folder) that cannot be written is detected at open and
+// never touched: the store runs in memory for this run, starting from the values the file holds.
+// A file that cannot be opened at all leaves an empty in-memory store. Each is one error line. A
+// stored value of another kind than the one asked for reads as absent (the caller's default) and
+// is logged at warning level.
 //
 // Main thread only.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +50,7 @@ public:
         Opened,                // the file at the path is in use
         RecoveredFromCorrupt,  // an unreadable file was moved aside; a fresh file is in use
         InMemory,              // the path could not be used; values last for this run only
+        ReadOnly,              // the file cannot be written: its values, in memory for this run
     };
 
     // One stored value as text: ints in decimal, floats in the shortest text that reads back as
@@ -84,9 +95,14 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Commits every pending write to disk. Returns false when the commit failed or when a write
-    // since the last `Save` was dropped (each failure is logged at error level).
+    // Commits every pending write to disk, or, inside a batch, asks the batch's end to. Returns
+    // false when the commit failed; the writes then stay pending for the next Save.
     bool Save();
+    // Pending writes that no commit has put on disk yet.
+    bool HasPendingWrites() const { return !m_Pending.empty() || m_PendingDeleteAll; }
+    // Nests: only the outermost EndBatch commits, and only if a Save was asked for inside.
+    void BeginBatch() { ++m_BatchDepth; }
+    bool EndBatch();
 
     // How long a write waits for another process (a support tool) that holds the file, before
     // it is dropped. Kept across `Open`.
@@ -100,14 +116,24 @@ public:
 private:
     struct Row;
     struct Attempt;
+    // A write not yet committed: a value, or none for a deleted key.
+    struct Value {
+        PrefKind kind = PrefKind::String;
+        int64_t integer = 0;
+        double real = 0.0;
+        std::string text;
+    };
 
     Attempt TryOpen(const std::string& path);
     bool PrepareStatements(std::string& error);
     void CloseConnection();
     void FallBackToMemory();
-    bool BeginWrite();
-    void Write(std::string_view key, PrefKind kind, sqlite3_stmt* bound);
+    void CopyReadOnlyFile(const std::string& path);
+    bool Commit();
+    bool CommitPending(std::string& error);
+    void Write(std::string_view key, Value value);
     std::optional<Row> ReadRow(std::string_view key);
+    std::optional<Row> ReadStoredRow(std::string_view key);
     std::optional<Entry> ToEntry(const Row& row);
     void WarnKind(std::string_view key, const Row& row, PrefKind wanted);
 
@@ -120,7 +146,11 @@ private:
     std::string m_Path;
     std::string m_MovedAsidePath;
     bool m_InMemory = false;
-    bool m_WriteFailed = false;
+    std::map<std::string, std::optional<Value>, std::less<>> m_Pending;
+    bool m_PendingDeleteAll = false;  // every stored key goes, before m_Pending is applied
+    bool m_CommitFailing = false;     // the last commit failed (and was logged)
+    int m_BatchDepth = 0;
+    bool m_SaveWanted = false;  // a Save came during the batch
     std::chrono::milliseconds m_BusyTimeout{2000};
 };
 

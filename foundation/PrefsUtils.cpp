@@ -71,4 +71,12 @@ void PrefsUtils::DeleteAll() {
     Store().DeleteAll();
 }
 
+PrefsBatch::PrefsBatch() : m_Store(&PrefsUtils::Store()) {
+    m_Store->BeginBatch();
+}
+
+PrefsBatch::~PrefsBatch() {
+    m_Store->EndBatch();
+}
+
 }  // namespace Tessel

@@ -40,4 +40,19 @@ public:
     static void DeleteAll();
 };
 
+// Holds back the store's commits while it lives: every Save() inside only asks for one, and the
+// outermost batch commits once when it ends, so the saves of several components land on disk as
+// one moment. Scoped to one block of code on the main thread; the store is the one attached when
+// the batch began.
+class PrefsBatch {
+public:
+    PrefsBatch();
+    ~PrefsBatch();
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+private:
+    PrefsStore* m_Store;
+};
+
 }  // namespace Tessel

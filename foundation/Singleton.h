@@ -42,6 +42,16 @@ public:
         }
         return s_Instance;
     }
+    // The registered instance, or the one the loaded scene holds; never creates one. For
+    // components that live and die with their scene, whose absence the caller must handle.
+    static T* Find() {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (s_Instance == nullptr) {
+            if (Engine::World* world = Engine::World::Current())
+                return world->FindComponent<T>();
+        }
+        return s_Instance;
+    }
     static void SetInstance(T* instance) { s_Instance = instance; }
     static bool s_InstanceExists() { return s_Instance != nullptr; }
     static bool IsShuttingDown() { return m_ShuttingDown; }

@@ -14,6 +14,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "engine/routine/Waits.h"
 #include "foundation/Logger.h"
+#include "foundation/PrefsUtils.h"
 #include "game/PlayerInput.h"
 #include "game/ScoreController.h"
 #include "game/TutorialController.h"
@@ -28,6 +29,7 @@
 #include "screens/GUITransition.h"
 #include "sdk/facebook/FacebookSdk.h"
 #include "sdk/firebase/FirebaseApp.h"
+#include "sdk/playservices/PlayServices.h"
 #include "services/LeaderboardManager.h"
 #include "services/LogEvents.h"
 #include "services/SoundManager.h"
@@ -81,6 +83,10 @@ void GameManager::Awake() {
     m_WillBreakElements.reserve(kMaxCells);
     Logger::SetCrashLogGate(&LogEvents::IsFirebaseReady);
     InitFacebook();
+    if (!HasSceneRefs())
+        Logger::e(
+            "GameManager: no board, spawner, input or score controller is set (SetSceneRefs "
+            "before the first frame); the game does not start");
 }
 
 void GameManager::Start() {
@@ -95,16 +101,24 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
+    if (!HasSceneRefs())
+        return;  // reported once at Awake
     if (m_State == GameState::Lose && m_TaskState == TaskState::Idle) {
-        StartRoutine(DoLoseGame());
+        EnterFlow(FlowPhase::Losing, DoLoseGame());
     } else if (m_State == GameState::StartUp && m_TaskState == TaskState::Idle) {
-        StartRoutine(DoStartUp());
+        EnterFlow(FlowPhase::StartUp, DoStartUp());
     }
     HandleBackKey();
 }
 
+bool GameManager::HasSceneRefs() const {
+    return m_Board != nullptr && m_Spawner != nullptr && m_Input != nullptr && m_Score != nullptr;
+}
+
 void GameManager::Release() {
     Logger::SetCrashLogGate(nullptr);
+    m_FlowSteps.clear();
+    m_PlacingPiece = nullptr;
     m_CheckingElements.clear();
     m_WillBreakElements.clear();
     SetSceneRefs({});
@@ -115,7 +129,10 @@ void GameManager::InitFacebook() {
     if (facebook.IsInitialized()) {
         facebook.ActivateApp();
     } else {
-        facebook.Init([] { Sdk::FacebookSdk::Get().ActivateApp(); });
+        facebook.Init([] {
+            Sdk::FacebookSdk::Get().ActivateApp();
+            LogEvents::FlushEarlyEvents();  // "Open_app" was logged before the SDK was ready
+        });
     }
 }
 
@@ -123,12 +140,13 @@ void GameManager::InitFirebase() {
     // The answer arrives on the main thread in a later frame; by then this manager may be gone
     // (a scene reload), so look it up instead of capturing it.
     Sdk::FirebaseApp::Get().CheckAndFixDependenciesAsync([](Sdk::DependencyStatus status) {
-        GameManager* game = GameManager::s_InstanceExists() ? GameManager::Instance() : nullptr;
+        GameManager* game = GameManager::Instance();
         if (game == nullptr)
             return;
         if (status == Sdk::DependencyStatus::Available) {
             Logger::d("Firebase ready to use");
             game->m_FirebaseInitialized = true;
+            LogEvents::FlushEarlyEvents();
             return;
         }
         const std::string message = fmt::format("Could not resolve all Firebase dependencies: {}",
@@ -138,169 +156,55 @@ void GameManager::InitFirebase() {
     });
 }
 
-// --- routines -----------------------------------------------------------------------------------
-
-Engine::Routine GameManager::DoStartUp() {
-    m_TaskState = TaskState::Running;
-    if (m_Menu) {
-        m_Menu->Configure();
-        m_Menu->Hide();
-    }
-    if (m_Transition)
-        m_Transition->Configure();
-    if (m_PausePopup)
-        m_PausePopup->Configure();
-    if (m_GameOver)
-        m_GameOver->Configure();
-    if (m_Rating)
-        m_Rating->Configure();
-
-    if (m_Loading) {
-        m_Loading->Show();
-        m_Loading->UpdateProgress(10.f, 0.5f, nullptr);
-    }
-    LogEvents::Log("Open_app");
-    m_PlacedBlockCount = 0;
-
-    bool boardConfigured = false;
-    bool spawnerConfigured = false;
-    m_Board->StartRoutine(m_Board->DoConfigure([&boardConfigured] { boardConfigured = true; }));
-    m_Spawner->StartRoutine(
-        m_Spawner->DoConfigure([&spawnerConfigured] { spawnerConfigured = true; }));
-    co_await Engine::WaitUntil([&] { return boardConfigured && spawnerConfigured; });
-
-    m_Spawner->ShowBlocks();
-    if (m_Loading)
-        m_Loading->UpdateProgress(80.f, 0.5f, nullptr);
-    m_Input->Configure();
-    m_CheckingElements.clear();
-    m_WillBreakElements.clear();
-    m_BrokenLines = 0;
-
-    m_Score->LoadSavedData();
-    if (m_Tutorial)
-        m_Tutorial->Configure();
-    HandleTutorial();
-    if (!m_CurrentTutorialData) {
-        m_Board->LoadBoardData();
-        m_Spawner->LoadSavedBlocks();
-        m_Spawner->ShowBlocks();
-    }
-    CheckAvailableSpaceForBlocks();  // only dims the pieces that do not fit
-
-    // The wait for a first interstitial (at most kInterstitialWaitSeconds after the scene load)
-    // belongs to the ad manager, which this build does not have: nothing can load, so there is
-    // nothing to wait for.
-    InitFirebase();
-    if (LeaderboardManager* leaderboard = LeaderboardManager::Instance())
-        leaderboard->Configure();
-
-    if (m_Loading) {
-        bool loading = true;
-        m_Loading->UpdateProgress(100.f, 1.f, [&loading] { loading = false; });
-        co_await Engine::WaitWhile([&] { return loading; });
-    }
-    co_await Engine::WaitSeconds(0.5f);
-    if (m_Transition) {
-        bool showing = true;
-        m_Transition->Show([&showing] { showing = false; });
-        co_await Engine::WaitWhile([&] { return showing; });
-    }
-    if (m_Loading)
-        m_Loading->Hide();
-    if (m_Menu)
-        m_Menu->Show();
-    if (SoundManager* sound = SoundManager::Instance())
-        sound->PlayBackground();
-    if (m_Transition)
-        m_Transition->Hide(nullptr);
-    m_State = GameState::Playing;
-    m_TaskState = TaskState::Idle;
-}
-
-Engine::Routine GameManager::DoLoseGame() {
-    m_TaskState = TaskState::Running;
-    m_Losing = true;
-    if (SoundManager* sound = SoundManager::Instance()) {
-        sound->PauseBackground();
-        sound->PlayLose();
-    }
-    m_LosingScore = m_Score->currentScore();
-    for (int i = 0; i < 3; ++i)
-        MoveBackBlock(i);
-    m_Score->HandleLose();
-    m_Spawner->HandleLose();
-
-    bool loseAnimating = true;
-    m_Board->StartRoutine(m_Board->DoHandleLose([&loseAnimating] { loseAnimating = false; }));
-    co_await Engine::WaitWhile([&] { return loseAnimating; });
-    Logger::d({"Game lost with score", m_LosingScore, "highscore", m_Score->highScore()});
-
-    // An interstitial would show here; there is no ad manager in this build.
-    if (m_Highscore && m_LosingScore == m_Score->highScore()) {
-        m_ShowingHighscore = true;
-        m_Highscore->Show([this] { m_ShowingHighscore = false; });
-        co_await Engine::WaitWhile([this] { return m_ShowingHighscore; });
-    }
-    if (m_GameOver) {
-        m_GameOver->ConfigureData(m_LosingScore, m_Score->highScore());
-        m_GameOver->Show();
-    }
-    m_Losing = false;
-}
-
-Engine::Routine GameManager::DoReplay() {
-    m_State = GameState::Replaying;
-    m_Spawner->Reset();
-    m_Score->Reset();
-    bool animatingReplay = true;
-    m_Board->StartRoutine(m_Board->DoReplay([&animatingReplay] { animatingReplay = false; }));
-    co_await Engine::WaitWhile([&] { return animatingReplay; });
-    ReplayCommonEnding();
-}
-
-Engine::Routine GameManager::DoReplayAfterGameOver() {
-    if (m_Transition) {
-        bool showing = true;
-        m_Transition->Show([&showing] { showing = false; });
-        co_await Engine::WaitWhile([&] { return showing; });
-    }
-    m_Board->ResetAllElements();
-    m_Spawner->Reset();
-    m_Score->Reset();
-    if (m_Transition)
-        m_Transition->Hide(nullptr);
-    ReplayCommonEnding();
-}
-
-void GameManager::ReplayCommonEnding() {
-    if (SoundManager* sound = SoundManager::Instance())
-        sound->PlayBackground();
-    m_Input->EnableTouch(true);
-    m_CanPlaceBlock = true;
-    m_PlacingBlock = false;
-    m_PlacedBlockCount = 0;
-    m_Spawner->LoadSavedBlocks();
-    m_Spawner->ShowBlocks();
-    // A replay during a tutorial step dealt the step's piece away: put the step back.
-    RestartTutorialStep();
-    m_State = GameState::Playing;
-    m_TaskState = TaskState::Idle;
+bool GameManager::Take(FlowRequest request) const {
+    if (Accepts(request))
+        return true;
+    Logger::d({"Game flow:", ToString(request), "is not taken during", ToString(m_Phase)});
+    return false;
 }
 
 void GameManager::Replay() {
-    if (m_State == GameState::Replaying)
-        return;
-    StartRoutine(DoReplay());
+    if (Take(FlowRequest::Replay))
+        EnterFlow(FlowPhase::Replaying, DoReplay());
 }
 
 void GameManager::ReplayAfterGameOver() {
-    StartRoutine(DoReplayAfterGameOver());
+    if (Take(FlowRequest::GameOverReplay))
+        EnterFlow(FlowPhase::ReplayingAfterGameOver, DoReplayAfterGameOver());
 }
 
 void GameManager::Lose() {
     m_State = GameState::Lose;
     m_TaskState = TaskState::Idle;
+}
+
+void GameManager::ShowPausePopup() {
+    if (m_PausePopup == nullptr) {
+        Logger::e("GameManager: pause requested but the scene has no pause popup");
+        return;
+    }
+    if (Take(FlowRequest::Pause))
+        m_PausePopup->Show();
+}
+
+void GameManager::ShowRating() {
+    if (m_Rating == nullptr) {
+        Logger::e("GameManager: rating requested but the scene has no rating popup");
+        return;
+    }
+    m_Rating->Show();
+}
+
+bool GameManager::IsPlayServicesAvailable(int& resultCode) {
+    resultCode = 0;
+    try {
+        resultCode = Sdk::PlayServices::Get().IsGooglePlayServicesAvailable();
+        Logger::d({"Is Play Service Available: ", resultCode});
+        return resultCode == Sdk::PlayServices::kSuccess;
+    } catch (const std::exception& error) {
+        Logger::e({"IsPlayServiceAvailable Exception: ", error.what()});
+        return false;
+    }
 }
 
 void GameManager::CleanBoard() {
@@ -318,16 +222,23 @@ void GameManager::OnFocusChanged(bool hasFocus) {
     if (hasFocus) {
         Logger::d({"OnApplicationFocus", hasFocus, "screenType", ToString(m_ScreenType)});
         m_ScreenType = ScreenType::NORMAL;
-        if (m_State == GameState::Playing) {
+        if (m_State == GameState::Playing && m_Input != nullptr) {
             for (int i = 0; i < 3; ++i)
                 MoveBackBlock(i);
             m_Input->EnableTouch(true);
         }
         return;
     }
-    if (m_State == GameState::Playing) {
-        m_Board->SaveBoardData();
-        m_Spawner->SaveBlocks();
+    // A phone may kill the app at any moment from here on: put the last settled moment on disk,
+    // in every phase. At rest during play the live game is that moment (a held piece is still
+    // in its slot); during a placement, a lose or a replay it is the one kept from before.
+    if (m_Phase == FlowPhase::Playing && !m_PlacingBlock && m_State == GameState::Playing &&
+        HasSceneRefs()) {
+        Settle();
+    } else if (m_HasSettled) {
+        CommitSettled(m_Settled);
+    } else {
+        PrefsUtils::Save();
     }
 }
 

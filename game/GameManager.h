@@ -1,7 +1,17 @@
 #pragma once
 // The one scene component that owns the running game: its state machine, the start-up, lose and
 // replay sequences, the select-drag-place cycle of a piece, and the app-level reactions to focus
-// changes and the back key. Other components reach it as GameManager::Instance().
+// changes and the back key. Other components reach it as GameManager::Instance(), which is null
+// when no game scene is loaded.
+//
+// The game flow: start-up, play, lose, replay and replay after a game over each run as one
+// routine that the manager holds (during play, the routine is the placement in progress).
+// Entering a flow stops the one before it and takes down its screens; every request (a button,
+// the back key, a focus change) is checked against the current phase (game/GameFlow.h).
+//
+// Saving: the manager keeps the last settled moment of the game (board, tray with its deal count,
+// both scores; game/SettledGame.h) and commits it at every settle point and every focus loss, so
+// a kill at any frame finds either the moment before a drop or the moment after its result.
 
 #include <optional>
 #include <vector>
@@ -10,7 +20,9 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "foundation/Singleton.h"
+#include "game/GameFlow.h"
 #include "game/GameTypes.h"
+#include "game/SettledGame.h"
 #include "game/TutorialData.h"
 #include "game/TutorialFlow.h"
 
@@ -67,6 +79,10 @@ public:
     };
     void SetSceneRefs(const SceneRefs& refs);
 
+    // The live game manager of the loaded scene, or null: a query never creates one (a blank
+    // manager has no board to run). Callers handle the null.
+    static GameManager* Instance() { return Find(); }
+
     // --- read-only views for other components ------------------------------------------------
     Board* board() const { return m_Board; }
     GUIGameOver* guiGameOver() const { return m_GameOver; }
@@ -87,10 +103,17 @@ public:
     GameState State() const { return m_State; }
     TaskState GetTaskState() const { return m_TaskState; }
     bool IsPlacingBlock() const { return m_PlacingBlock; }
+    // The phase of the flow in progress, and whether it takes a request.
+    FlowPhase Phase() const { return m_Phase; }
+    bool Accepts(FlowRequest request) const { return Tessel::Accepts(m_Phase, request); }
     // The lose routine is still running (the board's gray-out wave and what follows it).
-    bool IsLosing() const { return m_Losing; }
+    bool IsLosing() const {
+        return m_Phase == FlowPhase::Losing || m_Phase == FlowPhase::Celebrating;
+    }
     // The lose routine is playing the highscore celebration.
-    bool IsShowingHighscore() const { return m_ShowingHighscore; }
+    bool IsShowingHighscore() const { return m_Phase == FlowPhase::Celebrating; }
+    // The last settled moment, as the store holds it after the next commit.
+    const SettledGame& settledGame() const { return m_Settled; }
 
     int losingScore() const { return m_LosingScore; }
     void losingScore(int score) { m_LosingScore = score; }
@@ -98,17 +121,22 @@ public:
     void screenType(ScreenType type) { m_ScreenType = type; }
 
     // --- game flow ----------------------------------------------------------------------------
-    // Starts DoReplay unless a replay is already running.
+    // The pause popup's replay: starts DoReplay where the phase takes it (during play, and over a
+    // lost game, whose flow it cancels); ignored elsewhere, a running replay included.
     void Replay();
-    // Starts DoReplayAfterGameOver, unguarded.
+    // The game-over popup's replay: starts DoReplayAfterGameOver while that popup is up.
     void ReplayAfterGameOver();
     // Marks the game lost; the next frame starts the lose routine.
     void Lose();
     void CleanBoard();
+    // Shows the pause popup where the phase takes a pause.
     void ShowPausePopup();
     void ShowRating();
     void MoveBackAllBlocks();
     void InitFacebook();
+    // Asks Play services whether they are available: `resultCode` receives the status code
+    // (0 before the query); true exactly when it is 0. A failing query logs and answers false.
+    bool IsPlayServicesAvailable(int& resultCode);
 
     // --- the select-drag-place cycle, called by the touch input --------------------------------
     void SelectBlock(int index, Engine::Vec3 worldPos);
@@ -138,6 +166,23 @@ protected:
     void Release() override;
 
 private:
+    // Stops the flow in progress (its routine and the steps it started on other components) and
+    // takes down what it showed, then starts `routine` in `phase`.
+    void EnterFlow(FlowPhase phase, Engine::Routine routine);
+    void StopFlow();
+    // Starts a long step of the current flow on another component (a board wave, a deal), so that
+    // stopping the flow stops it too.
+    void StartFlowStep(Engine::Component& on, Engine::Routine routine);
+    // Drops a request that the phase does not take; true when it is taken.
+    bool Take(FlowRequest request) const;
+    bool HasSceneRefs() const;
+    // Undo what a stopped placement or lose flow left half done.
+    void UndoPlacement();
+    void UndoLose();
+    // Takes the live board, tray and scores as the settled moment and commits it.
+    void Settle();
+    // Commits `settled` (and every other pending write) as one moment.
+    void CommitSettled(const SettledGame& settled);
     Engine::Routine DoStartUp();
     Engine::Routine DoLoseGame();
     Engine::Routine DoReplay();
@@ -182,9 +227,18 @@ private:
     bool m_FirebaseInitialized = false;
     GameState m_State = GameState::StartUp;
     TaskState m_TaskState = TaskState::Idle;
-    bool m_Losing = false;
-    bool m_ShowingHighscore = false;
     int m_QuitSubscriptions = 0;
+
+    FlowPhase m_Phase = FlowPhase::StartUp;
+    Engine::RoutineHandle m_Flow;
+    struct FlowStep {
+        Engine::Component* on = nullptr;
+        Engine::RoutineHandle routine;
+    };
+    std::vector<FlowStep> m_FlowSteps;
+    Block* m_PlacingPiece = nullptr;  // taken from the tray, not yet back in the pool
+    SettledGame m_Settled;
+    bool m_HasSettled = false;  // m_Settled holds a moment of this run
 };
 
 }  // namespace Tessel

@@ -6,6 +6,7 @@
 #include "board/BlockSpawner.h"
 #include "board/Board.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/routine/Completion.h"
 #include "engine/routine/Waits.h"
 #include "game/GameManager.h"
 #include "game/PlayerInput.h"
@@ -29,6 +30,8 @@ void GameManager::SelectBlock(int index, Engine::Vec3 worldPos) {
     if (SoundManager* sound = Sound())
         sound->PlayChooseBlock();
     block->HandleSelected(worldPos);
+    if (m_CurrentTutorialData && m_Tutorial)
+        m_Tutorial->HideAnimation();
 }
 
 void GameManager::MoveBlock(int index, Engine::Vec3 worldPos) {
@@ -97,7 +100,8 @@ void GameManager::UnselectBlock(int index, Engine::Vec3 /*worldPos*/, bool hasCa
     ++m_PlacedBlockCount;
     m_CanPlaceBlock = false;
     m_PlacingBlock = true;
-    StartRoutine(DoPlaceBlock(index));
+    // The placement is the play flow's routine: a replay stops it where it stands.
+    m_Flow = StartRoutine(DoPlaceBlock(index));
     if (m_CurrentTutorialData && m_Tutorial)
         m_Tutorial->Hide();
 }
@@ -155,6 +159,7 @@ Engine::Routine GameManager::DoPlaceBlock(int index) {
 
     Block* block = m_Spawner->GetBlock(index);
     m_Spawner->RemoveBlock(index);
+    m_PlacingPiece = block;
     // A catalogue record: cells keep a pointer to it, so never a copy that dies with this routine.
     const GridElementTypeData& typeData = block->typeData();
     m_Score->AddScore(static_cast<int>(block->elements().size()));
@@ -165,18 +170,18 @@ Engine::Routine GameManager::DoPlaceBlock(int index) {
         block->GetTransform().Position() +
         (localCheckingElements.front()->GetTransform().Position() - firstCell);
 
-    bool blockMoving = true;
-    block->PlaceBlock(targetPos, [&blockMoving] { blockMoving = false; });
-    co_await Engine::WaitWhile([&] { return blockMoving; });
+    Engine::Completion landed;
+    block->PlaceBlock(targetPos, landed.Callback());
+    co_await landed.Wait();
 
-    bool animating = true;
     if (m_WillBreakElements.empty()) {
-        block->ScaleWithChildren(1.f, 0.7f, 0.1f, [&animating] { animating = false; });
-        co_await Engine::WaitWhile([&] { return animating; });
-        animating = true;
+        Engine::Completion pulsed;
+        block->ScaleWithChildren(1.f, 0.7f, 0.1f, pulsed.Callback());
+        co_await pulsed.Wait();
     }
-    block->ScaleWithChildren(1.f, 1.f, 0.1f, [&animating] { animating = false; });
-    co_await Engine::WaitWhile([&] { return animating; });
+    Engine::Completion settled;
+    block->ScaleWithChildren(1.f, 1.f, 0.1f, settled.Callback());
+    co_await settled.Wait();
 
     for (GridElement* element : localCheckingElements)
         element->FillWithData(typeData);
@@ -184,9 +189,10 @@ Engine::Routine GameManager::DoPlaceBlock(int index) {
     m_Input->EnableTouch(true);
     block->Reset();
     Engine::ObjectPool::Of(GetWorld()).Despawn(block->GetGameObject());
+    m_PlacingPiece = nullptr;
 
     if (m_Spawner->CheckIfShouldBeSpawnMore())
-        m_Spawner->StartRoutine(m_Spawner->DoSpawnAndShowBlocks());
+        StartFlowStep(*m_Spawner, m_Spawner->DoSpawnAndShowBlocks());
 
     if (!m_WillBreakElements.empty()) {
         m_Score->AddScoreText(m_BrokenLines, targetPos);
@@ -224,7 +230,8 @@ Engine::Routine GameManager::DoPlaceBlock(int index) {
     m_BrokenLines = 0;
     m_Board->ResetBreakingOrderForAllElements();
 
-    if (CheckAvailableSpaceForBlocks()) {
+    const bool anyFits = CheckAvailableSpaceForBlocks();
+    if (anyFits) {
         m_PlacingBlock = false;
     } else {
         m_State = GameState::Lose;
@@ -233,6 +240,11 @@ Engine::Routine GameManager::DoPlaceBlock(int index) {
         m_Input->EnableTouch(false);
     }
     HandleTutorial();
+    m_FlowSteps.clear();  // the deal it started has done its work
+    // The drop's result stands: this is the moment a restart restores. A losing drop is settled
+    // by the lose flow in the next frame instead.
+    if (anyFits)
+        Settle();
 }
 
 }  // namespace Tessel

@@ -71,7 +71,15 @@ void PlayerInput::Cancel() {
     }
 }
 
+bool PlayerInput::IsCoveredByUi(Engine::Vec2 touchPos) const {
+    // Whatever screen is up over the game (the loading screen, a popup's shadow, the transition,
+    // the leaderboard, an ad) is a raycast target where it covers it.
+    return m_EventSystem != nullptr && m_EventSystem->IsPointerOverUi(touchPos);
+}
+
 void PlayerInput::HandlePressed(Engine::Vec2 touchPos) {
+    if (IsCoveredByUi(touchPos))
+        return;  // the touch belongs to the screen on top; the held state still tracks the finger
     const Engine::Vec3 worldPos = ToWorld(touchPos);
     Engine::TouchArea* hit = Engine::TouchArea::QueryPoint(GetWorld(), worldPos.XY());
     if (hit == nullptr)

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the touch screen into the placement calls of the game manager: a press on a tray slot
 // selects its piece, moves drag it, lifting drops it, and a lost touch cancels the drag. One
-// finger at a time; the on-screen buttons stop taking input while a piece is held.
+// finger at a time; the on-screen buttons stop taking input while a piece is held. A touch that
+// begins where a shown screen covers the game (asked of the UI) never reaches the tray.
 
 #include "engine/core/Math.h"
 #include "foundation/BaseBehaviour.h"
@@ -31,6 +32,9 @@ public:
     void EnableTouch(bool enable) { m_CanTouch = enable; }
     bool CanTouch() const { return m_CanTouch; }
     void EnableEventSystem(bool enable);
+
+    // Whether a shown screen covers the render-pixel point, so that a touch there is its own.
+    bool IsCoveredByUi(Engine::Vec2 touchPos) const;
 
     void HandlePressed(Engine::Vec2 touchPos);
     void HandleMove(Engine::Vec2 touchPos);

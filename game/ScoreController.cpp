@@ -1,5 +1,7 @@
 #include "game/ScoreController.h"
 
+#include <algorithm>
+
 #include "board/ScoreRules.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -44,7 +46,9 @@ void ScoreController::LoadSavedData() {
 void ScoreController::Reset() {
     m_CurrentScore = 0;
     PrefsUtils::SetInt(Consts::PREFS_LAST_SCORE, 0);
-    m_HighScore = ReadStoredScore(Consts::PREFS_HIGH_SCORE);
+    // A record beaten in the game being replaced stands, stored yet or not.
+    m_HighScore = std::max(m_HighScore, ReadStoredScore(Consts::PREFS_HIGH_SCORE));
+    PrefsUtils::SetInt(Consts::PREFS_HIGH_SCORE, m_HighScore);
     UpdateGUI();
 }
 
@@ -105,11 +109,6 @@ int ScoreController::GetScoreByBrokenRowColCount(int brokenRowColCount) {
 void ScoreController::UpdateGUI() {
     if (m_ScoreChangedListener)
         m_ScoreChangedListener(m_CurrentScore, m_HighScore);
-}
-
-void ScoreController::OnFocusChanged(bool hasFocus) {
-    if (!hasFocus)
-        StoreScores();
 }
 
 void ScoreController::Release() {

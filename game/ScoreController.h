@@ -5,10 +5,10 @@
 //
 // Invariant: after AddScore and AddScoreText the highscore is at least the current score.
 //
-// Storing: the current score and the highscore are written when the app loses focus (in every
-// game state) and on a lost game; a replay writes 0 as the last score and reads the highscore
-// back. Nothing here flushes the store: the values reach disk with the next Save of any
-// component or the store's own write.
+// Storing: a lost game writes 0 as the last score and the highscore; a replay writes 0 as the
+// last score and keeps the better of the highscore it holds and the stored one. At a focus loss
+// the game manager stores the scores of the last settled moment (game/SettledGame.h), never the
+// points of a drop still animating. Nothing here flushes the store.
 //
 // How a scene builds one: AddComponent<ScoreController>(), then the scene settings
 // (SetScorePrefab: a template carrying a FloatingScore; SetHighlightTextPrefab: a template
@@ -49,8 +49,8 @@ public:
     // Reads both scores from the store (0 when absent or unreadable) and shows them. Once, at
     // start-up.
     void LoadSavedData();
-    // A new game: current score 0, stored as the last score; the highscore read back from the
-    // store, so a record not yet stored is dropped. Shows both.
+    // A new game: current score 0, stored as the last score; the highscore is the better of the
+    // one held and the stored one, and is stored. Shows both.
     void Reset();
     // A lost game, after the game manager read the score: current score 0; stores 0 as the last
     // score and the highscore. Does not refresh the display, which keeps the lost game's numbers.
@@ -69,7 +69,6 @@ public:
     void UpdateGUI();
 
 protected:
-    void OnFocusChanged(bool hasFocus) override;
     void Release() override;
 
 private:

@@ -63,12 +63,22 @@ void BasePopup::Show(Engine::Callback onCompleted) {
     m_ShadowImage->SetColor(Engine::Color::Clear());
     m_ShadowImage->SetEnabled(true);
 
-    Engine::TweenFade(*m_ShadowImage, SHADOW_ALPHA, ANIMATION_DURATION);
-    Engine::TweenFade(*m_ContainerCanvasGroup, 1.f, ANIMATION_DURATION)
-        .OnComplete([this, done = std::move(onCompleted)]() mutable {
-            OnShown();
-            Engine::InvokeOnce(done);
-        });
+    KillFades();
+    m_IsShown = true;
+    m_ShadowFade = Engine::TweenFade(*m_ShadowImage, SHADOW_ALPHA, ANIMATION_DURATION);
+    m_ContentsFade = Engine::TweenFade(*m_ContainerCanvasGroup, 1.f, ANIMATION_DURATION)
+                         .OnComplete([this, done = std::move(onCompleted)]() mutable {
+                             OnShown();
+                             Engine::InvokeOnce(done);
+                         });
+}
+
+void BasePopup::KillFades() {
+    // The newer request wins: a hide's end must not switch off a popup shown again meanwhile.
+    // The killed fade drops its callback; a caller waiting on it through an Engine::Completion
+    // is released.
+    m_ShadowFade.Kill();
+    m_ContentsFade.Kill();
 }
 
 void BasePopup::OnShown() {}
@@ -81,12 +91,14 @@ void BasePopup::Hide(Engine::Callback onCompleted) {
     if (!HasParts("Hide"))
         return;
     // The buttons keep taking touches until the fade ends.
-    Engine::TweenFade(*m_ContainerCanvasGroup, 0.f, ANIMATION_DURATION);
-    Engine::TweenFade(*m_ShadowImage, 0.f, ANIMATION_DURATION)
-        .OnComplete([this, done = std::move(onCompleted)]() mutable {
-            OnHided();
-            Engine::InvokeOnce(done);
-        });
+    KillFades();
+    m_IsShown = false;
+    m_ContentsFade = Engine::TweenFade(*m_ContainerCanvasGroup, 0.f, ANIMATION_DURATION);
+    m_ShadowFade = Engine::TweenFade(*m_ShadowImage, 0.f, ANIMATION_DURATION)
+                       .OnComplete([this, done = std::move(onCompleted)]() mutable {
+                           OnHided();
+                           Engine::InvokeOnce(done);
+                       });
 }
 
 void BasePopup::OnHided() {

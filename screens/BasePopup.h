@@ -9,14 +9,17 @@
 // Configure leaves the canvas as the scene made it).
 //
 // Call order: the scene builder wires the parts (or leaves them to be found), the game manager
-// calls Configure() once at start-up, then Show/Hide any number of times. A second Show or Hide
-// while a fade runs starts new fades alongside the old ones; every fade still completes.
+// calls Configure() once at start-up, then Show/Hide any number of times. A Show or Hide while a
+// fade runs takes over from it: the older fade stops where it is and its callback is dropped
+// uncalled (a caller waiting on it through an Engine::Completion is released), so a popup hidden
+// and shown again within a fade stays shown.
 //
 // Subclasses override Show(), OnShown() and Hide(); an override of one overload hides the other,
 // so a subclass writes `using BasePopup::Show;` (and Hide) to keep the callback forms reachable.
 // Main thread only.
 
 #include "engine/routine/Callback.h"
+#include "engine/tween/TweenHandle.h"
 #include "foundation/BaseBehaviour.h"
 
 namespace Engine {
@@ -62,6 +65,8 @@ public:
     virtual void OnHided();
 
     bool hasConfigured() const { return m_HasConfigured; }
+    // Shown or fading in: the last request was Show.
+    bool IsShown() const { return m_IsShown; }
     float screenWidth() const { return m_ScreenWidth; }
     Engine::Canvas* canvas() const { return m_Canvas; }
     Engine::RectTransform* containerRectTrans() const { return m_ContainerRectTrans; }
@@ -75,6 +80,7 @@ private:
     // Every part Show and Hide touch is there; logs the error and answers false otherwise.
     bool HasParts(const char* operation) const;
     void SetContainerInput(bool on);
+    void KillFades();
 
     Engine::Canvas* m_Canvas = nullptr;
     Engine::RectTransform* m_ContainerRectTrans = nullptr;
@@ -82,6 +88,9 @@ private:
     Engine::Image* m_ShadowImage = nullptr;
     float m_ScreenWidth = 0.f;
     bool m_HasConfigured = false;
+    bool m_IsShown = false;
+    Engine::TweenHandle m_ShadowFade;
+    Engine::TweenHandle m_ContentsFade;
 };
 
 }  // namespace Tessel

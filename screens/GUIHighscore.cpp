@@ -53,18 +53,28 @@ void GUIHighscore::Show(Engine::Callback onCompleted) {
         .SetId(kHighlightRotateId);
 
     Engine::TweenManager& tweens = GetWorld().Tweens();
-    tweens.CreateSequence(&GetGameObject())
-        .Insert(0.f, Engine::TweenFade(*m_CupContainerCanvasGroup, 1.f, 0.2f))
-        .Insert(0.f, Engine::TweenScale(cupContainer, 1.f, 0.4f).SetEase(Engine::Ease::OutBack))
-        .Insert(0.2f, Engine::TweenScale(title, 1.f, 0.3f).SetEase(Engine::Ease::OutBack))
-        .Insert(1.5f, Engine::TweenScale(cupContainer, 0.f, 0.3f).SetEase(Engine::Ease::InBack))
-        .Insert(1.5f, Engine::TweenFade(*m_CupContainerCanvasGroup, 0.f, 0.2f))
-        .OnComplete([this, done = std::move(onCompleted)]() mutable {
-            if (m_Canvas != nullptr)
-                m_Canvas->SetEnabled(false);
-            GetWorld().Tweens().Kill(kHighlightRotateId);
-            Engine::InvokeOnce(done);
-        });
+    m_Timeline =
+        tweens.CreateSequence(&GetGameObject())
+            .Insert(0.f, Engine::TweenFade(*m_CupContainerCanvasGroup, 1.f, 0.2f))
+            .Insert(0.f, Engine::TweenScale(cupContainer, 1.f, 0.4f).SetEase(Engine::Ease::OutBack))
+            .Insert(0.2f, Engine::TweenScale(title, 1.f, 0.3f).SetEase(Engine::Ease::OutBack))
+            .Insert(1.5f, Engine::TweenScale(cupContainer, 0.f, 0.3f).SetEase(Engine::Ease::InBack))
+            .Insert(1.5f, Engine::TweenFade(*m_CupContainerCanvasGroup, 0.f, 0.2f))
+            .OnComplete([this, done = std::move(onCompleted)]() mutable {
+                if (m_Canvas != nullptr)
+                    m_Canvas->SetEnabled(false);
+                GetWorld().Tweens().Kill(kHighlightRotateId);
+                Engine::InvokeOnce(done);
+            });
+}
+
+void GUIHighscore::Hide() {
+    m_Timeline.Kill();
+    GetWorld().Tweens().Kill(kHighlightRotateId);
+    if (m_CupContainerCanvasGroup != nullptr)
+        m_CupContainerCanvasGroup->SetAlpha(0.f);
+    if (m_Canvas != nullptr)
+        m_Canvas->SetEnabled(false);
 }
 
 void GUIHighscore::OnDestroy() {

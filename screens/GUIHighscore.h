@@ -16,6 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/routine/Callback.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace Engine {
 class Canvas;
@@ -46,6 +47,9 @@ public:
     // the first one to end stops the shared highlight rotation. Without its parts it logs an
     // error and calls `onCompleted` at once.
     void Show(Engine::Callback onCompleted = nullptr);
+    // Stops the celebration where it is and turns the canvas off. The stopped timeline drops its
+    // callback uncalled (a caller waiting through an Engine::Completion is released).
+    void Hide();
 
     Engine::Canvas* canvas() const { return m_Canvas; }
 
@@ -59,6 +63,7 @@ private:
     Engine::RectTransform* m_CupRectTrans = nullptr;  // the cup image; not animated on its own
     Engine::RectTransform* m_TitleRectTrans = nullptr;
     Engine::Canvas* m_Canvas = nullptr;
+    Engine::SequenceHandle m_Timeline;
 };
 
 }  // namespace Tessel

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "foundation/Logger.h"
+#include "game/GameManager.h"
 #include "screens/GUIPausePopup.h"
 #include "services/LogEvents.h"
 #include "services/SoundManager.h"
@@ -40,7 +41,10 @@ void GUIMenu::PressedPause() {
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlayClick();
     LogEvents::Log(kPauseEvent);
-    if (m_PausePopup != nullptr)
+    // The game decides whether its phase takes a pause; a menu bar without a game just shows it.
+    if (GameManager* game = GameManager::Instance())
+        game->ShowPausePopup();
+    else if (m_PausePopup != nullptr)
         m_PausePopup->Show();
     else
         Logger::e({"Menu bar", GetGameObject().Name(), "has no pause popup to show"});

@@ -116,8 +116,10 @@ bool GameTargets::ReadyForDrag() const {
         return false;
     if (!game->playerInput()->CanTouch())
         return false;
+    // A press on a slot that a screen covers (the start-up's last fade) would not reach it.
     for (int slot = 0; slot < 3; ++slot) {
-        if (game->spawner()->GetBlock(slot) != nullptr)
+        const std::optional<Engine::Vec2> press = SlotPress(slot);
+        if (press && !game->playerInput()->IsCoveredByUi(*press))
             return true;
     }
     return false;

@@ -235,24 +235,36 @@ TEST_F(PrefsTest, ReadsSeePendingWritesAndDestructionCommits) {
     EXPECT_EQ(store.GetInt(Consts::PREFS_LAST_SCORE, 0), 42);
 }
 
-TEST_F(PrefsTest, WriteBlockedByAnotherWriterMakesSaveFail) {
+// A commit that cannot get the file (another program holds its write lock) fails whole: its
+// writes stay pending, readable, and land with the next Save once the file is free. Logged once.
+TEST_F(PrefsTest, ACommitBlockedByAnotherWriterKeepsItsWritesAndLandsThemLater) {
     using namespace std::chrono_literals;
     PrefsStore game;
+    game.SetBusyTimeout(0ms);
     ASSERT_EQ(game.Open(m_Path), PrefsStore::OpenStatus::Opened);
-    game.SetInt(Consts::PREFS_HIGH_SCORE, 1);  // holds the file's write lock until saved
-    PrefsStore tool;
-    tool.SetBusyTimeout(0ms);
-    ASSERT_EQ(tool.Open(m_Path), PrefsStore::OpenStatus::Opened);
-    EXPECT_EQ(tool.GetInt(Consts::PREFS_HIGH_SCORE, 0), 0);
-    tool.SetInt(Consts::PREFS_LAST_SCORE, 5);
-    EXPECT_FALSE(tool.Save());
-    EXPECT_EQ(m_Capture.Lines(Logger::Level::Error).size(), 1u);
-
+    game.SetInt(Consts::PREFS_HIGH_SCORE, 1);
     ASSERT_TRUE(game.Save());
-    tool.SetInt(Consts::PREFS_LAST_SCORE, 5);
-    EXPECT_TRUE(tool.Save());
-    EXPECT_EQ(game.GetInt(Consts::PREFS_LAST_SCORE, 0), 5);
-    EXPECT_EQ(tool.GetInt(Consts::PREFS_HIGH_SCORE, 0), 1);
+
+    sqlite3* tool = nullptr;
+    ASSERT_EQ(sqlite3_open(m_Path.c_str(), &tool), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(tool, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    game.SetInt(Consts::PREFS_HIGH_SCORE, 2);
+    game.SetString(Consts::PREFS_BOARD_SAVED_DATA, "{}");
+    EXPECT_FALSE(game.Save());
+    EXPECT_FALSE(game.Save()) << "a retry while the file is held fails again";
+    EXPECT_EQ(m_Capture.Lines(Logger::Level::Error).size(), 1u) << "logged once";
+    EXPECT_TRUE(game.HasPendingWrites());
+    EXPECT_EQ(game.GetInt(Consts::PREFS_HIGH_SCORE, 0), 2) << "the game reads its own writes";
+
+    ASSERT_EQ(sqlite3_exec(tool, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(tool);
+    EXPECT_TRUE(game.Save());
+    EXPECT_FALSE(game.HasPendingWrites());
+    PrefsStore reader;
+    ASSERT_EQ(reader.Open(m_Path), PrefsStore::OpenStatus::Opened);
+    EXPECT_EQ(reader.GetInt(Consts::PREFS_HIGH_SCORE, 0), 2);
+    EXPECT_EQ(reader.GetString(Consts::PREFS_BOARD_SAVED_DATA, ""), "{}");
+    EXPECT_EQ(m_Capture.Lines(Logger::Level::Error).size(), 1u);
 }
 
 // Runs `body` in a child process, waits until the child reports through a pipe that it is done,

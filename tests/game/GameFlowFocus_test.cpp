@@ -38,8 +38,6 @@ TEST(GameFlowFocus, FocusLostWhilePlayingSavesBoardTrayAndScoresToDisk) {
         ASSERT_TRUE(game.BotDrop());
     ASSERT_EQ(game.Game().State(), GameState::Playing);
     ASSERT_GT(game.Score().currentScore(), 0);
-    ASSERT_EQ(StoredBoard(), "<absent>") << "nothing is saved before the focus loss";
-
     game.Focus(false);
     EXPECT_EQ(StoredBoard(), game.GameBoard().GetBoardData());
     EXPECT_EQ(StoredTray(), game.Spawner().GetBlocksData());
@@ -80,6 +78,11 @@ TEST_P(GameFlowFocusLostOutsidePlay, SavesNeitherBoardNorTray) {
     TempDir dir;
     const std::string savedBoard = R"({"grid":[{"coordX":0,"coordY":0,"type":2}]})";
     dir.StoreString(Consts::PREFS_BOARD_SAVED_DATA, savedBoard);
+    {
+        PrefsStore store;
+        store.Open(dir.StorePath());
+        store.SetInt(Consts::PREFS_LAST_SCORE, 9);
+    }
     GameSession game(dir.Path());
     switch (GetParam()) {
         case NotPlaying::StartUp:
@@ -119,8 +122,13 @@ TEST_P(GameFlowFocusLostOutsidePlay, SavesNeitherBoardNorTray) {
     game.Focus(false);
     EXPECT_EQ(StoredBoard(), board);
     EXPECT_EQ(StoredTray(), tray);
-    EXPECT_EQ(PrefsUtils::GetInt(Consts::PREFS_LAST_SCORE, -1), game.Score().currentScore())
-        << "scores are stored in every state";
+    if (GetParam() != NotPlaying::StartUp) {
+        EXPECT_EQ(PrefsUtils::GetInt(Consts::PREFS_LAST_SCORE, -1), game.Score().currentScore())
+            << "the new game's scores are stored";
+    } else {
+        EXPECT_EQ(PrefsUtils::GetInt(Consts::PREFS_LAST_SCORE, -1), 9)
+            << "a focus loss during loading leaves the saved score alone";
+    }
     if (GetParam() == NotPlaying::StartUp) {
         EXPECT_EQ(board, savedBoard);
         game.Focus(true);

@@ -130,39 +130,22 @@ TEST_F(ScoreControllerTest, ALostGameStoresZeroAndTheRecordButKeepsTheDisplay) {
     EXPECT_THAT(shown, IsEmpty()) << "the top bar keeps the lost game's numbers";
 }
 
-TEST_F(ScoreControllerTest, AReplayKeepsARecordOnlyIfItWasStored) {
-    struct Case {
-        bool focusLostSinceRecord;
-        int highAfterReplay;
-    };
-    for (const Case c : {Case{false, 10}, Case{true, 25}}) {
-        SCOPED_TRACE(c.focusLostSinceRecord ? "focus lost since the record" : "never stored");
+// A record beaten in the game that a replay ends stands and is stored, whether a focus loss
+// stored it before or not (a replay used to read the old record back and drop the new one).
+TEST_F(ScoreControllerTest, AReplayKeepsARecordAndStoresIt) {
+    for (const bool storedBefore : {false, true}) {
+        SCOPED_TRACE(storedBefore ? "stored before the replay" : "never stored");
         Store(0, 10);
         score->LoadSavedData();
         score->AddScore(25);
-        if (c.focusLostSinceRecord) {
-            world.BroadcastFocus(false);
-            world.BroadcastFocus(true);
-        }
+        if (storedBefore)
+            Store(25, 25);
         shown.clear();
         score->Reset();
         EXPECT_EQ(score->currentScore(), 0);
-        EXPECT_EQ(score->highScore(), c.highAfterReplay);
+        EXPECT_EQ(score->highScore(), 25);
         EXPECT_EQ(StoredLast(), 0);
-        EXPECT_THAT(shown, ElementsAre(Pair(0, c.highAfterReplay)));
+        EXPECT_EQ(StoredHigh(), 25);
+        EXPECT_THAT(shown, ElementsAre(Pair(0, 25)));
     }
-}
-
-TEST_F(ScoreControllerTest, LosingFocusStoresBothScoresAndRegainingStoresNothing) {
-    score->LoadSavedData();
-    score->AddScore(7);
-    world.BroadcastFocus(true);
-    EXPECT_EQ(StoredLast(), -100);
-    world.BroadcastFocus(false);
-    EXPECT_EQ(StoredLast(), 7);
-    EXPECT_EQ(StoredHigh(), 7);
-    score->HandleLose();  // a focus loss after a lost game stores the zero again
-    world.BroadcastFocus(false);
-    EXPECT_EQ(StoredLast(), 0);
-    EXPECT_EQ(StoredHigh(), 7);
 }

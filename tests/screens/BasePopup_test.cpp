@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/routine/Completion.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -206,18 +207,50 @@ TEST_F(BasePopupTest, HideFadesOutWithInputOnThenParksTheContentsAndRunsTheCallb
     ExpectHidden("hidden");
 }
 
-TEST_F(BasePopupTest, HideDuringTheFadeInStillRunsOnShownAndEndsHidden) {
-    Build();
-    popup->Configure();
-    popup->Show(Record("shown"));
-    Frames(6);
-    popup->Hide(Record("hidden"));
-    Frames(kFadeFrames - 6);
-    EXPECT_THAT(calls, ElementsAre("OnShown", "shown"));
-    Frames(6);
-    EXPECT_THAT(calls, ElementsAre("OnShown", "shown", "OnHided", "hidden"));
-    EXPECT_FALSE(canvas->Enabled());
-    ExpectHidden("after both fades");
+// A Show or Hide during the other's fade takes over: the older fade stops and its callback is
+// dropped, so the popup ends as the last request asked, and a waiter on the dropped callback is
+// released (a hide's end used to switch off a popup shown again within its fade).
+TEST_F(BasePopupTest, TheLastOfShowAndHideDuringAFadeWins) {
+    struct Case {
+        const char* name;
+        bool showFirst;
+    };
+    for (const Case c :
+         {Case{"hide during the fade-in", true}, Case{"show during the fade-out", false}}) {
+        SCOPED_TRACE(c.name);
+        Build();
+        popup->Configure();
+        if (!c.showFirst) {
+            popup->Show();
+            Frames(kFadeFrames);
+        }
+        calls.clear();
+        Engine::Completion first;
+        if (c.showFirst)
+            popup->Show(first.Callback(Record("first")));
+        else
+            popup->Hide(first.Callback(Record("first")));
+        Frames(6);
+        if (c.showFirst)
+            popup->Hide(Record("second"));
+        else
+            popup->Show(Record("second"));
+        EXPECT_TRUE(first.Ended()) << "the waiter of the superseded fade is released";
+        EXPECT_FALSE(first.Finished());
+        Frames(kFadeFrames + 30);
+        if (c.showFirst) {
+            EXPECT_THAT(calls, ElementsAre("OnHided", "second"));
+            EXPECT_FALSE(popup->IsShown());
+            EXPECT_FALSE(canvas->Enabled());
+            ExpectHidden("after the hide");
+        } else {
+            EXPECT_THAT(calls, ElementsAre("OnShown", "second"));
+            EXPECT_TRUE(popup->IsShown());
+            EXPECT_TRUE(canvas->Enabled()) << "the hide's end did not switch the popup off";
+            EXPECT_EQ(group->alpha(), 1.f);
+            EXPECT_TRUE(group->interactable());
+        }
+    }
 }
 
 TEST_F(BasePopupTest, AShownPopupTakesTapsAndAHiddenOneIgnoresThemEvenWithItsCanvasOn) {

@@ -132,6 +132,10 @@ TEST(EndOfGameGameOver, ReplayStopsOrForestallsTheCountHidesThePopupAndStartsANe
         GameManager& game = session.Game();
         game.board()->GetElement(3, 4)->FillWithData(
             game.gridElementTypeConfigures()->GetDataByType(GridElementType::Pink));
+        // The popup's replay is taken while a lost game shows its popup.
+        game.Lose();
+        ASSERT_TRUE(session.RunUntil([&] { return game.Phase() == FlowPhase::GameOver; }));
+        session.RunFrames(kFadeFrames);
         session.GameOver().ConfigureData(10000, 10000);
         session.GameOver().Show();
         session.RunFrames(c.pressAfterFrames);

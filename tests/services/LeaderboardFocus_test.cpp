@@ -84,7 +84,6 @@ TEST(LeaderboardFocus, TheScreenTakesTheGamesFocusAndGivesItBackOnClose) {
     const uint64_t shownIn = game.Frame();
     EXPECT_EQ(game.Game().screenType(), ScreenType::LEADERBOARD);
     EXPECT_TRUE(probe.changes.empty()) << "focus goes with the app's events, next frame";
-    EXPECT_FALSE(PrefsUtils::HasKey(Consts::PREFS_BOARD_SAVED_DATA));
 
     game.RunFrames(1);
     EXPECT_EQ(probe.changes, (std::vector<std::pair<uint64_t, bool>>{{shownIn + 1, false}}));

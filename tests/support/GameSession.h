@@ -200,6 +200,13 @@ public:
         event.flag = hasFocus;
         m_App->Inject(event);
     }
+    // The phone's back key going down (true) or up, delivered at the start of the next frame.
+    void InjectBackKey(bool down) {
+        Engine::BackendEvent event;
+        event.kind = Engine::BackendEvent::Kind::BackKey;
+        event.flag = down;
+        m_App->Inject(event);
+    }
     void Focus(bool hasFocus) {
         InjectFocus(hasFocus);
         m_App->RunFrame();
