@@ -210,15 +210,17 @@ void EventSystem::Navigate(NavigationKey key) {
         SubmitSelected();
         return;
     }
-    CollectCandidates();
-    if (m_Candidates.empty())
-        return;
     Selectable* selected = currentSelected();
+    if (selected == nullptr)
+        return;
+    CollectCandidates();
     const auto current =
         std::find_if(m_Candidates.begin(), m_Candidates.end(),
                      [selected](const Candidate& c) { return c.selectable == selected; });
     if (current == m_Candidates.end()) {
-        SetSelected(m_Candidates.front().selectable);
+        // The selection cannot be reached (inactive, switched off): start from the first.
+        if (!m_Candidates.empty())
+            SetSelected(m_Candidates.front().selectable);
         return;
     }
     const auto index = static_cast<size_t>(current - m_Candidates.begin());

@@ -12,8 +12,10 @@
 // go without a click; a finger that came down while it was off clicks nothing when it lifts.
 // Keyboard and gamepad: the event system also keeps the UI selection (Selectable.h). A
 // navigation key (Input.h) moves it: Up/Down/Left/Right to the nearest interactable selectable
-// on screen in that direction, Next/Previous through them in draw order (wrapping); with
-// nothing selected, any navigation key selects the first one drawn. Submit presses the
+// on screen in that direction, Next/Previous through them in draw order (wrapping). With
+// nothing selected a navigation key does nothing: a scene that wants keyboard play selects a
+// control first (the screen framework does), so scenes without one keep their input as it
+// was. Submit presses the
 // selected control; the back key sends the cancel action to every CancelHandler on its object.
 // Only controls that are drawn, active and interactable can be reached.
 //

@@ -72,7 +72,8 @@ protected:
 
 TEST_F(UiNavigationTest, ArrowsMoveToTheNearestControlInTheirDirection) {
     Key(NavigationKey::Down);
-    EXPECT_EQ(Selected(), "b00") << "with nothing selected, any key selects the first drawn";
+    EXPECT_EQ(Selected(), "(none)") << "with nothing selected keys do nothing";
+    events->SetSelected(grid[0][0]);
     struct Step {
         NavigationKey key;
         const char* expected;
@@ -158,7 +159,7 @@ TEST_F(UiNavigationTest, ADestroyedSelectionReadsNullAndTheFrameFollowsTheSelect
     EXPECT_EQ(ref.Get(), nullptr);
     EXPECT_FALSE(frame.IsShowing());
     Key(NavigationKey::Next);
-    EXPECT_EQ(Selected(), "b00");
+    EXPECT_EQ(Selected(), "(none)");
 }
 
 TEST(SdlEventMapper, KeysAndControllerButtonsBecomeNavigationAndBack) {
