@@ -265,10 +265,10 @@ TEST_F(ShowPopupTest, ACopyIsShownUnderItsIdAndDestroyedWhenKilled) {
     EXPECT_EQ(copy->GetTransform().Parent(), &manager->GetTransform());
     Passes();
     EXPECT_EQ(manager->Current, copy);
-    Engine::GameObject* object = &copy->GetGameObject();
+    const std::string copyName = copy->GetGameObject().Name();
     manager->Hide();
     Passes();
-    EXPECT_TRUE(object->IsDestroyed());
+    EXPECT_EQ(world->FindObject(copyName), nullptr) << "destroyed (and freed)";
     EXPECT_EQ(CurrentName(), "Home");
 
     manager->Show("Card");
@@ -285,12 +285,11 @@ TEST_F(ShowPopupTest, AWrongClassGivesNullAndHideAllDestroysCopies) {
     Passes();
     ProbeScreen* copy = manager->ShowPopup<ProbeScreen>("Card");
     Passes();
-    Engine::GameObject* object = &copy->GetGameObject();
+    const std::string copyName = copy->GetGameObject().Name();
     manager->HideAll();
     Passes();
-    EXPECT_TRUE(object->IsDestroyed());
-    Frames(1);  // freed at the end of the frame: nothing may hold it after
-    Passes();
+    EXPECT_EQ(world->FindObject(copyName), nullptr) << "destroyed (and freed)";
+    Passes();  // nothing may hold it after
     EXPECT_EQ(CurrentName(), "Home");
 }
 
