@@ -68,6 +68,9 @@ const char* UsageText() {
     return "Usage: tessel [options]\n"
            "       tessel [--data-dir DIR] prefs list|get KEY|set KEY VALUE "
            "[--int|--float|--string]|delete KEY\n"
+           "       tessel [--data-dir DIR] [--now TIME] notifications\n"
+           "       tessel lab [--games N] [--seed S] [--jobs J] [--bot NAME] [--out DIR] "
+           "[--data DIR] [--compare DIR]\n"
            "\n"
            "Options:\n"
            "  --headless          run without a window or sound (fixed 1/60 s steps)\n"
@@ -79,6 +82,7 @@ const char* UsageText() {
            "  --size WxH          window or screen size in pixels (default: phone-shaped)\n"
            "  --safe-area X,Y,W,H the part of the screen free of notches, in pixels\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
+           "  --draw-list FILE    write the last frame's draw list (for bench/window)\n"
            "  --time-scale F      scale game time (0.25 slows animations down, 4 speeds them up)\n"
            "  --stats             print frame statistics at exit\n"
            "  --script FILE       play an automation script (commands listed in README)\n"
@@ -86,6 +90,14 @@ const char* UsageText() {
            "                      (the screen framework's scene)\n"
            "  --autoplay          let the bot play whole games through the touch path\n"
            "  --games N           with --autoplay, how many games (default 1)\n"
+           "  --bot NAME          the bot that plays: greedy (default), random or lookahead\n"
+           "  --remote-config FILE  the remote configuration server document (default: "
+           "remote_config.json in the data folder)\n"
+           "  --remote-latency S  seconds the remote configuration server takes to answer "
+           "(default 0.5)\n"
+           "  --from-notification ID  start as if opened by tapping notification ID (see "
+           "'tessel notifications')\n"
+           "  --now TIME          the device's local time at start, \"YYYY-MM-DD HH:MM:SS\"\n"
            "  --ad-fill WHO=HOW   how the simulated ad networks answer: WHO is admob, unity,\n"
            "                      facebook or iron (or e.g. unity.interstitial), HOW is fail,\n"
            "                      never or seconds until a fill; comma-separated, repeatable\n"
@@ -108,6 +120,19 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.prefsArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
             break;
         }
+        if (arg == "lab") {
+            options.labCommand = true;
+            options.labArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (arg == "notifications") {
+            options.notificationsCommand = true;
+            if (i + 1 < args.size()) {
+                return CommandLineError{
+                    fmt::format("notifications takes no arguments, not '{}'", args[i + 1])};
+            }
+            break;
+        }
         if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--realtime") {
@@ -120,7 +145,9 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.autoplay = true;
         } else if (arg == "--frames" || arg == "--seed" || arg == "--data-dir" || arg == "--size" ||
                    arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale" ||
-                   arg == "--script" || arg == "--games" || arg == "--ad-fill" ||
+                   arg == "--draw-list" || arg == "--script" || arg == "--games" ||
+                   arg == "--ad-fill" || arg == "--remote-config" || arg == "--remote-latency" ||
+                   arg == "--from-notification" || arg == "--now" || arg == "--bot" ||
                    arg == "--scene") {
             auto value = needValue(i, arg);
             if (!value)
@@ -164,6 +191,10 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 if (value->empty())
                     return CommandLineError{"--screenshot wants a file name"};
                 options.screenshot = *value;
+            } else if (arg == "--draw-list") {
+                if (value->empty())
+                    return CommandLineError{"--draw-list wants a file name"};
+                options.drawList = *value;
             } else if (arg == "--script") {
                 if (value->empty())
                     return CommandLineError{"--script wants a file name"};
@@ -181,6 +212,41 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                         "--games wants a number of games from 1 to 100000, not '{}'", *value)};
                 }
                 options.games = static_cast<int>(games);
+            } else if (arg == "--bot") {
+                const std::optional<BotKind> bot = BotByName(*value);
+                if (!bot) {
+                    return CommandLineError{
+                        fmt::format("--bot wants greedy, random or lookahead, not '{}'", *value)};
+                }
+                options.bot = *bot;
+            } else if (arg == "--remote-config") {
+                if (value->empty())
+                    return CommandLineError{"--remote-config wants a file name"};
+                options.remoteConfig = *value;
+            } else if (arg == "--remote-latency") {
+                float seconds = 0.f;
+                if (!ParseFloat(*value, seconds) || seconds < 0.f || seconds > 60.f) {
+                    return CommandLineError{fmt::format(
+                        "--remote-latency wants seconds from 0 to 60, not '{}'", *value)};
+                }
+                options.remoteLatency = seconds;
+            } else if (arg == "--from-notification") {
+                int64_t id = 0;
+                if (!ParseInt(*value, id) || id < 1) {
+                    return CommandLineError{fmt::format(
+                        "--from-notification wants a notification id (1 or more, as 'tessel "
+                        "notifications' lists them), not '{}'",
+                        *value)};
+                }
+                options.fromNotification = id;
+            } else if (arg == "--now") {
+                options.now = Engine::ParseLocalTime(*value);
+                if (!options.now) {
+                    return CommandLineError{fmt::format(
+                        "--now wants a local date and time \"YYYY-MM-DD HH:MM:SS\", e.g. "
+                        "\"2026-05-05 10:00:00\", not '{}'",
+                        *value)};
+                }
             } else if (arg == "--ad-fill") {
                 Sdk::AdServiceSettings check;
                 std::string error;
@@ -198,9 +264,15 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             return CommandLineError{fmt::format("unknown option '{}' (try --help)", arg)};
         }
     }
+    if (options.labCommand)
+        return options;  // the lab checks its own arguments
     const bool gamesGiven = std::find(args.begin(), args.end(), "--games") != args.end();
     if (gamesGiven && !options.autoplay) {
         return CommandLineError{"--games only applies with --autoplay"};
+    }
+    const bool botGiven = std::find(args.begin(), args.end(), "--bot") != args.end();
+    if (botGiven && !options.autoplay && options.script.empty()) {
+        return CommandLineError{"--bot only applies with --autoplay or --script"};
     }
     if (options.realtime && !options.headless) {
         return CommandLineError{

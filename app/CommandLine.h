@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/lab/Bots.h"
+#include "engine/core/LocalClock.h"
 #include "engine/core/Math.h"
 
 namespace Tessel {
@@ -24,16 +26,31 @@ struct CommandLineOptions {
     std::optional<Engine::Vec2> size;
     std::optional<Engine::Rect> safeArea;
     std::string screenshot;
+    std::string drawList;  // --draw-list FILE, written after the last frame
     float timeScale = 1.f;
     std::string script;  // --script FILE
     std::string scene;   // --scene NAME; empty: the first scene, "Boot"
     bool autoplay = false;
     int games = 1;  // --games N, with --autoplay
+    // --remote-config FILE: the Remote Config stand-in's server document (default: the data
+    // folder's remote_config.json); --remote-latency S: seconds from a fetch to its answer.
+    std::string remoteConfig;
+    std::optional<double> remoteLatency;
+    // --from-notification ID: start as if the player tapped that notification.
+    std::optional<int64_t> fromNotification;
+    // --now "YYYY-MM-DD HH:MM:SS": the device's local time at start (default: the system's).
+    std::optional<Engine::LocalTime> now;
     // --ad-fill values, in order (each checked here; applied over the ad service's settings).
     std::vector<std::string> adFill;
+    BotKind bot = BotKind::Greedy;  // --bot NAME, with --autoplay or --script
     // `prefs ...`: the support command and its arguments.
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;
+    // `notifications`: the support command that lists the device's notifications.
+    bool notificationsCommand = false;
+    // `lab ...`: the balance lab and its arguments.
+    bool labCommand = false;
+    std::vector<std::string> labArgs;
 };
 
 struct CommandLineError {

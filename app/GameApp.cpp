@@ -9,14 +9,18 @@
 #include <sstream>
 #include <system_error>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
+#include "app/NotificationsCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
 #include "app/automation/GameTargets.h"
 #include "app/automation/Script.h"
 #include "app/automation/ScriptRunner.h"
+#include "app/lab/LabCommand.h"
 #include "engine/app/Application.h"
 #include "engine/app/ProcessStats.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -29,6 +33,10 @@
 #include "sdk/SdkSettings.h"
 #include "sdk/ads/SimulatedAdService.h"
 #include "sdk/crashlog/CrashLog.h"
+#include "sdk/firebase/RemoteConfigServer.h"
+#include "sdk/firebase/RemoteConfigStandIn.h"
+#include "sdk/notifications/DeviceNotificationsStandIn.h"
+#include "sdk/notifications/NotificationStore.h"
 #include "sdk/playgames/PlayGamesStandIn.h"
 
 namespace Tessel {
@@ -87,6 +95,53 @@ std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options
     return backend;
 }
 
+// One line of frame statistics: the work of a frame up to the present call, the present call
+// (flush and vsync wait) and their sum, each as mean, median, 99th percentile and maximum in
+// microseconds; frames that presented nothing new; the longest frame after the first and how
+// many took over 16 ms; launch to the first picture shown.
+std::string StatsLine(Engine::Application& app) {
+    const Engine::FrameStats& stats = app.Stats();
+    const auto phase = [](const char* name, const Engine::DurationHistogram& histogram) {
+        return fmt::format(
+            "{0}_us_mean={1:.2f} {0}_us_p50={2:.2f} {0}_us_p99={3:.2f} "
+            "{0}_us_max={4:.2f}",
+            name, histogram.MeanMicroseconds(), histogram.PercentileMicroseconds(0.5),
+            histogram.PercentileMicroseconds(0.99), histogram.MaxMicroseconds());
+    };
+    const double firstPresent =
+        app.FirstPresent() ? Engine::MillisecondsSinceLaunch(*app.FirstPresent()) : -1.0;
+    return fmt::format(
+        "stats frames={} skipped={} game_s={:.3f} wall_s={:.3f} {} {} {} late_frame_us_max={:.2f} "
+        "frames_over_16ms={} first_present_ms={:.1f} peak_rss_kb={}",
+        app.FramesRun(), stats.SkippedFrames(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
+        phase("work", stats.Work()), phase("present", stats.Present()),
+        phase("frame", stats.Frame()), stats.LateMaxMicroseconds(), stats.LateSlowFrames(),
+        firstPresent, Engine::PeakRssKilobytes());
+}
+
+// The notification --from-notification names, as the device would hand it over; nullopt (with
+// the message written) when the data folder holds no such notification.
+std::optional<Sdk::NotificationIntent> FindOpeningNotification(const std::string& dataDir,
+                                                               int64_t id, std::ostream& err) {
+    const std::filesystem::path path =
+        std::filesystem::path(dataDir) / Sdk::NotificationStore::kFileName;
+    std::error_code ec;
+    std::optional<Sdk::StoredNotification> stored;
+    if (std::filesystem::exists(path, ec)) {
+        Sdk::NotificationStore store;
+        if (store.Open(path.string()))
+            stored = store.Find(id);
+    }
+    if (!stored) {
+        err << fmt::format(
+            "tessel: --from-notification {}: '{}' holds no such notification ('tessel --data-dir "
+            "{} notifications' lists them)\n",
+            id, dataDir, dataDir);
+        return std::nullopt;
+    }
+    return Sdk::NotificationIntent{stored->id, stored->channel, stored->notification};
+}
+
 // The simulated ad networks answer as the designer data says, then the data folder's file, then
 // --ad-fill; their draws replay with the run's seed.
 void ConfigureAdService(const CommandLineOptions& options, uint64_t seed) {
@@ -117,11 +172,33 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out << UsageText();
         return 0;
     }
+    if (options.labCommand) {
+        return RunLabCommand(options.labArgs,
+                             (std::filesystem::path(ResourceRoot()) / "data").string(), out, err,
+                             isatty(STDERR_FILENO) != 0);
+    }
     const std::string dataDir = ResolveDataDir(options, err);
     if (dataDir.empty())
         return 2;
     if (options.prefsCommand)
         return RunPrefsCommand(options.prefsArgs, dataDir, out, err);
+    if (options.notificationsCommand) {
+        return RunNotificationsCommand(
+            dataDir, options.now.value_or(Engine::LocalClock::SystemNow()), out, err);
+    }
+    std::error_code fileError;
+    if (!options.remoteConfig.empty() &&
+        !std::filesystem::is_regular_file(options.remoteConfig, fileError)) {
+        err << fmt::format("tessel: cannot read the remote configuration '{}' (not a file)\n",
+                           options.remoteConfig);
+        return 2;
+    }
+    std::optional<Sdk::NotificationIntent> openedFrom;
+    if (options.fromNotification) {
+        openedFrom = FindOpeningNotification(dataDir, *options.fromNotification, err);
+        if (!openedFrom)
+            return 2;
+    }
 
     Engine::Resources::SetRoot(ResourceRoot());
     const std::filesystem::path data(dataDir);
@@ -130,6 +207,18 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     Sdk::SetDataFolder(dataDir);
     Sdk::FileCrashLog crashLog((data / Sdk::FileCrashLog::kFileName).string());
     Logger::SetCrashLog(&crashLog);
+    // The stand-ins start each run as a freshly launched app would find the device.
+    if (Sdk::RemoteConfigStandIn* remote = Sdk::RemoteConfigStandIn::InUse()) {
+        remote->Reset();
+        remote->SetServerFile(options.remoteConfig.empty()
+                                  ? (data / Sdk::RemoteConfigServer::kFileName).string()
+                                  : options.remoteConfig);
+        remote->SetLatency(
+            options.remoteLatency.value_or(Sdk::RemoteConfigStandIn::kDefaultLatencySeconds));
+        remote->SetProblemSink([](const std::string& problem) { Logger::w(problem); });
+    }
+    if (Sdk::DeviceNotificationsStandIn* device = Sdk::DeviceNotificationsStandIn::InUse())
+        device->SetOpenedFrom(openedFrom);
 
     PrefsStore store;
     store.Open((std::filesystem::path(dataDir) / PrefsStore::kFileName).string());
@@ -180,6 +269,8 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     int code = 0;
     {
         Engine::Application app(*backend, appOptions);
+        if (options.now)
+            app.GetWorld().GetLocalClock().SetStart(*options.now);
         RegisterScenes(app.GetWorld());
         app.GetWorld().LoadScene(options.scene.empty() ? kBootSceneName : options.scene);
         // The stand-ins' own screens (the leaderboard, test ads) take focus like the real ones:
@@ -194,7 +285,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (playGames != nullptr)
             playGames->SetFocusSink(focusSink);
         Sdk::SetAppFocusSink(focusSink);
-        GameTargets targets(app.GetWorld());
+        GameTargets targets(app.GetWorld(), options.bot, options.seed);
         std::optional<ScriptRunner> runner;
         if (!options.script.empty() || options.autoplay) {
             runner.emplace(std::move(commands), [&targets] { return &targets; });
@@ -203,6 +294,8 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             app.SetBeforeFrame([&runner](Engine::Application& a) { runner->Step(a); });
         }
         code = app.Run();
+        if (!options.drawList.empty() && !backend->SaveDrawList(options.drawList))
+            code = 1;
         Sdk::SetAppFocusSink(nullptr);
         if (runner && !runner->Error().empty())
             code = 1;
@@ -210,19 +303,14 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             Logger::d(fmt::format("autoplay: {} games, {} drops", runner->GamesFinished(),
                                   runner->DropsMade()));
         }
-        if (options.stats) {
-            // frame cost measured around the whole frame step; wall time from the same clock
-            out << fmt::format(
-                "stats frames={} game_s={:.3f} wall_s={:.3f} frame_us_mean={:.2f} "
-                "frame_us_p99={:.2f} peak_rss_kb={}\n",
-                app.FramesRun(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
-                app.Stats().MeanMicroseconds(), app.Stats().Percentile99Microseconds(),
-                Engine::PeakRssKilobytes());
-        }
+        if (options.stats)
+            out << StatsLine(app) << "\n";
     }
     PrefsUtils::Save();
     PrefsUtils::Detach();
     store.Close();
+    if (Sdk::RemoteConfigStandIn* remote = Sdk::RemoteConfigStandIn::InUse())
+        remote->SetProblemSink({});
     Logger::SetCrashLog(nullptr);
     return code;
 }

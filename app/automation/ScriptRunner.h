@@ -42,6 +42,10 @@ public:
     static constexpr const char* kReplayButton = "gameover_replay";
     // ...or, when none has shown this long, starts the next game as a fresh start does.
     static constexpr double kReplayButtonWait = 8.0;
+    // A shown ad is closed with this button first (it shows a few seconds after the ad).
+    static constexpr const char* kAdCloseButton = "ad_close";
+    // Frames after an ad's close tap before the bot looks for a close button again.
+    static constexpr int kAdCloseFrames = 4;
 
 private:
     enum class Phase { Idle, Waiting, BeforeDrag, Dragging, AfterDrag, AutoPlaying, NextGame };
@@ -53,6 +57,8 @@ private:
     void Pointer(Engine::Application& app, Engine::PointerEvent::Kind kind, Engine::Vec2 at);
     void Fail(Engine::Application& app, const std::string& message);
     bool StartBotDrop(Engine::Application& app, AutomationTargets& targets);
+    // Taps a shown ad's close button while the bot plays; true when it did.
+    bool CloseShownAd(Engine::Application& app, AutomationTargets& targets, double now);
 
     std::vector<ScriptCommand> m_Commands;
     size_t m_Next = 0;
@@ -74,6 +80,7 @@ private:
     Phase m_PhaseAfterPress = Phase::Idle;
     bool m_ReplayPressed = false;
     double m_ReplayFallbackAt = 0.0;
+    int m_AdCloseCooldown = 0;
     bool m_Finished = false;
 };
 
