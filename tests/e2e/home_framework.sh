@@ -21,9 +21,11 @@ command -v xvfb-run > /dev/null \
     || fail "xvfb-run is missing: install the xvfb package (scripts/test does) to run the window test"
 [ -x "$png_probe" ] || fail "$png_probe is missing: build the png_probe target"
 
-# LeakSanitizer and the display stack: see window_flow.sh.
+# LeakSanitizer and the display stack: see window_flow.sh. The raster cache lives in the output
+# folder, not the user's cache.
 code=0
 (cd "$out" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
+    XDG_CACHE_HOME="$out/cache" \
     xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --scene Home --script "$script" \
     --data-dir "$out/data" > "$out/run.txt" 2> "$out/run.err") || code=$?
 [ $code -eq 0 ] || fail "windowed run exited $code: $(tail -5 "$out/run.err")"
