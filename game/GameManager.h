@@ -142,13 +142,25 @@ public:
     // --- the select-drag-place cycle, called by the touch input --------------------------------
     void SelectBlock(int index, Engine::Vec3 worldPos);
     void MoveBlock(int index, Engine::Vec3 worldPos);
+    // The piece follows the finger. Where it would land is shown by UpdatePreview, every frame
+    // the piece is held, from its cells as that frame draws them.
     void HandleMovingBlock(Block& block, Engine::Vec3 worldPos);
+    // The landing preview of the held piece: the board cells under its cells as drawn now,
+    // highlighted when they take it, with the lines the drop would complete. Run by the piece's
+    // held listener after it moved each frame, so a resting finger, a flick and a release right
+    // after a move all see where the piece really is. A piece pressed but not yet dragged
+    // previews nothing (a tap is refused). Redraws the board only when the cells under the
+    // piece change.
+    void UpdatePreview(Block& block);
     void UnselectBlock(int index, Engine::Vec3 worldPos, bool hasCanceled);
     void MoveBackBlock(int index);
     // True when some tray piece fits; dims the ones that do not.
     bool CheckAvailableSpaceForBlocks();
     void HighlightCheckingElements(const GridElementTypeData& typeData);
     void UnhighlightCheckingElements();
+    // Takes the whole landing preview off the board: the cells under the piece and the lines
+    // the drop would complete (a refused drop, a cancel, a focus loss).
+    void UnpaintPreview();
     // Advances the tutorial when a step is active; nothing otherwise.
     void HandleTutorial();
 
@@ -222,6 +234,11 @@ private:
     int m_LosingScore = 0;
     ScreenType m_ScreenType = ScreenType::NORMAL;
     std::vector<GridElement*> m_CheckingElements;
+    // The cells under the held piece this frame, before they are taken as the new preview.
+    std::vector<GridElement*> m_PreviewCells;
+    // The next preview must be worked out again even if the cells under the piece are the same
+    // (a new pick-up, or the board changed under a held piece).
+    bool m_PreviewStale = true;
     std::vector<GridElement*> m_WillBreakElements;
     int m_BrokenLines = 0;
     bool m_CanPlaceBlock = false;
