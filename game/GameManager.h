@@ -148,7 +148,7 @@ public:
     // The landing preview of the held piece: the board cells under its cells as drawn now,
     // highlighted when they take it, with the lines the drop would complete. Run by the piece's
     // held listener after it moved each frame, so a resting finger, a flick and a release right
-    // after a move all see where the piece really is. A piece pressed but not yet dragged
+    // after a move all see where the piece really is. A piece pressed but not yet moved
     // previews nothing (a tap is refused). Redraws the board only when the cells under the
     // piece change.
     void UpdatePreview(Block& block);
@@ -239,6 +239,8 @@ private:
     // The next preview must be worked out again even if the cells under the piece are the same
     // (a new pick-up, or the board changed under a held piece).
     bool m_PreviewStale = true;
+    // The finger has moved since the piece was picked up (a tap without a move previews nothing).
+    bool m_HeldPieceMoved = false;
     std::vector<GridElement*> m_WillBreakElements;
     int m_BrokenLines = 0;
     bool m_CanPlaceBlock = false;

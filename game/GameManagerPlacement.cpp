@@ -32,6 +32,7 @@ void GameManager::SelectBlock(int index, Engine::Vec3 worldPos) {
     block->HandleSelected(worldPos);
     block->SetHeldListener([this](Block& held) { UpdatePreview(held); });
     m_PreviewStale = true;
+    m_HeldPieceMoved = false;
     if (m_CurrentTutorialData && m_Tutorial)
         m_Tutorial->HideAnimation();
 }
@@ -43,6 +44,7 @@ void GameManager::MoveBlock(int index, Engine::Vec3 worldPos) {
 
 void GameManager::HandleMovingBlock(Block& block, Engine::Vec3 worldPos) {
     block.HandleMoving(worldPos);
+    m_HeldPieceMoved = true;
 }
 
 void GameManager::UpdatePreview(Block& block) {
@@ -55,7 +57,7 @@ void GameManager::UpdatePreview(Block& block) {
     // A piece only pressed, never dragged, shows nothing: a tap is not a drop.
     m_PreviewCells.clear();
     for (Engine::Transform* cell : block.elements()) {
-        if (!block.isHandMoving())
+        if (!m_HeldPieceMoved)
             break;
         GridElement* element = m_Board->GetElementByWorldPosition(cell->Position());
         if (element == nullptr)

@@ -91,14 +91,14 @@ protected:
             return;
         const Cells drawn = UnderDrawnPiece(game.GameBoard(), *piece);
         lastPreview = LandingPreview(game.GameBoard());
-        EXPECT_EQ(lastPreview, piece->isHandMoving() ? drawn : Cells{})
-            << "frame " << frames << " of the drag";
+        EXPECT_EQ(lastPreview, moved ? drawn : Cells{}) << "frame " << frames << " of the drag";
     }
     void Press(Engine::Vec2 at) {
         game.Press(at);
         Check();
     }
     void MoveTo(Engine::Vec2 at) {
+        moved = true;
         game.MoveTo(at);
         Check();
     }
@@ -111,6 +111,7 @@ protected:
 
     static constexpr int kSlot = 1;
     int frames = 0;
+    bool moved = false;
     Cells lastPreview;
 };
 
