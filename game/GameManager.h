@@ -13,6 +13,7 @@
 // both scores; game/SettledGame.h) and commits it at every settle point and every focus loss, so
 // a kill at any frame finds either the moment before a drop or the moment after its result.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -169,6 +170,13 @@ public:
     // thanks-then-quit routine starts. A release that showed nothing quits through the thanks
     // screen at once.
     void HandleCloseInterstitial(Engine::Event<>::Id self);
+
+    // The back key over a shown ad: the handler closes the ad as its own close does and answers
+    // true, or answers false when no ad is showing. Back consults it before every other screen.
+    // Set by the ad layer; with none, an ad that holds the focus takes the back key itself (the
+    // game ignores back while it has no focus).
+    using AdBackHandler = std::function<bool()>;
+    void SetAdBackHandler(AdBackHandler handler) { m_AdBackHandler = std::move(handler); }
     int PendingQuitSubscriptions() const { return static_cast<int>(m_QuitSubscriptions.size()); }
     // The thanks-then-quit routine has started: the app is on its way out.
     bool IsQuitting() const { return m_Quitting; }
@@ -209,6 +217,9 @@ private:
     TutorialFlow::Refs TutorialRefs();
     void InitFirebase();
     void HandleBackKey();
+    // Closes the screen on top for the back key, or swallows the key where a screen takes no
+    // back; false when no screen is open and the back key may quit.
+    bool CloseTopScreenOnBack();
     Engine::Routine DoShowThanksThenQuit();
     void DropQuitSubscriptions();
 
@@ -241,6 +252,7 @@ private:
     bool m_PreviewStale = true;
     // The finger has moved since the piece was picked up (a tap without a move previews nothing).
     bool m_HeldPieceMoved = false;
+    AdBackHandler m_AdBackHandler;
     std::vector<GridElement*> m_WillBreakElements;
     int m_BrokenLines = 0;
     bool m_CanPlaceBlock = false;
