@@ -96,8 +96,9 @@ std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options
 }
 
 // One line of frame statistics: the work of a frame up to the present call, the present call
-// (flush and vsync wait) and their sum, each as mean, median, 99th percentile and maximum in
-// microseconds; frames that presented nothing new; the longest frame after the first and how
+// (flush and vsync wait), their sum, and that sum over the frames that presented a new picture,
+// each as mean, median, 99th percentile and maximum in microseconds; frames that presented
+// nothing new; the longest frame after the first and how
 // many took over 16 ms; launch to the first picture shown.
 std::string StatsLine(Engine::Application& app) {
     const Engine::FrameStats& stats = app.Stats();
@@ -111,12 +112,13 @@ std::string StatsLine(Engine::Application& app) {
     const double firstPresent =
         app.FirstPresent() ? Engine::MillisecondsSinceLaunch(*app.FirstPresent()) : -1.0;
     return fmt::format(
-        "stats frames={} skipped={} game_s={:.3f} wall_s={:.3f} {} {} {} late_frame_us_max={:.2f} "
+        "stats frames={} skipped={} game_s={:.3f} wall_s={:.3f} {} {} {} {} "
+        "late_frame_us_max={:.2f} "
         "frames_over_16ms={} first_present_ms={:.1f} peak_rss_kb={}",
         app.FramesRun(), stats.SkippedFrames(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
         phase("work", stats.Work()), phase("present", stats.Present()),
-        phase("frame", stats.Frame()), stats.LateMaxMicroseconds(), stats.LateSlowFrames(),
-        firstPresent, Engine::PeakRssKilobytes());
+        phase("frame", stats.Frame()), phase("drawn", stats.Drawn()), stats.LateMaxMicroseconds(),
+        stats.LateSlowFrames(), firstPresent, Engine::PeakRssKilobytes());
 }
 
 // The notification --from-notification names, as the device would hand it over; nullopt (with
