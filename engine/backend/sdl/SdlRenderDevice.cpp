@@ -91,6 +91,19 @@ TextureId SdlRenderDevice::LoadTexture(const std::string& path, int pixelWidth, 
     entry.source = path;
     entry.requestedWidth = pixelWidth;
     entry.requestedHeight = pixelHeight;
+    if (!MakeTexture(entry))
+        return 0;
+    const TextureId id = m_NextId++;
+    m_Textures.emplace(id, std::move(entry));
+    return id;
+}
+
+TextureId SdlRenderDevice::RequestTexture(const std::string& path, int pixelWidth,
+                                          int pixelHeight) {
+    Entry entry;
+    entry.source = path;
+    entry.requestedWidth = pixelWidth;
+    entry.requestedHeight = pixelHeight;
     const TextureId id = m_NextId;
     if (IsSvgPath(path) && pixelWidth > 0 && pixelHeight > 0) {
         bool opaque = false;
