@@ -76,7 +76,9 @@ const char* UsageText() {
            "  --size WxH          window or screen size in pixels (default: phone-shaped)\n"
            "  --safe-area X,Y,W,H the part of the screen free of notches, in pixels\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
-           "  --time-scale F      scale game time (0.25 slows animations down, 4 speeds them up)\n"
+           "  --time-scale F      scale game time, 0.25 to 100 (0.25 slows animations down, 4 "
+           "speeds them\n"
+           "                      up)\n"
            "  --stats             print frame statistics at exit\n"
            "  --script FILE       play an automation script (commands listed in README)\n"
            "  --autoplay          let the bot play whole games through the touch path\n"
@@ -167,10 +169,13 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 }
                 options.games = static_cast<int>(games);
             } else if (arg == "--time-scale") {
-                if (!ParseFloat(*value, options.timeScale) || options.timeScale <= 0.f ||
-                    options.timeScale > 100.f) {
-                    return CommandLineError{fmt::format(
-                        "--time-scale wants a number above 0 and at most 100, not '{}'", *value)};
+                // Below the floor a game would take days of frames to play; the automation
+                // plays whole games at both ends.
+                if (!ParseFloat(*value, options.timeScale) ||
+                    !(options.timeScale >= kMinTimeScale) || options.timeScale > kMaxTimeScale) {
+                    return CommandLineError{
+                        fmt::format("--time-scale wants a number from {} to {}, not '{}'",
+                                    kMinTimeScale, kMaxTimeScale, *value)};
                 }
             }
         } else {

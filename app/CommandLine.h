@@ -12,6 +12,10 @@
 
 namespace Tessel {
 
+// The range of --time-scale: the automation plays whole games at both ends.
+inline constexpr float kMinTimeScale = 0.25f;
+inline constexpr float kMaxTimeScale = 100.f;
+
 struct CommandLineOptions {
     bool headless = false;
     bool realtime = false;

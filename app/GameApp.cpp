@@ -158,6 +158,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     int code = 0;
+    std::string stats;
     {
         Engine::Application app(*backend, appOptions);
         RegisterScenes(app.GetWorld());
@@ -190,18 +191,21 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         if (options.stats) {
             // frame cost measured around the whole frame step; wall time from the same clock
-            out << fmt::format(
+            stats = fmt::format(
                 "stats frames={} game_s={:.3f} wall_s={:.3f} frame_us_mean={:.2f} "
-                "frame_us_p99={:.2f} peak_rss_kb={}\n",
+                "frame_us_p99={:.2f}",
                 app.FramesRun(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
-                app.Stats().MeanMicroseconds(), app.Stats().Percentile99Microseconds(),
-                Engine::PeakRssKilobytes());
+                app.Stats().MeanMicroseconds(), app.Stats().Percentile99Microseconds());
         }
     }
     PrefsUtils::Save();
     PrefsUtils::Detach();
     store.Close();
     Logger::SetCrashLog(nullptr);
+    if (!stats.empty()) {
+        // Read last: the teardown's saves and frees count towards the peak too.
+        out << stats << " peak_rss_kb=" << Engine::PeakRssKilobytes() << "\n";
+    }
     return code;
 }
 
