@@ -134,21 +134,38 @@ void SdlRenderDevice::BeginFrame(Color clear) {
 void SdlRenderDevice::DrawGeometry(TextureId texture, const Vertex* vertices, int vertexCount,
                                    const int* indices, int indexCount) {
     SDL_Texture* sdlTexture = nullptr;
+    Entry* entry = nullptr;
     if (texture != 0) {
         const auto found = m_Textures.find(texture);
         if (found == m_Textures.end() || found->second.texture == nullptr)
             return;  // freed or never loaded: drawing it as a flat fill would be wrong
-        sdlTexture = found->second.texture;
+        entry = &found->second;
+        sdlTexture = entry->texture;
     }
     if (vertexCount <= 0)
         return;
     m_Vertices.resize(static_cast<size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& in = vertices[i];
+        // SDL refuses the whole draw for a coordinate outside 0..1, and an image fill's rounding
+        // leaves some a hair outside (-1.2e-07).
         m_Vertices[static_cast<size_t>(i)] = {
-            {in.position.x, in.position.y}, ToSdl(in.color), {in.uv.x, in.uv.y}};
+            {in.position.x, in.position.y},
+            ToSdl(in.color),
+            {std::clamp(in.uv.x, 0.f, 1.f), std::clamp(in.uv.y, 0.f, 1.f)}};
     }
-    SDL_RenderGeometry(m_Renderer, sdlTexture, m_Vertices.data(), vertexCount, indices, indexCount);
+    if (SDL_RenderGeometry(m_Renderer, sdlTexture, m_Vertices.data(), vertexCount, indices,
+                           indexCount) != 0) {
+        // Once per texture (once for flat fills): a refused draw is never dropped in silence,
+        // nor repeated every frame.
+        bool& logged = entry != nullptr ? entry->refusalLogged : m_FillRefusalLogged;
+        if (!logged) {
+            logged = true;
+            std::fprintf(stderr, "Draw refused by the renderer: %s, %d vertices, %d indices: %s\n",
+                         entry != nullptr ? entry->source.c_str() : "a flat fill", vertexCount,
+                         indexCount, SDL_GetError());
+        }
+    }
 }
 
 void SdlRenderDevice::SetClipRect(const Rect* rect) {

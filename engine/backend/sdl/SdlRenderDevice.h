@@ -55,6 +55,7 @@ private:
         int requestedWidth = 0;
         int requestedHeight = 0;
         int textPixels = 0;  // > 0: a text texture of this font size
+        bool refusalLogged = false;
     };
 
     bool MakeTexture(Entry& entry);
@@ -67,6 +68,7 @@ private:
     std::unordered_map<TextureId, Entry> m_Textures;
     TextureId m_NextId = 1;
     std::vector<SDL_Vertex> m_Vertices;  // reused so that drawing allocates nothing per frame
+    bool m_FillRefusalLogged = false;
 };
 
 }  // namespace Engine
