@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "sdk/ads/AdServiceSettings.h"
+
 namespace Tessel {
 
 namespace {
@@ -65,6 +67,7 @@ const char* UsageText() {
     return "Usage: tessel [options]\n"
            "       tessel [--data-dir DIR] prefs list|get KEY|set KEY VALUE "
            "[--int|--float|--string]|delete KEY\n"
+           "       tessel [--data-dir DIR] [--now TIME] notifications\n"
            "\n"
            "Options:\n"
            "  --headless          run without a window or sound (fixed 1/60 s steps)\n"
@@ -83,6 +86,16 @@ const char* UsageText() {
            "  --script FILE       play an automation script (commands listed in README)\n"
            "  --autoplay          let the bot play whole games through the touch path\n"
            "  --games N           with --autoplay, how many games (default 1)\n"
+           "  --remote-config FILE  the remote configuration server document (default: "
+           "remote_config.json in the data folder)\n"
+           "  --remote-latency S  seconds the remote configuration server takes to answer "
+           "(default 0.5)\n"
+           "  --from-notification ID  start as if opened by tapping notification ID (see "
+           "'tessel notifications')\n"
+           "  --now TIME          the device's local time at start, \"YYYY-MM-DD HH:MM:SS\"\n"
+           "  --ad-fill WHO=HOW   how the simulated ad networks answer: WHO is admob, unity,\n"
+           "                      facebook or iron (or e.g. unity.interstitial), HOW is fail,\n"
+           "                      never or seconds until a fill; comma-separated, repeatable\n"
            "  --help              show this text\n";
 }
 
@@ -102,6 +115,14 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.prefsArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
             break;
         }
+        if (arg == "notifications") {
+            options.notificationsCommand = true;
+            if (i + 1 < args.size()) {
+                return CommandLineError{
+                    fmt::format("notifications takes no arguments, not '{}'", args[i + 1])};
+            }
+            break;
+        }
         if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--realtime") {
@@ -114,7 +135,9 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.autoplay = true;
         } else if (arg == "--frames" || arg == "--seed" || arg == "--data-dir" || arg == "--size" ||
                    arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale" ||
-                   arg == "--script" || arg == "--games") {
+                   arg == "--script" || arg == "--games" || arg == "--ad-fill" ||
+                   arg == "--remote-config" || arg == "--remote-latency" ||
+                   arg == "--from-notification" || arg == "--now") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -168,6 +191,40 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                         "--games wants a number of games from 1 to 100000, not '{}'", *value)};
                 }
                 options.games = static_cast<int>(games);
+            } else if (arg == "--remote-config") {
+                if (value->empty())
+                    return CommandLineError{"--remote-config wants a file name"};
+                options.remoteConfig = *value;
+            } else if (arg == "--remote-latency") {
+                float seconds = 0.f;
+                if (!ParseFloat(*value, seconds) || seconds < 0.f || seconds > 60.f) {
+                    return CommandLineError{fmt::format(
+                        "--remote-latency wants seconds from 0 to 60, not '{}'", *value)};
+                }
+                options.remoteLatency = seconds;
+            } else if (arg == "--from-notification") {
+                int64_t id = 0;
+                if (!ParseInt(*value, id) || id < 1) {
+                    return CommandLineError{fmt::format(
+                        "--from-notification wants a notification id (1 or more, as 'tessel "
+                        "notifications' lists them), not '{}'",
+                        *value)};
+                }
+                options.fromNotification = id;
+            } else if (arg == "--now") {
+                options.now = Engine::ParseLocalTime(*value);
+                if (!options.now) {
+                    return CommandLineError{fmt::format(
+                        "--now wants a local date and time \"YYYY-MM-DD HH:MM:SS\", e.g. "
+                        "\"2026-05-05 10:00:00\", not '{}'",
+                        *value)};
+                }
+            } else if (arg == "--ad-fill") {
+                Sdk::AdServiceSettings check;
+                std::string error;
+                if (!Sdk::AdServiceSettings::ApplyFillOption(*value, check, error))
+                    return CommandLineError{"--ad-fill: " + error};
+                options.adFill.push_back(*value);
             } else if (arg == "--time-scale") {
                 // Below the floor a game would take days of frames to play; the automation
                 // plays whole games at both ends.

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/LocalClock.h"
 #include "engine/core/Math.h"
 
 namespace Tessel {
@@ -32,9 +33,21 @@ struct CommandLineOptions {
     std::string script;  // --script FILE
     bool autoplay = false;
     int games = 1;  // --games N, with --autoplay
+    // --remote-config FILE: the Remote Config stand-in's server document (default: the data
+    // folder's remote_config.json); --remote-latency S: seconds from a fetch to its answer.
+    std::string remoteConfig;
+    std::optional<double> remoteLatency;
+    // --from-notification ID: start as if the player tapped that notification.
+    std::optional<int64_t> fromNotification;
+    // --now "YYYY-MM-DD HH:MM:SS": the device's local time at start (default: the system's).
+    std::optional<Engine::LocalTime> now;
+    // --ad-fill values, in order (each checked here; applied over the ad service's settings).
+    std::vector<std::string> adFill;
     // `prefs ...`: the support command and its arguments.
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;
+    // `notifications`: the support command that lists the device's notifications.
+    bool notificationsCommand = false;
 };
 
 struct CommandLineError {

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
+#include "app/NotificationsCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
 #include "app/automation/GameTargets.h"
@@ -25,8 +26,14 @@
 #include "foundation/Logger.h"
 #include "foundation/PrefsStore.h"
 #include "foundation/PrefsUtils.h"
+#include "sdk/AppFocus.h"
 #include "sdk/SdkSettings.h"
+#include "sdk/ads/SimulatedAdService.h"
 #include "sdk/crashlog/CrashLog.h"
+#include "sdk/firebase/RemoteConfigServer.h"
+#include "sdk/firebase/RemoteConfigStandIn.h"
+#include "sdk/notifications/DeviceNotificationsStandIn.h"
+#include "sdk/notifications/NotificationStore.h"
 #include "sdk/playgames/PlayGamesStandIn.h"
 
 namespace Tessel {
@@ -85,6 +92,46 @@ std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options
     return backend;
 }
 
+// The notification --from-notification names, as the device would hand it over; nullopt (with
+// the message written) when the data folder holds no such notification.
+std::optional<Sdk::NotificationIntent> FindOpeningNotification(const std::string& dataDir,
+                                                               int64_t id, std::ostream& err) {
+    const std::filesystem::path path =
+        std::filesystem::path(dataDir) / Sdk::NotificationStore::kFileName;
+    std::error_code ec;
+    std::optional<Sdk::StoredNotification> stored;
+    if (std::filesystem::exists(path, ec)) {
+        Sdk::NotificationStore store;
+        if (store.Open(path.string()))
+            stored = store.Find(id);
+    }
+    if (!stored) {
+        err << fmt::format(
+            "tessel: --from-notification {}: '{}' holds no such notification ('tessel --data-dir "
+            "{} notifications' lists them)\n",
+            id, dataDir, dataDir);
+        return std::nullopt;
+    }
+    return Sdk::NotificationIntent{stored->id, stored->channel, stored->notification};
+}
+
+// The simulated ad networks answer as the designer data says, then the data folder's file, then
+// --ad-fill; their draws replay with the run's seed.
+void ConfigureAdService(const CommandLineOptions& options, uint64_t seed) {
+    std::vector<std::string> errors;
+    Sdk::AdServiceSettings settings = Sdk::AdServiceSettings::Load(errors);
+    for (const std::string& fill : options.adFill) {
+        std::string error;
+        Sdk::AdServiceSettings::ApplyFillOption(fill, settings, error);  // checked when parsed
+    }
+    for (const std::string& error : errors)
+        Logger::w(error);
+    Sdk::SimulatedAdService& service = Sdk::SimulatedAdService::Shared();
+    service.SetSettings(settings);
+    service.Seed(seed);
+    service.SetMessageSink([](const std::string& line) { Logger::w(line); });
+}
+
 }  // namespace
 
 int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -103,6 +150,23 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 2;
     if (options.prefsCommand)
         return RunPrefsCommand(options.prefsArgs, dataDir, out, err);
+    if (options.notificationsCommand) {
+        return RunNotificationsCommand(
+            dataDir, options.now.value_or(Engine::LocalClock::SystemNow()), out, err);
+    }
+    std::error_code fileError;
+    if (!options.remoteConfig.empty() &&
+        !std::filesystem::is_regular_file(options.remoteConfig, fileError)) {
+        err << fmt::format("tessel: cannot read the remote configuration '{}' (not a file)\n",
+                           options.remoteConfig);
+        return 2;
+    }
+    std::optional<Sdk::NotificationIntent> openedFrom;
+    if (options.fromNotification) {
+        openedFrom = FindOpeningNotification(dataDir, *options.fromNotification, err);
+        if (!openedFrom)
+            return 2;
+    }
 
     Engine::Resources::SetRoot(ResourceRoot());
     const std::filesystem::path data(dataDir);
@@ -111,6 +175,18 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     Sdk::SetDataFolder(dataDir);
     Sdk::FileCrashLog crashLog((data / Sdk::FileCrashLog::kFileName).string());
     Logger::SetCrashLog(&crashLog);
+    // The stand-ins start each run as a freshly launched app would find the device.
+    if (Sdk::RemoteConfigStandIn* remote = Sdk::RemoteConfigStandIn::InUse()) {
+        remote->Reset();
+        remote->SetServerFile(options.remoteConfig.empty()
+                                  ? (data / Sdk::RemoteConfigServer::kFileName).string()
+                                  : options.remoteConfig);
+        remote->SetLatency(
+            options.remoteLatency.value_or(Sdk::RemoteConfigStandIn::kDefaultLatencySeconds));
+        remote->SetProblemSink([](const std::string& problem) { Logger::w(problem); });
+    }
+    if (Sdk::DeviceNotificationsStandIn* device = Sdk::DeviceNotificationsStandIn::InUse())
+        device->SetOpenedFrom(openedFrom);
 
     PrefsStore store;
     store.Open((std::filesystem::path(dataDir) / PrefsStore::kFileName).string());
@@ -130,6 +206,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     appOptions.timeScale = options.timeScale;
     Logger::d(
         fmt::format("Tessel starting: backend {}, seed {}", backend->Name(), appOptions.seed));
+    ConfigureAdService(options, appOptions.seed);
 
     std::vector<ScriptCommand> commands;
     if (!options.script.empty()) {
@@ -161,19 +238,22 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::string stats;
     {
         Engine::Application app(*backend, appOptions);
+        if (options.now)
+            app.GetWorld().GetLocalClock().SetStart(*options.now);
         RegisterScenes(app.GetWorld());
         app.GetWorld().LoadScene(kBootSceneName);
-        // The Play Games stand-in's screen takes focus like the real one: through the app's own
-        // event path, so the change lands at the start of the next frame.
+        // The stand-ins' own screens (the leaderboard, test ads) take focus like the real ones:
+        // through the app's own event path, so the change lands at the start of the next frame.
+        auto focusSink = [&app](bool hasFocus) {
+            Engine::BackendEvent event;
+            event.kind = Engine::BackendEvent::Kind::Focus;
+            event.flag = hasFocus;
+            app.Inject(event);
+        };
         Sdk::PlayGamesStandIn* playGames = Sdk::PlayGamesStandIn::InUse();
-        if (playGames != nullptr) {
-            playGames->SetFocusSink([&app](bool hasFocus) {
-                Engine::BackendEvent event;
-                event.kind = Engine::BackendEvent::Kind::Focus;
-                event.flag = hasFocus;
-                app.Inject(event);
-            });
-        }
+        if (playGames != nullptr)
+            playGames->SetFocusSink(focusSink);
+        Sdk::SetAppFocusSink(focusSink);
         GameTargets targets(app.GetWorld());
         std::optional<ScriptRunner> runner;
         if (!options.script.empty() || options.autoplay) {
@@ -183,6 +263,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             app.SetBeforeFrame([&runner](Engine::Application& a) { runner->Step(a); });
         }
         code = app.Run();
+        Sdk::SetAppFocusSink(nullptr);
         if (runner && !runner->Error().empty())
             code = 1;
         if (runner && options.autoplay) {
@@ -201,6 +282,8 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     PrefsUtils::Save();
     PrefsUtils::Detach();
     store.Close();
+    if (Sdk::RemoteConfigStandIn* remote = Sdk::RemoteConfigStandIn::InUse())
+        remote->SetProblemSink({});
     Logger::SetCrashLog(nullptr);
     if (!stats.empty()) {
         // Read last: the teardown's saves and frees count towards the peak too.

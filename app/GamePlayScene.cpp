@@ -38,6 +38,8 @@
 #include "screens/GUIMenu.h"
 #include "screens/InGameScreens.h"
 #include "screens/MultipleResolutionCamera.h"
+#include "services/NotificationController.h"
+#include "services/RemoteConfigure.h"
 #include "services/SoundManager.h"
 
 namespace Tessel {
@@ -66,18 +68,34 @@ void BuildScorePrefabs(SceneAssets& assets) {
     assets.floatingScorePrefab.build = [&assets](Engine::World& world,
                                                  Engine::Transform* parent) -> Engine::GameObject& {
         Engine::GameObject& object = world.CreateObject("FloatingScore", parent);
+        const SceneLayout& layout = assets.layout;
         Engine::GameObject& label = world.CreateObject("Text", &object.GetTransform());
-        auto& text = label.AddComponent<Engine::Text>("", assets.layout.floatingTextSize);
-        text.SetSortingOrder(assets.layout.floatingTextSortingOrder);
-        object.AddComponent<FloatingScore>().SetScoreText(&text);
+        auto& text = label.AddComponent<Engine::Text>("", layout.floatingTextSize);
+        text.SetSortingOrder(layout.floatingTextSortingOrder);
+        // The outline: eight copies in the ink around the text, one order below it.
+        std::vector<Engine::Text*> outline;
+        const float w = layout.floatingTextOutlineWidth;
+        const float d = w * 0.7071f;
+        const Engine::Vec2 offsets[] = {{w, 0.f}, {-w, 0.f}, {0.f, w}, {0.f, -w},
+                                        {d, d},   {-d, d},   {d, -d},  {-d, -d}};
+        for (const Engine::Vec2 offset : offsets) {
+            Engine::GameObject& copy = world.CreateObject("Outline", &label.GetTransform());
+            copy.GetTransform().SetLocalPosition({offset.x, offset.y, 0.f});
+            auto& ink = copy.AddComponent<Engine::Text>("", layout.floatingTextSize);
+            ink.SetColor(layout.floatingTextOutline);
+            ink.SetSortingOrder(layout.floatingTextSortingOrder - 1);
+            outline.push_back(&ink);
+        }
+        auto& floating = object.AddComponent<FloatingScore>();
+        floating.SetScoreText(&text);
+        floating.SetOutlineTexts(std::move(outline));
         return object;
     };
     assets.highlightTextPrefab.name = "HighlightText";
     assets.highlightTextPrefab.build = [&assets](Engine::World& world,
                                                  Engine::Transform* parent) -> Engine::GameObject& {
         Engine::GameObject& object = world.CreateObject("HighlightText", parent);
-        object.AddComponent<Engine::SpriteRenderer>(nullptr,
-                                                    assets.layout.floatingTextSortingOrder);
+        object.AddComponent<Engine::SpriteRenderer>(nullptr, assets.layout.praiseSortingOrder);
         object.AddComponent<HighlightText>();
         return object;
     };
@@ -200,10 +218,14 @@ void BuildGamePlayScene(Engine::World& world) {
     ScoreController& score = world.CreateObject("ScoreController").AddComponent<ScoreController>();
     score.SetScorePrefab(&assets.floatingScorePrefab);
     score.SetHighlightTextPrefab(&assets.highlightTextPrefab);
+    score.SetPraiseAnchor(&boardObject.GetTransform());
     score.SetPraiseSprites(LoadSprite("art/praise_cool.svg"), LoadSprite("art/praise_good.svg"),
                            LoadSprite("art/praise_excellent.svg"));
 
     world.CreateObject("SoundManager").AddComponent<SoundManager>().ConfigureFromResources();
+    // Started by the game manager's start-up: the one remote fetch and the reminder schedule.
+    world.CreateObject("RemoteConfigure").AddComponent<RemoteConfigure>();
+    world.CreateObject("NotificationController").AddComponent<NotificationController>();
 
     // Screens: every root canvas fits itself to the phone's shape and safe area.
     assets.appSettings = AppSettings::LoadFromResources();

@@ -85,6 +85,9 @@ bool SceneLayout::LoadFromJson(const std::string& text, std::string* error) {
     const json& score = Section(root, "score");
     Read(score, "floatingTextSize", floatingTextSize);
     Read(score, "floatingTextSortingOrder", floatingTextSortingOrder);
+    Read(score, "floatingTextOutline", floatingTextOutline);
+    Read(score, "floatingTextOutlineWidth", floatingTextOutlineWidth);
+    Read(score, "praiseSortingOrder", praiseSortingOrder);
 
     // Values a designer cannot mean: keep the game sane rather than invisible.
     if (!(boardScale > 0.05f && boardScale < 20.f))

@@ -37,6 +37,11 @@ struct SceneLayout {
 
     float floatingTextSize = 0.9f;
     int floatingTextSortingOrder = 60;
+    // The "+ N" outline: its ink and how far (world units) the copies sit from the text.
+    Engine::Color floatingTextOutline{0x1B / 255.f, 0x11 / 255.f, 0x50 / 255.f, 1.f};
+    float floatingTextOutlineWidth = 0.07f;
+    // The praise badge, drawn under the "+ N" so a bonus is never hidden.
+    int praiseSortingOrder = 58;
 
     // Parses a layout document; false (and `error` set) when it is not one. Unknown keys are
     // ignored, missing ones keep their defaults.

@@ -4,10 +4,17 @@
 // it to the pool, cleared, opaque and at scale 0. Several run side by side independently: each
 // instance's animation is owned by its own object.
 //
+// The number stays readable over every block colour: an outline in a dark ink (copies of the
+// text around it, drawn just below it) sets it apart from light and dark cells alike, and fades
+// with it.
+//
 // How a template builds one: an object with a world-space Text (on it or a child) and this
-// component; SetScoreText, or the first Text in the object's children is used.
+// component; SetScoreText, or the first Text in the object's children is used. SetOutlineTexts
+// adds the outline copies (children of the text's node, drawn below it).
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/BaseBehaviour.h"
 
@@ -36,13 +43,18 @@ public:
 
     void SetScoreText(Engine::Text* text) { m_ScoreText = text; }
     Engine::Text* scoreText() const { return m_ScoreText; }
+    // Copies that show the same string in the outline ink; they take the text's string and
+    // alpha throughout. They must live on the object or below it.
+    void SetOutlineTexts(std::vector<Engine::Text*> texts) { m_OutlineTexts = std::move(texts); }
+    const std::vector<Engine::Text*>& outlineTexts() const { return m_OutlineTexts; }
 
     // "+ 30": a plus sign, one space and the number.
     static std::string FormatScore(int score);
 
     // Shows `score` and plays the animation; the object goes back to the pool when it ends.
-    // Call once per spawn.
-    void Show(int score);
+    // `onAppear` (may be empty) is called once, when the number starts to show (APPEAR_DELAY
+    // in), so a score counter can count the bonus in as the player sees it. Call once per spawn.
+    void Show(int score, std::function<void()> onAppear = {});
 
 protected:
     void Awake() override;
@@ -51,7 +63,10 @@ protected:
 private:
     void HandleShowEnded();
 
+    void SetAllTexts(const std::string& text, float alpha);
+
     Engine::Text* m_ScoreText = nullptr;
+    std::vector<Engine::Text*> m_OutlineTexts;
 };
 
 }  // namespace Tessel

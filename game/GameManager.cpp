@@ -32,6 +32,7 @@
 #include "sdk/playservices/PlayServices.h"
 #include "services/LeaderboardManager.h"
 #include "services/LogEvents.h"
+#include "services/RemoteConfigure.h"
 #include "services/SoundManager.h"
 
 namespace Tessel {
@@ -129,7 +130,10 @@ void GameManager::InitFacebook() {
     if (facebook.IsInitialized()) {
         facebook.ActivateApp();
     } else {
-        facebook.Init([] { Sdk::FacebookSdk::Get().ActivateApp(); });
+        facebook.Init([] {
+            Sdk::FacebookSdk::Get().ActivateApp();
+            LogEvents::FlushEarlyEvents();  // "Open_app" was logged before the SDK was ready
+        });
     }
 }
 
@@ -143,6 +147,12 @@ void GameManager::InitFirebase() {
         if (status == Sdk::DependencyStatus::Available) {
             Logger::d("Firebase ready to use");
             game->m_FirebaseInitialized = true;
+            LogEvents::FlushEarlyEvents();
+            // The one remote fetch of this launch; what it stores is used from the next one.
+            if (RemoteConfigure* remote = RemoteConfigure::Instance()) {
+                remote->hasFetched = false;
+                remote->FetchData();
+            }
             return;
         }
         const std::string message = fmt::format("Could not resolve all Firebase dependencies: {}",

@@ -29,6 +29,7 @@
 #include "screens/GUITransition.h"
 #include "services/LeaderboardManager.h"
 #include "services/LogEvents.h"
+#include "services/NotificationController.h"
 #include "services/SoundManager.h"
 
 namespace Tessel {
@@ -165,6 +166,8 @@ Engine::Routine GameManager::DoStartUp() {
     InitFirebase();
     if (LeaderboardManager* leaderboard = LeaderboardManager::Instance())
         leaderboard->Configure();
+    if (NotificationController* notifications = NotificationController::Instance())
+        notifications->SetupNotificationsWithDelay(NotificationController::kStartUpDelaySeconds);
 
     if (m_Loading) {
         Engine::Completion loaded;

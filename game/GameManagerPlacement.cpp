@@ -196,6 +196,8 @@ Engine::Routine GameManager::DoPlaceBlock(int index) {
 
     if (!m_WillBreakElements.empty()) {
         m_Score->AddScoreText(m_BrokenLines, targetPos);
+        // The praise badge pops in the middle of the board just after the "+ N" (2+ lines).
+        m_Score->AddHighlightText(m_BrokenLines);
         if (m_BrokenLines >= 2) {
             if (SoundManager* sound = Sound())
                 sound->PlayVoice();

@@ -37,13 +37,27 @@ void ScoreController::StoreScores() {
     PrefsUtils::SetInt(Consts::PREFS_HIGH_SCORE, m_HighScore);
 }
 
+void ScoreController::ForgetUnshownBonuses() {
+    m_UnshownBonus = 0;
+    ++m_BonusGeneration;
+}
+
+void ScoreController::ShowBonus(int points, int generation) {
+    if (generation != m_BonusGeneration)
+        return;
+    m_UnshownBonus = m_UnshownBonus > points ? m_UnshownBonus - points : 0;
+    UpdateGUI();
+}
+
 void ScoreController::LoadSavedData() {
+    ForgetUnshownBonuses();
     m_CurrentScore = ReadStoredScore(Consts::PREFS_LAST_SCORE);
     m_HighScore = ReadStoredScore(Consts::PREFS_HIGH_SCORE);
     UpdateGUI();
 }
 
 void ScoreController::Reset() {
+    ForgetUnshownBonuses();
     m_CurrentScore = 0;
     PrefsUtils::SetInt(Consts::PREFS_LAST_SCORE, 0);
     // A record beaten in the game being replaced stands, stored yet or not.
@@ -53,6 +67,11 @@ void ScoreController::Reset() {
 }
 
 void ScoreController::HandleLose() {
+    // The display keeps the lost game's numbers: all of them, a bonus still on its way included.
+    if (m_UnshownBonus > 0) {
+        ForgetUnshownBonuses();
+        UpdateGUI();
+    }
     m_CurrentScore = 0;
     StoreScores();
 }
@@ -66,18 +85,29 @@ void ScoreController::AddScore(int bonusScore) {
 
 void ScoreController::AddScoreText(int brokenRowColCount, Engine::Vec3 position) {
     const int points = GetScoreByBrokenRowColCount(brokenRowColCount);
-    AddScore(points);
     if (m_ScorePrefab == nullptr) {
         Logger::w("ScoreController: no floating score template is set; the bonus is not shown");
+        AddScore(points);
         return;
     }
     Engine::GameObject& object =
         Engine::ObjectPool::Of(GetWorld()).Spawn(*m_ScorePrefab, nullptr, position);
     object.GetTransform().SetLocalRotation(0.f);
-    if (FloatingScore* floating = object.GetComponent<FloatingScore>())
-        floating->Show(points);
-    else
+    FloatingScore* floating = object.GetComponent<FloatingScore>();
+    if (floating == nullptr) {
         Logger::e("ScoreController: the floating score template carries no FloatingScore");
+        AddScore(points);
+        return;
+    }
+    // Counted now (a save or a lost game sees it), shown when the "+ N" appears.
+    const int before = m_CurrentScore;
+    m_UnshownBonus += points;
+    AddScore(points);
+    const int counted = m_CurrentScore - before;  // less than points only when saturated
+    m_UnshownBonus -= points - counted;
+    floating->Show(points, [this, counted, generation = m_BonusGeneration] {
+        ShowBonus(counted, generation);
+    });
 }
 
 void ScoreController::AddHighlightText(int brokenRowColCount) {
@@ -94,8 +124,9 @@ void ScoreController::AddHighlightText(int brokenRowColCount) {
         Logger::w("ScoreController: no praise template is set; the praise is not shown");
         return;
     }
+    const Engine::Vec3 at = m_PraiseAnchor != nullptr ? m_PraiseAnchor->Position() : Engine::Vec3{};
     Engine::GameObject& object =
-        Engine::ObjectPool::Of(GetWorld()).Spawn(*m_HighlightTextPrefab, nullptr, Engine::Vec3{});
+        Engine::ObjectPool::Of(GetWorld()).Spawn(*m_HighlightTextPrefab, nullptr, at);
     if (HighlightText* highlight = object.GetComponent<HighlightText>())
         highlight->Show(sprite);
     else
@@ -107,11 +138,15 @@ int ScoreController::GetScoreByBrokenRowColCount(int brokenRowColCount) {
 }
 
 void ScoreController::UpdateGUI() {
+    const int shown = shownScore();
+    // While a bonus waits, a record it set waits with it.
+    m_ShownHighScore = m_UnshownBonus == 0 ? m_HighScore : std::max(m_ShownHighScore, shown);
     if (m_ScoreChangedListener)
-        m_ScoreChangedListener(m_CurrentScore, m_HighScore);
+        m_ScoreChangedListener(shown, m_ShownHighScore);
 }
 
 void ScoreController::Release() {
+    m_PraiseAnchor = nullptr;
     m_ScorePrefab = nullptr;
     m_HighlightTextPrefab = nullptr;
     m_CoolSprite = nullptr;

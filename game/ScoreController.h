@@ -5,6 +5,10 @@
 //
 // Invariant: after AddScore and AddScoreText the highscore is at least the current score.
 //
+// The display tells the bonus when the player sees it: a line bonus is counted at once, but the
+// numbers shown leave it out until its "+ N" pops up, so the counter and the floating text rise
+// together, in the order the drop earned them (the cells first, then the lines).
+//
 // Storing: a lost game writes 0 as the last score and the highscore; a replay writes 0 as the
 // last score and keeps the better of the highscore it holds and the stored one. At a focus loss
 // the game manager stores the scores of the last settled moment (game/SettledGame.h), never the
@@ -42,6 +46,9 @@ public:
     void SetScoreChangedListener(ScoreChangedListener listener) {
         m_ScoreChangedListener = std::move(listener);
     }
+    // Where the praise pops up: the centre of this node (the board's); the world origin while
+    // none is set.
+    void SetPraiseAnchor(const Engine::Transform* anchor) { m_PraiseAnchor = anchor; }
 
     int currentScore() const { return m_CurrentScore; }
     int highScore() const { return m_HighScore; }
@@ -58,15 +65,19 @@ public:
     // Adds points (one per placed cell, or a line bonus); the highscore follows when exceeded.
     void AddScore(int bonusScore);
     // The line bonus of a drop that cleared `brokenRowColCount` rows plus columns, added like
-    // AddScore, and the floating "+ N" text spawned from the pool at `position` (world).
+    // AddScore, and the floating "+ N" text spawned from the pool at `position` (world). The
+    // display counts the bonus in when the text appears (without a template: at once).
     void AddScoreText(int brokenRowColCount, Engine::Vec3 position);
-    // The praise image for 2, 3 or 4+ lines at the world origin; nothing for fewer lines. The
-    // placement flow does not call it.
+    // The praise image for 2, 3 or 4+ lines at the praise anchor; nothing for fewer lines. The
+    // placement flow calls it with the line bonus, so the badge pops just after the "+ N".
     void AddHighlightText(int brokenRowColCount);
     // The line bonus (board/ScoreRules.h holds the table).
     static int GetScoreByBrokenRowColCount(int brokenRowColCount);
-    // Tells the listener the current numbers.
+    // Tells the listener the numbers to show: the scores without the bonuses whose "+ N" has not
+    // appeared yet.
     void UpdateGUI();
+    // The score as the display shows it now.
+    int shownScore() const { return m_CurrentScore - m_UnshownBonus; }
 
 protected:
     void Release() override;
@@ -74,6 +85,9 @@ protected:
 private:
     static int ReadStoredScore(const char* key);
     void StoreScores();
+    // Every bonus still waiting for its text is shown from now on (a new or lost game).
+    void ForgetUnshownBonuses();
+    void ShowBonus(int points, int generation);
 
     const Engine::Prefab* m_ScorePrefab = nullptr;
     const Engine::Prefab* m_HighlightTextPrefab = nullptr;
@@ -82,6 +96,13 @@ private:
     const Engine::Sprite* m_ExcellentSprite = nullptr;
     int m_CurrentScore = 0;
     int m_HighScore = 0;
+    // Points counted but not shown yet, and the highscore the display showed before them.
+    int m_UnshownBonus = 0;
+    int m_ShownHighScore = 0;
+    // Bumped whenever the waiting bonuses are dropped, so a late "+ N" of an earlier game does
+    // not touch the display of this one.
+    int m_BonusGeneration = 0;
+    const Engine::Transform* m_PraiseAnchor = nullptr;
     ScoreChangedListener m_ScoreChangedListener;
 };
 

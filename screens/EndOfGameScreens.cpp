@@ -214,11 +214,9 @@ GUIRating& BuildRatingPopup(World& world, Transform* parent, const AppSettings& 
     Transform& panel = NodeOf(MakeImage(world, NodeOf(contents), "Panel", "art/ui/panel_wide.svg",
                                         {0.f, 0.f}, {600.f, 420.f}));
     MakeLabel(world, panel, "Title", "ENJOYING TESSEL?", 46.f, {0.f, 140.f}, {560.f, 70.f});
-    for (int i = 0; i < 5; ++i) {
-        const float x = static_cast<float>(i - 2) * 70.f;
-        MakeImage(world, panel, "Star", "art/ui/icon_star.svg", {x, 55.f}, {60.f, 60.f}, kGold);
-    }
-    MakeLabel(world, panel, "Message", "Rate us 5 stars on the store!", 30.f, {0.f, -20.f},
+    // Store review guidelines: no star count asked for, nothing promised for a review.
+    MakeImage(world, panel, "Star", "art/ui/icon_star.svg", {0.f, 55.f}, {72.f, 72.f}, kGold);
+    MakeLabel(world, panel, "Message", "Tell us what you think in a review.", 30.f, {0.f, -20.f},
               {560.f, 50.f}, kSoftLabelColour);
     Transform& later =
         NodeOf(MakeButton(world, panel, "remind_later", "art/ui/button_blue.svg", {-135.f, -128.f},

@@ -7,7 +7,7 @@ TESSEL_PACKAGES=(
     nlohmann-json3-dev libsqlite3-dev libfmt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fontconfig fonts-quicksand
-    xvfb xauth sox
+    xvfb xauth sox ffmpeg jq
 )
 
 tessel_install_deps() {

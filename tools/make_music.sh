@@ -14,7 +14,8 @@
 # therefore already carry the pad releases, bell tails and reverb of the end of the piece, so the
 # last sample runs straight into the first as if the piece went on. Nothing is faded at the seam.
 #
-# Needs sox with the Ogg Vorbis writer (Debian: apt-get install -y sox libsox-fmt-all).
+# Needs sox with the Ogg Vorbis writer, ffmpeg and jq (Debian: apt-get install -y sox
+# libsox-fmt-all ffmpeg jq); ffmpeg measures the loudness the loop is brought to.
 # Runs are repeatable: sox's random source is fixed (-R), dithering is off (-D), and every note is
 # a plain oscillator with a fixed envelope, so the same tool versions give the same file.
 #
@@ -27,9 +28,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 OUT="${1:-$ROOT/resources/sound/music_loop.ogg}"
 
-for tool in sox soxi awk od; do
+for tool in sox soxi awk od ffmpeg jq; do
   command -v "$tool" >/dev/null || {
-    echo "make_music: '$tool' is missing; install it with: apt-get install -y sox libsox-fmt-all" >&2
+    echo "make_music: '$tool' is missing; install it with: apt-get install -y sox libsox-fmt-all ffmpeg jq" >&2
     exit 1
   }
 done
@@ -48,7 +49,8 @@ BAR=$((BEAT * 4))     # samples in one bar
 BARS=32
 LOOP=$((BAR * BARS))  # 4 515 840 samples, 102.4 s
 SPAN=$((BAR * 3))     # each bar's notes are rendered into three bars so their tails fit
-PEAK_DB=-10           # the music sits well under the effects
+# Its integrated loudness, well under the effects.
+TARGET_LUFS=$(jq -r '.music.music_loop' "$ROOT/resources/data/loudness.json")
 QUALITY=5             # Vorbis quality (the soft tones need few bits; 5 keeps the pads clean)
 
 # Mix levels of one note of each voice (the figure's level is set per section below).
@@ -225,12 +227,16 @@ for ((g = 0; g < 3; g++)); do
 done
 "${SOX[@]}" -m "${chains[@]}" "${STEREO[@]}" "$WORK/dry.wav" trim 0 "$((2 * LOOP))s"
 
-# Room and tone over both passes, then the second pass alone, levelled to PEAK_DB.
+# Room and tone over both passes, then the second pass alone, brought to its integrated loudness
+# (EBU R128, measured by ffmpeg) from data/loudness.json.
 "${SOX[@]}" "$WORK/dry.wav" "${STEREO[@]}" "$WORK/wet.wav" \
   highpass 40 reverb 55 60 90 100 18 -3 lowpass 7000
-"${SOX[@]}" "$WORK/wet.wav" "${STEREO[@]}" "$WORK/loop.wav" trim "${LOOP}s" "${LOOP}s" gain -n "$PEAK_DB"
+"${SOX[@]}" "$WORK/wet.wav" "${STEREO[@]}" "$WORK/loop.wav" trim "${LOOP}s" "${LOOP}s" gain -n -10
+measured=$(ffmpeg -hide_banner -nostats -nostdin -i "$WORK/loop.wav" -af ebur128 -f null - 2>&1 |
+  awk '/Integrated loudness:/ { getline; print $2 }')
+gain=$(awk -v t="$TARGET_LUFS" -v m="$measured" 'BEGIN { printf "%.2f", t - m }')
 rm -f "$OUT"
-"${SOX[@]}" "$WORK/loop.wav" -r "$RATE" -c 2 -C "$QUALITY" "$OUT"
+"${SOX[@]}" "$WORK/loop.wav" -r "$RATE" -c 2 -C "$QUALITY" "$OUT" gain "$gain"
 
 # ---------------------------------------------------------------------------------------------
 # Report, measured on the decoded Ogg file.
@@ -268,6 +274,7 @@ seam_highs=$(highs "$WORK/seam.wav")
 mid_highs=$(highs "$WORK/mid.wav")
 
 printf '%-16s %s\n' file "$OUT" length "$len s ($samples samples, stereo, $RATE Hz)" \
-  peak "$peak dBFS" rms "$rms dBFS" size "$size bytes" \
+  peak "$peak dBFS" rms "$rms dBFS" loudness "$("$ROOT/tools/loudness.sh" "$OUT" | tail -1)" \
+  size "$size bytes" \
   "seam step" "largest step across the join $seam, in the middle of the loop $inside (16-bit units)" \
   "seam highs" "peak above 5 kHz at the join $seam_highs dBFS, in the middle $mid_highs dBFS"

@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # Synthesises every sound effect of the game into resources/sound/ from scratch.
 #
-# Needs sox and espeak-ng (Debian: apt-get install -y sox espeak-ng). The output is mono,
+# Needs sox, espeak-ng, ffmpeg and jq (Debian: apt-get install -y sox espeak-ng ffmpeg jq); ffmpeg
+# measures the loudness that the last stage sets from resources/data/loudness.json. The output is mono,
 # 22050 Hz, 16-bit WAV. Runs are repeatable: sox's random source is fixed (-R), dithering is off
 # (-D), and every noise grain is cut from one shared noise buffer at a fixed offset.
 #
 # Usage: tools/make_sounds.sh [OUTPUT_DIR]   (default: resources/sound in this repo)
-# Ends with a table of each clip's length and peak level.
+# Ends with a table of each clip's length, loudness and true peak.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 OUT="${1:-$ROOT/resources/sound}"
+LEVELS="$ROOT/resources/data/loudness.json"
 
-for tool in sox soxi espeak-ng; do
+for tool in sox soxi espeak-ng ffmpeg jq; do
   command -v "$tool" >/dev/null || {
-    echo "make_sounds: '$tool' is missing; install it with: apt-get install -y sox espeak-ng" >&2
+    echo "make_sounds: '$tool' is missing; install it with: apt-get install -y sox espeak-ng ffmpeg jq" >&2
     exit 1
   }
 done
@@ -99,14 +101,44 @@ mix() {
 }
 
 # finish IN NAME PEAK_DB FADE_OUT [EFFECT...] — optional effects, a 2 ms fade-in and a FADE_OUT
-# seconds fade-out, peak normalised to PEAK_DB, written as 16-bit into the output folder.
+# seconds fade-out, peak normalised to PEAK_DB. The result waits in the work folder for the
+# loudness stage at the end, which sets its final level.
 finish() {
   local in="$1" name="$2" peak="$3" fade_out="$4"
   shift 4
   # Two passes: after effects such as reverb sox no longer knows the length, and fade needs it
   # to place the fade-out at the end.
   "${SOX[@]}" "$in" "${TMP[@]}" "$WORK/finish.wav" "$@"
-  "${SOX[@]}" "$WORK/finish.wav" "${FINAL[@]}" "$OUT/$name.wav" fade q 0.002 0 "$fade_out" gain -n "$peak"
+  "${SOX[@]}" "$WORK/finish.wav" "${TMP[@]}" "$WORK/final_$name.wav" fade q 0.002 0 "$fade_out" gain -n "$peak"
+}
+
+# level NAME — brings the finished clip to its loudness level in data/loudness.json (momentary
+# maximum, EBU R128, measured by tools/loudness.sh) and writes it as 16-bit into the output
+# folder. Where the gain would lift the peak above -1.5 dBFS, a fast look-ahead limiter holds the
+# peaks there; its 2 ms look-ahead is trimmed off again. The loudness after limiting is measured
+# and the gain corrected, up to six passes.
+level() {
+  local name="$1" target gain peak m tp pass curve stage
+  target=$(jq -r --arg n "$name" '.effects[$n] // empty' "$LEVELS")
+  [ -n "$target" ] || { echo "make_sounds: $name has no level in $LEVELS" >&2; exit 1; }
+  peak=$("${SOX[@]}" "$WORK/final_$name.wav" -n stats 2>&1 | awk '/^Pk lev dB/ { print $4 }')
+  read -r m tp < <("$ROOT/tools/loudness.sh" --measure "$WORK/final_$name.wav")
+  gain=$(awk -v t="$target" -v m="$m" 'BEGIN { printf "%.2f", t - m }')
+  for pass in 1 2 3 4 5 6; do
+    # The limiter's curve carries the gain itself: sox clips samples above full scale between
+    # effects, so a gain effect in front of it would clip before the limiter could act.
+    stage=(gain "$gain")
+    if awk -v p="$peak" -v g="$gain" 'BEGIN { exit !(p + g > -1.5) }'; then
+      curve=$(awk -v g="$gain" 'BEGIN { printf "3:-90,%.2f,%.2f,-1.5,0,-1.5", -90 + g, -1.5 - g }')
+      stage=(compand 0.0002,0.01 "$curve" 0 -90 0.002 trim 0.002)
+    fi
+    "${SOX[@]}" "$WORK/final_$name.wav" "${FINAL[@]}" "$OUT/$name.wav" "${stage[@]}" 2>&1 | sed "s/^/[$name] /" >&2
+    read -r m tp < <("$ROOT/tools/loudness.sh" --measure "$OUT/$name.wav")
+    if awk -v t="$target" -v m="$m" 'BEGIN { exit !(t - m < 0.15 && m - t < 0.15) }'; then
+      break
+    fi
+    gain=$(awk -v t="$target" -v m="$m" -v g="$gain" 'BEGIN { printf "%.2f", g + t - m }')
+  done
 }
 
 # ---------------------------------------------------------------- UI ticks
@@ -282,13 +314,12 @@ voice voice_1 "Great!" 80
 voice voice_2 "Amazing!" 78
 voice voice_3 "Awesome!" 82
 
+# ---------------------------------------------------------------- loudness
+
+for name in "${CLIPS[@]}"; do level "$name"; done
+
 # ---------------------------------------------------------------- report
 
-printf '%-22s %10s %10s %9s\n' clip "length s" "peak dBFS" "size B"
-for name in "${CLIPS[@]}"; do
-  f="$OUT/$name.wav"
-  len=$(soxi -D "$f")
-  peak=$(sox "$f" -n stats 2>&1 | awk '/^Pk lev dB/ { print $4 }')
-  size=$(stat -c %s "$f")
-  printf '%-22s %10.3f %10s %9s\n' "$(basename "$f")" "$len" "$peak" "$size"
-done
+files=()
+for name in "${CLIPS[@]}"; do files+=("$OUT/$name.wav"); done
+"$ROOT/tools/loudness.sh" "${files[@]}"

@@ -175,6 +175,7 @@ void World::BeginFrame(double realDeltaSeconds) {
     m_InFrame = true;
     m_Clock.Advance(realDeltaSeconds);
     m_Input->BeginFrame();
+    m_Dispatcher.Drain(m_Clock.RealTime());
 }
 
 void World::Update() {

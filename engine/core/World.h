@@ -3,7 +3,9 @@
 // routine scheduler, tweens, input and the random source. The application owns exactly one and
 // steps it once per frame:
 //
-//   BeginFrame(dt)   clock advances; components added since the last frame get Start
+//   BeginFrame(dt)   clock advances; jobs handed back from other threads run (the
+//                    MainThreadDispatcher's drain); components added since the last frame get
+//                    Start
 //   Update()         Update of every live component, then the routine pass, then tweens,
 //                    then LateUpdate
 //   (the application renders here)
@@ -21,6 +23,8 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LocalClock.h"
+#include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Random.h"
 #include "engine/routine/Scheduler.h"
 
@@ -45,6 +49,10 @@ public:
     static World* Current() { return s_Current; }
 
     Clock& GetClock() { return m_Clock; }
+    // The local date and time (LocalClock.h).
+    LocalClock& GetLocalClock() { return m_LocalClock; }
+    // Where other threads hand work back to the main thread; drained in BeginFrame.
+    MainThreadDispatcher& Dispatcher() { return m_Dispatcher; }
     Scheduler& GetScheduler() { return m_Scheduler; }
     TweenManager& Tweens() { return *m_Tweens; }
     Input& GetInput() { return *m_Input; }
@@ -121,6 +129,8 @@ private:
 
     Platform* m_Platform;
     Clock m_Clock;
+    LocalClock m_LocalClock{m_Clock};
+    MainThreadDispatcher m_Dispatcher;
     Scheduler m_Scheduler;
     Random m_Random;
     std::unique_ptr<TweenManager> m_Tweens;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "sdk/sqlite/SqliteStatement.h"
+
 namespace Sdk {
 
 namespace {
@@ -27,42 +29,11 @@ constexpr const char* kFind =
 constexpr const char* kCount =
     "SELECT COUNT(*) FROM scores WHERE leaderboard = ?1 AND typeof(score) = 'integer'";
 
-// One prepared statement, finalised at scope exit.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (db != nullptr)
-            sqlite3_prepare_v2(db, sql, -1, &m_Statement, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(m_Statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+using Statement = SqliteStatement;
 
-    bool Valid() const { return m_Statement != nullptr; }
-    // The text is copied by SQLite, so views of temporaries are fine.
-    void Bind(int index, std::string_view text) {
-        if (Valid())
-            sqlite3_bind_text(m_Statement, index, text.data(), static_cast<int>(text.size()),
-                              SQLITE_TRANSIENT);
-    }
-    void Bind(int index, int64_t value) {
-        if (Valid())
-            sqlite3_bind_int64(m_Statement, index, value);
-    }
-    int Step() { return Valid() ? sqlite3_step(m_Statement) : SQLITE_MISUSE; }
-    int64_t Integer(int column) const { return sqlite3_column_int64(m_Statement, column); }
-    std::string Text(int column) const {
-        const auto* bytes = sqlite3_column_text(m_Statement, column);
-        if (bytes == nullptr)
-            return {};
-        return {reinterpret_cast<const char*>(bytes),
-                static_cast<size_t>(sqlite3_column_bytes(m_Statement, column))};
-    }
-    LeaderboardEntry Entry() const { return {static_cast<int>(Integer(0)), Text(1), Integer(2)}; }
-
-private:
-    sqlite3_stmt* m_Statement = nullptr;
-};
+LeaderboardEntry ReadEntry(const Statement& statement) {
+    return {static_cast<int>(statement.Integer(0)), statement.Text(1), statement.Integer(2)};
+}
 
 }  // namespace
 
@@ -134,7 +105,7 @@ std::vector<LeaderboardEntry> LeaderboardStore::Top(std::string_view leaderboard
     statement.Bind(1, leaderboardId);
     statement.Bind(2, static_cast<int64_t>(count));
     while (statement.Step() == SQLITE_ROW)
-        entries.push_back(statement.Entry());
+        entries.push_back(ReadEntry(statement));
     return entries;
 }
 
@@ -145,7 +116,7 @@ std::optional<LeaderboardEntry> LeaderboardStore::Find(std::string_view leaderbo
     statement.Bind(2, player);
     if (statement.Step() != SQLITE_ROW)
         return std::nullopt;
-    return statement.Entry();
+    return ReadEntry(statement);
 }
 
 int LeaderboardStore::PlayerCount(std::string_view leaderboardId) const {

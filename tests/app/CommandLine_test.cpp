@@ -38,6 +38,19 @@ TEST(CommandLine, PrefsSubcommandTakesTheRest) {
     EXPECT_EQ(o.prefsArgs, (std::vector<std::string>{"set", "k", "--int", "1"}));
 }
 
+TEST(CommandLine, RemoteConfigNotificationAndClockOptions) {
+    const auto o = std::get<CommandLineOptions>(
+        Parse({"--remote-config", "server.json", "--remote-latency", "2.5", "--from-notification",
+               "4", "--now", "2026-05-05 10:00:00"}));
+    EXPECT_EQ(o.remoteConfig, "server.json");
+    EXPECT_DOUBLE_EQ(o.remoteLatency.value(), 2.5);
+    EXPECT_EQ(o.fromNotification, 4);
+    EXPECT_EQ(o.now, Engine::MakeLocalTime(2026, 5, 5, 10));
+    const auto listing = std::get<CommandLineOptions>(
+        Parse({"--data-dir", "d", "--now", "2026-05-05T10:00:00", "notifications"}));
+    EXPECT_TRUE(listing.notificationsCommand);
+}
+
 TEST(CommandLine, BadOptionsAreNamed) {
     struct Case {
         std::vector<std::string> args;
@@ -59,6 +72,14 @@ TEST(CommandLine, BadOptionsAreNamed) {
         {{"--time-scale", "101"}, "100"},
         {{"--realtime"}, "--headless"},
         {{"--games", "2"}, "--autoplay"},
+        {{"--remote-config", ""}, "--remote-config wants a file"},
+        {{"--remote-latency", "61"}, "--remote-latency"},
+        {{"--remote-latency", "-1"}, "--remote-latency"},
+        {{"--from-notification", "0"}, "notification id"},
+        {{"--from-notification", "first"}, "first"},
+        {{"--now", "2026-02-30 10:00:00"}, "YYYY-MM-DD HH:MM:SS"},
+        {{"--now", "tomorrow"}, "tomorrow"},
+        {{"notifications", "list"}, "notifications takes no arguments"},
     };
     for (const Case& c : cases) {
         auto parsed = Parse(c.args);

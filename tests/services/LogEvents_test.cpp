@@ -36,6 +36,7 @@ protected:
         LogEvents::SetFirebaseReadyCheck([] { return s_FirebaseReady; });
         Sdk::FirebaseAnalytics::Install(&firebase);
         Sdk::FacebookSdk::Install(&facebook);
+        LogEvents::ResetEarlyEvents();
     }
     void TearDown() override {
         LogEvents::SetFirebaseReadyCheck(nullptr);
@@ -78,6 +79,10 @@ TEST_F(LogEventsTest, EachEventReachesOnlyTheServicesThatAreReady) {
         {true, false, true, false},
         {true, true, true, true},
     };
+    // After start-up: both services have been ready once, so nothing is held for them.
+    s_FirebaseReady = true;
+    facebook.SetInitialized(true);
+    LogEvents::FlushEarlyEvents();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "firebase ready " << c.firebaseReady
                                         << ", facebook initialised " << c.facebookInitialized);
@@ -95,13 +100,33 @@ TEST_F(LogEventsTest, EachEventReachesOnlyTheServicesThatAreReady) {
     }
 }
 
-TEST_F(LogEventsTest, EventsBeforeReadinessAreDroppedNotQueued) {
-    LogEvents::Log("Open_app");
-    s_FirebaseReady = true;
+TEST_F(LogEventsTest, EventsBeforeAServiceFirstBecomesReadyReachItThenLaterOnesAreDropped) {
+    LogEvents::Log("Open_app");  // the launch: neither service is ready yet
     facebook.SetInitialized(true);
-    LogEvents::Log("show_popup_game_over");
-    EXPECT_THAT(Names(firebase.Recorder()), ElementsAre("show_popup_game_over"));
-    EXPECT_THAT(Names(facebook.Recorder()), ElementsAre("show_popup_game_over"));
+    LogEvents::FlushEarlyEvents();  // the Facebook SDK reports its initialisation
+    EXPECT_THAT(Names(facebook.Recorder()), ElementsAre("Open_app"));
+    EXPECT_THAT(firebase.Recorder().Events(), IsEmpty());
+
+    s_FirebaseReady = true;  // ready, but nobody flushed: the next event sends the held one first
+    LogEvents::Log("Button_pause");
+    EXPECT_THAT(Names(firebase.Recorder()), ElementsAre("Open_app", "Button_pause"));
+    EXPECT_THAT(Names(facebook.Recorder()), ElementsAre("Open_app", "Button_pause"));
+
+    // Once ready, a service that is not ready at the moment of an event misses it for good.
+    s_FirebaseReady = false;
+    LogEvents::Log("No_Quit");
+    s_FirebaseReady = true;
+    LogEvents::FlushEarlyEvents();
+    EXPECT_THAT(Names(firebase.Recorder()), ElementsAre("Open_app", "Button_pause"));
+}
+
+TEST_F(LogEventsTest, OnlyABoundedFewEventsAreHeldBeforeReadiness) {
+    for (int i = 0; i < 3 * static_cast<int>(LogEvents::kMaxEarlyEvents); ++i)
+        LogEvents::Log("event_" + std::to_string(i));
+    s_FirebaseReady = true;
+    LogEvents::FlushEarlyEvents();
+    ASSERT_EQ(firebase.Recorder().Events().size(), LogEvents::kMaxEarlyEvents);
+    EXPECT_EQ(firebase.Recorder().Events().front().name, "event_0") << "the earliest are kept";
 }
 
 TEST_F(LogEventsTest, TheDefaultReadinessIsFalseWithoutAGameManager) {

@@ -1,0 +1,216 @@
+#include "ads/Admob.h"
+
+#include <string>
+
+#include "ads/AdManager.h"
+#include "foundation/Logger.h"
+
+namespace Tessel {
+
+namespace {
+using namespace Sdk::AdMob;
+
+void Call(const IAdController::LoadCallback& callback, bool loaded) {
+    if (callback)
+        callback(loaded);
+}
+}  // namespace
+
+Admob::~Admob() {
+    Dispose();
+}
+
+void Admob::Log(std::string_view text) const {
+    Logger::d({m_Settings.provider, text});
+}
+
+void Admob::Init(AdManager* manager, const AdSettingByProvider& settings) {
+    m_Manager = manager;
+    m_Settings = settings;
+    Log("Is Initializing!");
+    Initialize([] {});
+}
+
+// --- banner -------------------------------------------------------------------------------------
+
+void Admob::RequestBanner(LoadCallback onBannerLoaded) {
+    Log("requesting banner!");
+    m_OnBannerLoaded = std::move(onBannerLoaded);
+    if (IsBannerLoaded()) {
+        Call(m_OnBannerLoaded, true);
+        return;
+    }
+    m_BannerLoaded = false;
+    if (m_BannerView != nullptr)
+        m_BannerView->Destroy();
+    m_BannerView = std::make_unique<BannerView>(
+        m_Settings.bannerId,
+        AdSize::AnchoredAdaptiveBannerForCurrentOrientation(AdSize::kFullWidth),
+        AdPosition::Bottom);
+    SubscribeBanner();
+    m_BannerView->LoadAd(AdRequest::Default());
+}
+
+void Admob::SubscribeBanner() {
+    BannerView& view = *m_BannerView;
+    view.OnAdLoaded.Add([this] {
+        Log("Banner HandleAdLoaded event received");
+        m_BannerLoaded = true;
+        Call(m_OnBannerLoaded, true);
+    });
+    view.OnAdFailedToLoad.Add([this](const std::string& message) {
+        Log("Banner HandleFailedToReceiveAd event received with message: " + message);
+        m_BannerLoaded = false;
+        Call(m_OnBannerLoaded, false);
+    });
+    view.OnAdOpening.Add([this] { Log("HandleAdOpened event received"); });
+    view.OnAdClosed.Add([this] {
+        Log("HandleAdClosed event received");
+        // The view goes; the adapter keeps its reference and loaded flag as they were.
+        if (m_BannerView != nullptr)
+            m_BannerView->Destroy();
+    });
+    view.OnAdLeavingApplication.Add([this] {
+        Log("HandleAdLeftApplication event received");
+        m_Manager->HandleOnAdsClicked();
+    });
+}
+
+bool Admob::IsBannerLoaded() {
+    // A view destroyed by its closed event cannot show again: it counts as not loaded.
+    return m_BannerLoaded && m_BannerView != nullptr && !m_BannerView->IsDestroyed();
+}
+
+void Admob::ShowBanner() {
+    if (m_BannerView != nullptr)
+        m_BannerView->Show();
+}
+
+void Admob::HideBanner() {
+    if (m_BannerView != nullptr)
+        m_BannerView->Hide();
+}
+
+// --- interstitial -------------------------------------------------------------------------------
+
+void Admob::RequestInterstitial(LoadCallback onInterstitialLoaded) {
+    Log("requesting interstitial!");
+    m_OnInterstitialLoaded = std::move(onInterstitialLoaded);
+    if (m_Interstitial != nullptr && m_Interstitial->IsLoaded()) {
+        Call(m_OnInterstitialLoaded, true);
+        return;
+    }
+    if (m_Interstitial != nullptr) {
+        m_Interstitial->Destroy();
+        m_Interstitial.reset();
+    }
+    m_Interstitial = std::make_unique<InterstitialAd>(m_Settings.interstitialId);
+    SubscribeInterstitial();
+    m_Interstitial->LoadAd(AdRequest::Default());
+}
+
+void Admob::SubscribeInterstitial() {
+    InterstitialAd& ad = *m_Interstitial;
+    ad.OnAdLoaded.Add([this] {
+        Log("Interstitial HandleAdLoaded event received");
+        Call(m_OnInterstitialLoaded, true);
+    });
+    ad.OnAdFailedToLoad.Add([this](const std::string& message) {
+        Log("Interstitial HandleFailedToReceiveAd event received with message: " + message);
+        Call(m_OnInterstitialLoaded, false);
+    });
+    ad.OnAdOpening.Add([this] { Log("Interstitial HandleAdOpened event received"); });
+    ad.OnAdClosed.Add([this] {
+        Log("Interstitial HandleAdClosed event received");
+        m_Manager->HandleOnClosedInterstitial();
+    });
+    ad.OnAdLeavingApplication.Add([this] {
+        Log("Interstitial HandleAdLeftApplication event received");
+        m_Manager->HandleOnAdsClicked();
+    });
+}
+
+bool Admob::IsInterstitialLoaded() {
+    return m_Interstitial != nullptr && m_Interstitial->IsLoaded();
+}
+
+void Admob::ShowInterstitial() {
+    Log("Show Interstitial!");
+    if (m_Interstitial != nullptr)
+        m_Interstitial->Show();
+}
+
+// --- rewarded video -----------------------------------------------------------------------------
+
+void Admob::RequestRewardedVideo(LoadCallback onLoaded) {
+    Log("requesting rewarded video!");
+    m_OnVideoRewardedLoaded = std::move(onLoaded);
+    if (m_RewardedVideo == nullptr) {
+        m_RewardedVideo = &RewardBasedVideoAd::Instance();
+        SubscribeRewardedVideo();
+    }
+    if (!m_RewardedVideo->IsLoaded()) {
+        m_HasRewarded = false;
+        m_RewardedVideo->LoadAd(AdRequest::Default(), m_Settings.rewardedVideoId);
+    } else {
+        Call(m_OnVideoRewardedLoaded, true);
+    }
+}
+
+void Admob::SubscribeRewardedVideo() {
+    RewardBasedVideoAd& video = *m_RewardedVideo;
+    m_RewardedHandlers = {
+        video.OnAdLoaded.Add([this] {
+            Log("HandleRewardBasedVideoLoaded event received");
+            Call(m_OnVideoRewardedLoaded, true);
+        }),
+        video.OnAdFailedToLoad.Add([this](const std::string& message) {
+            Log("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
+            Call(m_OnVideoRewardedLoaded, false);
+        }),
+        video.OnAdOpening.Add([this] { Log("HandleRewardBasedVideoOpened event received"); }),
+        video.OnAdStarted.Add([this] { Log("HandleRewardBasedVideoStarted event received"); }),
+        video.OnAdRewarded.Add([this](const Reward& reward) {
+            m_HasRewarded = true;
+            m_Manager->SetWatchRewardedVideoState(WatchRewardedVideoState::SUCCEED);
+            Log("HandleRewardBasedVideoRewarded event received for " +
+                fmt::format("{}", reward.amount) + " " + reward.type);
+        }),
+        video.OnAdClosed.Add([this] {
+            Log("HandleRewardBasedVideoClosed event received");
+            if (!m_HasRewarded)
+                m_Manager->SetWatchRewardedVideoState(WatchRewardedVideoState::SKIP);
+        }),
+        video.OnAdLeavingApplication.Add(
+            [this] { Log("HandleRewardBasedVideoLeftApplication event received"); }),
+    };
+}
+
+bool Admob::IsRewardedVideoLoaded() {
+    return m_RewardedVideo != nullptr && m_RewardedVideo->IsLoaded();
+}
+
+void Admob::ShowRewardedVideo() {
+    Log("Show Rewarded Video!");
+    if (m_RewardedVideo != nullptr)
+        m_RewardedVideo->Show();
+}
+
+void Admob::Dispose() {
+    if (m_RewardedVideo != nullptr) {
+        RewardBasedVideoAd& video = *m_RewardedVideo;
+        video.OnAdLoaded.Remove(m_RewardedHandlers[0]);
+        video.OnAdFailedToLoad.Remove(m_RewardedHandlers[1]);
+        video.OnAdOpening.Remove(m_RewardedHandlers[2]);
+        video.OnAdStarted.Remove(m_RewardedHandlers[3]);
+        video.OnAdRewarded.Remove(m_RewardedHandlers[4]);
+        video.OnAdClosed.Remove(m_RewardedHandlers[5]);
+        video.OnAdLeavingApplication.Remove(m_RewardedHandlers[6]);
+        m_RewardedVideo = nullptr;
+    }
+    m_OnBannerLoaded = nullptr;
+    m_OnInterstitialLoaded = nullptr;
+    m_OnVideoRewardedLoaded = nullptr;
+}
+
+}  // namespace Tessel

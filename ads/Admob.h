@@ -1,0 +1,58 @@
+#pragma once
+// The Google AdMob adapter: banner views, interstitials and the SDK's shared rewarded-video
+// object, each loaded explicitly. It is the one adapter that reports an interstitial's close
+// itself (the manager's onClosedInterstitial), and it writes the rewarded outcome straight into
+// the manager. Leaving the app from a banner or interstitial counts as a click.
+
+#include <memory>
+
+#include "ads/IAdController.h"
+#include "engine/core/Event.h"
+#include "sdk/ads/AdmobSdk.h"
+
+namespace Tessel {
+
+class Admob : public IAdController {
+public:
+    Admob() = default;
+    ~Admob() override;
+
+    void Init(AdManager* manager, const AdSettingByProvider& settings) override;
+    void RequestBanner(LoadCallback onBannerLoaded) override;
+    bool IsBannerLoaded() override;
+    void ShowBanner() override;
+    void HideBanner() override;
+    void RequestInterstitial(LoadCallback onInterstitialLoaded) override;
+    bool IsInterstitialLoaded() override;
+    void ShowInterstitial() override;
+    void RequestRewardedVideo(LoadCallback onLoaded) override;
+    bool IsRewardedVideoLoaded() override;
+    void ShowRewardedVideo() override;
+    void OnApplicationPause(bool) override {}
+    void Dispose() override;
+
+    // What the adapter holds, for tests.
+    Sdk::AdMob::BannerView* bannerView() const { return m_BannerView.get(); }
+    Sdk::AdMob::InterstitialAd* interstitial() const { return m_Interstitial.get(); }
+
+private:
+    void Log(std::string_view text) const;
+    void SubscribeBanner();
+    void SubscribeInterstitial();
+    void SubscribeRewardedVideo();
+
+    std::unique_ptr<Sdk::AdMob::BannerView> m_BannerView;
+    std::unique_ptr<Sdk::AdMob::InterstitialAd> m_Interstitial;
+    Sdk::AdMob::RewardBasedVideoAd* m_RewardedVideo = nullptr;
+    bool m_BannerLoaded = false;
+    bool m_HasRewarded = false;
+    LoadCallback m_OnBannerLoaded;
+    LoadCallback m_OnInterstitialLoaded;
+    LoadCallback m_OnVideoRewardedLoaded;
+    AdManager* m_Manager = nullptr;
+    AdSettingByProvider m_Settings;
+    // The handlers on the shared rewarded-video object, to take off at Dispose.
+    std::array<Engine::Event<>::Id, 7> m_RewardedHandlers{};
+};
+
+}  // namespace Tessel

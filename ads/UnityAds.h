@@ -1,0 +1,52 @@
+#pragma once
+// The Unity Ads adapter. It never asks the SDK to load: the SDK readies its placements itself
+// after initialisation and says so through its ready event, to which the adapter listens. So a
+// request answers at once with whether the kind's placement is ready, and later through the
+// ready event. Clicks are not reported; a rewarded outcome is the finish result of the rewarded
+// placement.
+
+#include <string_view>
+
+#include "ads/IAdController.h"
+#include "sdk/ads/UnityAdsSdk.h"
+
+namespace Tessel {
+
+class UnityAds : public IAdController, public Sdk::UnityAds::IUnityAdsListener {
+public:
+    UnityAds() = default;
+    ~UnityAds() override;
+
+    void Init(AdManager* manager, const AdSettingByProvider& settings) override;
+    void RequestBanner(LoadCallback onLoaded) override;
+    bool IsBannerLoaded() override;
+    void ShowBanner() override;
+    void HideBanner() override;
+    void RequestInterstitial(LoadCallback onLoaded) override;
+    bool IsInterstitialLoaded() override;
+    void ShowInterstitial() override;
+    void RequestRewardedVideo(LoadCallback onLoaded) override;
+    bool IsRewardedVideoLoaded() override;
+    void ShowRewardedVideo() override;
+    void OnApplicationPause(bool) override {}
+    void Dispose() override;
+
+    // --- the SDK's listener ---------------------------------------------------------------------
+    void OnUnityAdsReady(const std::string& placementId) override;
+    void OnUnityAdsDidError(const std::string&) override {}
+    void OnUnityAdsDidStart(const std::string&) override {}
+    void OnUnityAdsDidFinish(const std::string& placementId,
+                             Sdk::UnityAds::ShowResult result) override;
+
+private:
+    void Log(std::string_view text) const;
+
+    AdSettingByProvider m_Settings;
+    LoadCallback m_OnBannerLoaded;
+    LoadCallback m_OnInterstitialLoaded;
+    LoadCallback m_OnVideoRewardedLoaded;
+    AdManager* m_Manager = nullptr;
+    bool m_Listening = false;
+};
+
+}  // namespace Tessel

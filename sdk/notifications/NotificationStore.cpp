@@ -1,0 +1,299 @@
+#include "sdk/notifications/NotificationStore.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include "sdk/sqlite/SqliteStatement.h"
+
+namespace Sdk {
+
+namespace {
+
+constexpr const char* kCreateChannels =
+    "CREATE TABLE IF NOT EXISTS channels (id TEXT PRIMARY KEY, name TEXT NOT NULL, "
+    "description TEXT NOT NULL, importance INTEGER NOT NULL, can_bypass_dnd INTEGER NOT NULL, "
+    "can_show_badge INTEGER NOT NULL, enable_lights INTEGER NOT NULL, "
+    "enable_vibration INTEGER NOT NULL, vibration_pattern TEXT NOT NULL, "
+    "lock_screen_visibility INTEGER NOT NULL)";
+constexpr const char* kCreateNotifications =
+    "CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "channel TEXT NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, small_icon TEXT NOT NULL, "
+    "large_icon TEXT NOT NULL, fire_time TEXT NOT NULL, color TEXT, group_key TEXT NOT NULL, "
+    "repeat_interval_s INTEGER, auto_cancel INTEGER NOT NULL, number INTEGER NOT NULL, "
+    "sort_key TEXT NOT NULL, intent_data TEXT NOT NULL)";
+// Fail on tables of another shape, which the store then leaves alone.
+constexpr const char* kCheckChannels =
+    "SELECT id, name, description, importance, can_bypass_dnd, can_show_badge, enable_lights, "
+    "enable_vibration, vibration_pattern, lock_screen_visibility FROM channels LIMIT 0";
+constexpr const char* kNotificationColumns =
+    "id, channel, title, body, small_icon, large_icon, fire_time, color, group_key, "
+    "repeat_interval_s, auto_cancel, number, sort_key, intent_data";
+
+constexpr const char* kPutChannel =
+    "INSERT OR REPLACE INTO channels (id, name, description, importance, can_bypass_dnd, "
+    "can_show_badge, enable_lights, enable_vibration, vibration_pattern, "
+    "lock_screen_visibility) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+constexpr const char* kChannels =
+    "SELECT id, name, description, importance, can_bypass_dnd, can_show_badge, enable_lights, "
+    "enable_vibration, vibration_pattern, lock_screen_visibility FROM channels ORDER BY id";
+constexpr const char* kAdd =
+    "INSERT INTO notifications (channel, title, body, small_icon, large_icon, fire_time, color, "
+    "group_key, repeat_interval_s, auto_cancel, number, sort_key, intent_data) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
+constexpr const char* kRemoveDisplayed = "DELETE FROM notifications WHERE fire_time <= ?1";
+constexpr const char* kRemoveScheduled = "DELETE FROM notifications WHERE fire_time > ?1";
+
+std::string FormatColor(const NotificationColor& c) {
+    return fmt::format("#{:02X}{:02X}{:02X}{:02X}", c.r, c.g, c.b, c.a);
+}
+
+std::optional<NotificationColor> ParseColor(const std::string& text) {
+    if (text.size() != 9 || text[0] != '#')
+        return std::nullopt;
+    uint8_t parts[4];
+    for (int i = 0; i < 4; ++i) {
+        const char* begin = text.data() + 1 + 2 * i;
+        if (std::from_chars(begin, begin + 2, parts[i], 16).ptr != begin + 2)
+            return std::nullopt;
+    }
+    return NotificationColor{parts[0], parts[1], parts[2], parts[3]};
+}
+
+std::string FormatPattern(const std::vector<int64_t>& pattern) {
+    std::string text;
+    for (int64_t ms : pattern)
+        text += (text.empty() ? "" : ",") + std::to_string(ms);
+    return text;
+}
+
+std::vector<int64_t> ParsePattern(const std::string& text) {
+    std::vector<int64_t> pattern;
+    const char* at = text.data();
+    const char* end = at + text.size();
+    while (at < end) {
+        int64_t ms = 0;
+        const auto [next, ec] = std::from_chars(at, end, ms);
+        if (ec != std::errc())
+            return {};
+        pattern.push_back(ms);
+        at = next < end && *next == ',' ? next + 1 : next;
+        if (next == at && next < end)
+            return {};
+    }
+    return pattern;
+}
+
+std::optional<StoredNotification> ReadNotification(const SqliteStatement& row) {
+    const std::optional<Engine::LocalTime> fireTime = Engine::ParseLocalTime(row.Text(6));
+    if (!fireTime)
+        return std::nullopt;
+    StoredNotification stored;
+    stored.id = row.Integer(0);
+    stored.channel = row.Text(1);
+    DeviceNotification& n = stored.notification;
+    n.title = row.Text(2);
+    n.text = row.Text(3);
+    n.smallIcon = row.Text(4);
+    n.largeIcon = row.Text(5);
+    n.fireTime = *fireTime;
+    if (!row.IsNull(7))
+        n.color = ParseColor(row.Text(7));
+    n.group = row.Text(8);
+    if (!row.IsNull(9))
+        n.repeatIntervalSeconds = row.Integer(9);
+    n.shouldAutoCancel = row.Integer(10) != 0;
+    n.number = static_cast<int>(row.Integer(11));
+    n.sortKey = row.Text(12);
+    n.intentData = row.Text(13);
+    return stored;
+}
+
+}  // namespace
+
+const char* ImportanceName(Importance importance) {
+    switch (importance) {
+        case Importance::None:
+            return "none";
+        case Importance::Low:
+            return "low";
+        case Importance::Default:
+            return "default";
+        case Importance::High:
+            return "high";
+    }
+    return "unknown";
+}
+
+const char* LockScreenVisibilityName(LockScreenVisibility visibility) {
+    switch (visibility) {
+        case LockScreenVisibility::Secret:
+            return "secret";
+        case LockScreenVisibility::Private:
+            return "private";
+        case LockScreenVisibility::Public:
+            return "public";
+    }
+    return "unknown";
+}
+
+NotificationStore::~NotificationStore() {
+    Close();
+}
+
+bool NotificationStore::Open(const std::string& path) {
+    Close();
+    m_Path = path;
+    m_OpenError.clear();
+    m_InMemory = path.empty();
+    if (!path.empty()) {
+        sqlite3* db = nullptr;
+        const int rc =
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        std::string error;
+        if (rc == SQLITE_OK && Prepare(db, error)) {
+            m_Db = db;
+            return true;
+        }
+        m_OpenError = error.empty() ? sqlite3_errstr(rc) : error;
+        sqlite3_close(db);
+        m_InMemory = true;
+    }
+    sqlite3* memory = nullptr;
+    std::string error;
+    if (sqlite3_open(":memory:", &memory) == SQLITE_OK && Prepare(memory, error)) {
+        m_Db = memory;
+    } else {
+        sqlite3_close(memory);
+    }
+    return path.empty() && m_Db != nullptr;
+}
+
+bool NotificationStore::Prepare(sqlite3* db, std::string& error) {
+    sqlite3_busy_timeout(db, 200);
+    const std::string checkNotifications =
+        fmt::format("SELECT {} FROM notifications LIMIT 0", kNotificationColumns);
+    // One transaction: a file holding one of the tables in another shape gets neither.
+    auto run = [db, &error](const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+            return true;
+        error = message != nullptr ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        return false;
+    };
+    if (!run("BEGIN IMMEDIATE"))
+        return false;
+    for (const char* sql :
+         {kCreateChannels, kCreateNotifications, kCheckChannels, checkNotifications.c_str()}) {
+        if (!run(sql)) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    return run("COMMIT");
+}
+
+void NotificationStore::Close() {
+    sqlite3_close(m_Db);
+    m_Db = nullptr;
+}
+
+bool NotificationStore::PutChannel(const NotificationChannel& channel) {
+    SqliteStatement statement(m_Db, kPutChannel);
+    statement.Bind(1, channel.id);
+    statement.Bind(2, channel.name);
+    statement.Bind(3, channel.description);
+    statement.Bind(4, static_cast<int64_t>(channel.importance));
+    statement.Bind(5, int64_t{channel.canBypassDnd});
+    statement.Bind(6, int64_t{channel.canShowBadge});
+    statement.Bind(7, int64_t{channel.enableLights});
+    statement.Bind(8, int64_t{channel.enableVibration});
+    statement.Bind(9, FormatPattern(channel.vibrationPattern));
+    statement.Bind(10, static_cast<int64_t>(channel.lockScreenVisibility));
+    return statement.Step() == SQLITE_DONE;
+}
+
+std::vector<NotificationChannel> NotificationStore::Channels() const {
+    std::vector<NotificationChannel> channels;
+    SqliteStatement row(m_Db, kChannels);
+    while (row.Step() == SQLITE_ROW) {
+        NotificationChannel channel;
+        channel.id = row.Text(0);
+        channel.name = row.Text(1);
+        channel.description = row.Text(2);
+        channel.importance = static_cast<Importance>(row.Integer(3));
+        channel.canBypassDnd = row.Integer(4) != 0;
+        channel.canShowBadge = row.Integer(5) != 0;
+        channel.enableLights = row.Integer(6) != 0;
+        channel.enableVibration = row.Integer(7) != 0;
+        channel.vibrationPattern = ParsePattern(row.Text(8));
+        channel.lockScreenVisibility = static_cast<LockScreenVisibility>(row.Integer(9));
+        channels.push_back(std::move(channel));
+    }
+    return channels;
+}
+
+int64_t NotificationStore::Add(const DeviceNotification& n, std::string_view channel) {
+    SqliteStatement statement(m_Db, kAdd);
+    statement.Bind(1, channel);
+    statement.Bind(2, n.title);
+    statement.Bind(3, n.text);
+    statement.Bind(4, n.smallIcon);
+    statement.Bind(5, n.largeIcon);
+    statement.Bind(6, Engine::FormatLocalTime(n.fireTime));
+    if (n.color)
+        statement.Bind(7, FormatColor(*n.color));
+    else
+        statement.BindNull(7);
+    statement.Bind(8, n.group);
+    if (n.repeatIntervalSeconds)
+        statement.Bind(9, *n.repeatIntervalSeconds);
+    else
+        statement.BindNull(9);
+    statement.Bind(10, int64_t{n.shouldAutoCancel});
+    statement.Bind(11, int64_t{n.number});
+    statement.Bind(12, n.sortKey);
+    statement.Bind(13, n.intentData);
+    if (statement.Step() != SQLITE_DONE)
+        return 0;
+    return sqlite3_last_insert_rowid(m_Db);
+}
+
+std::optional<StoredNotification> NotificationStore::Find(int64_t id) const {
+    const std::string sql =
+        fmt::format("SELECT {} FROM notifications WHERE id = ?1", kNotificationColumns);
+    SqliteStatement row(m_Db, sql.c_str());
+    row.Bind(1, id);
+    if (row.Step() != SQLITE_ROW)
+        return std::nullopt;
+    return ReadNotification(row);
+}
+
+std::vector<StoredNotification> NotificationStore::Notifications() const {
+    const std::string sql =
+        fmt::format("SELECT {} FROM notifications ORDER BY fire_time, id", kNotificationColumns);
+    std::vector<StoredNotification> notifications;
+    SqliteStatement row(m_Db, sql.c_str());
+    while (row.Step() == SQLITE_ROW) {
+        if (std::optional<StoredNotification> stored = ReadNotification(row))
+            notifications.push_back(std::move(*stored));
+    }
+    return notifications;
+}
+
+int NotificationStore::RemoveDisplayed(Engine::LocalTime now) {
+    SqliteStatement statement(m_Db, kRemoveDisplayed);
+    statement.Bind(1, Engine::FormatLocalTime(now));
+    return statement.Step() == SQLITE_DONE ? sqlite3_changes(m_Db) : 0;
+}
+
+int NotificationStore::RemoveScheduled(Engine::LocalTime now) {
+    SqliteStatement statement(m_Db, kRemoveScheduled);
+    statement.Bind(1, Engine::FormatLocalTime(now));
+    return statement.Step() == SQLITE_DONE ? sqlite3_changes(m_Db) : 0;
+}
+
+}  // namespace Sdk

@@ -1,0 +1,56 @@
+#pragma once
+// One prepared SQLite statement, finalised at scope exit. Values are always bound as parameters,
+// never pasted into the SQL, so any text is stored and read back as it is. A statement that did
+// not prepare (no database, bad SQL) binds nothing and steps to SQLITE_MISUSE.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <sqlite3.h>
+
+namespace Sdk {
+
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, const char* sql) {
+        if (db != nullptr)
+            sqlite3_prepare_v2(db, sql, -1, &m_Statement, nullptr);
+    }
+    ~SqliteStatement() { sqlite3_finalize(m_Statement); }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    bool Valid() const { return m_Statement != nullptr; }
+    // The text is copied by SQLite, so views of temporaries are fine.
+    void Bind(int index, std::string_view text) {
+        if (Valid())
+            sqlite3_bind_text(m_Statement, index, text.data(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
+    }
+    void Bind(int index, int64_t value) {
+        if (Valid())
+            sqlite3_bind_int64(m_Statement, index, value);
+    }
+    void BindNull(int index) {
+        if (Valid())
+            sqlite3_bind_null(m_Statement, index);
+    }
+    int Step() { return Valid() ? sqlite3_step(m_Statement) : SQLITE_MISUSE; }
+    int64_t Integer(int column) const { return sqlite3_column_int64(m_Statement, column); }
+    bool IsNull(int column) const {
+        return sqlite3_column_type(m_Statement, column) == SQLITE_NULL;
+    }
+    std::string Text(int column) const {
+        const auto* bytes = sqlite3_column_text(m_Statement, column);
+        if (bytes == nullptr)
+            return {};
+        return {reinterpret_cast<const char*>(bytes),
+                static_cast<size_t>(sqlite3_column_bytes(m_Statement, column))};
+    }
+
+private:
+    sqlite3_stmt* m_Statement = nullptr;
+};
+
+}  // namespace Sdk

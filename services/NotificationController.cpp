@@ -1,0 +1,126 @@
+#include "services/NotificationController.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "engine/routine/Waits.h"
+#include "foundation/Consts.h"
+#include "foundation/Logger.h"
+#include "foundation/SettingsText.h"
+#include "services/LogEvents.h"
+
+namespace Tessel {
+
+Sdk::NotificationChannel NotificationController::Channel() {
+    Sdk::NotificationChannel channel;
+    channel.id = CHANNEL_ID;
+    channel.name = "Tessel Channel";
+    channel.description = "Generic notifications";
+    channel.importance = Sdk::Importance::High;
+    channel.canBypassDnd = false;
+    channel.canShowBadge = true;
+    channel.enableLights = true;
+    channel.enableVibration = true;
+    channel.vibrationPattern = {};  // the device's default
+    channel.lockScreenVisibility = Sdk::LockScreenVisibility::Private;
+    return channel;
+}
+
+void NotificationController::Start() {
+    FetchRemoteNotificationContents();
+    FetchRemoteNotificationTime();
+}
+
+void NotificationController::Release() {
+    m_Contents.clear();
+    m_Times.clear();
+}
+
+void NotificationController::FetchRemoteNotificationContents() {
+    const std::string text =
+        LoadSettingsText(Consts::PREFS_NOTIFICATION_CONTENTS, CONTENTS_RESOURCE);
+    if (!text.empty())
+        ReadNotificationContents(text, m_Contents);
+}
+
+void NotificationController::FetchRemoteNotificationTime() {
+    const std::string text = LoadSettingsText(Consts::PREFS_NOTIFICATION_TIMES, TIMES_RESOURCE);
+    if (!text.empty())
+        ReadNotificationTimes(text, kDefaultTime, m_Times);
+}
+
+void NotificationController::SetupNotificationsWithDelay(float delay) {
+    StartRoutine(DoSetupNotificationWithDelay(delay));
+}
+
+Engine::Routine NotificationController::DoSetupNotificationWithDelay(float delay) {
+    co_await Engine::WaitSeconds(delay);
+    Sdk::DeviceNotifications& device = Sdk::DeviceNotifications::Get();
+    device.RegisterChannel(Channel());
+    if (device.GetLastNotificationIntent())
+        StartRoutine(TrackOpenAppFromNotification());
+    device.CancelAllDisplayedNotifications();
+    device.CancelAllScheduledNotifications();
+    co_await Engine::WaitSeconds(1.f);
+    SetupNotifications();
+}
+
+void NotificationController::SetupNotifications() {
+    if (m_Contents.empty() || m_Times.empty())
+        return;
+    Engine::World& world = GetWorld();
+    for (const NotificationTime& entry : m_Times) {
+        const int pick = world.GetRandom().Range(0, static_cast<int>(m_Contents.size()));
+        const NotificationContent& content = m_Contents[static_cast<size_t>(pick)];
+        const auto today = std::chrono::floor<std::chrono::days>(world.GetLocalClock().Now());
+        const Engine::LocalTime fireTime = today + std::chrono::days{entry.day} + entry.time;
+        Logger::d("Send notification: Id: " + std::to_string(content.id) +
+                  " on time: " + FormatLogTime(fireTime));
+        SendNotification(content.title, content.message, fireTime, 0, false, CHANNEL_ID,
+                         content.iconId, LARGE_ICON_ID);
+    }
+}
+
+void NotificationController::SendNotification(std::string_view title, std::string_view body,
+                                              Engine::LocalTime deliveryTime, int badgeNumber,
+                                              bool reschedule, std::string_view channelId,
+                                              std::string_view smallIcon,
+                                              std::string_view largeIcon) {
+    (void)badgeNumber;
+    (void)reschedule;
+    const std::string_view channel = channelId.empty() ? std::string_view(CHANNEL_ID) : channelId;
+    Sdk::DeviceNotification notification;
+    notification.title = title;
+    notification.text = body;
+    notification.smallIcon = smallIcon;
+    notification.largeIcon = largeIcon;
+    notification.fireTime = deliveryTime;
+    notification.color = kColor;
+    notification.group = channel;
+    Sdk::DeviceNotifications::Get().SendNotification(notification, channel);
+}
+
+Engine::Routine NotificationController::TrackOpenAppFromNotification() {
+    co_await Engine::WaitUntil([] { return LogEvents::IsFirebaseReady(); });
+    LogEvents::Log("open_app_from_notification");
+    Logger::d("Open app from notification!!!");
+}
+
+std::string NotificationController::FormatLogTime(Engine::LocalTime time) {
+    using namespace std::chrono;
+    static constexpr std::array<const char*, 7> kDays = {"Sun", "Mon", "Tue", "Wed",
+                                                         "Thu", "Fri", "Sat"};
+    static constexpr std::array<const char*, 12> kMonths = {
+        "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const local_days date = floor<days>(time);
+    const year_month_day ymd{date};
+    const hh_mm_ss clock{time - date};
+    return fmt::format("{}, {:02} {} {:03} {:02}:{:02}:{:02} GMT",
+                       kDays[weekday{date}.c_encoding()], static_cast<unsigned>(ymd.day()),
+                       kMonths[static_cast<unsigned>(ymd.month()) - 1],
+                       static_cast<int>(ymd.year()), clock.hours().count(), clock.minutes().count(),
+                       clock.seconds().count());
+}
+
+}  // namespace Tessel

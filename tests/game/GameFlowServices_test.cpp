@@ -1,0 +1,143 @@
+// The start-up's service steps in the real game: after the Firebase check, the one remote fetch,
+// whose values are stored for the next launch only; the reminder schedule 15 s later; the report
+// of an opening from a notification once Firebase is ready; nothing fetched when the check fails.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/Resources.h"
+#include "sdk/firebase/FirebaseAnalytics.h"
+#include "sdk/firebase/FirebaseApp.h"
+#include "sdk/firebase/RemoteConfigStandIn.h"
+#include "sdk/notifications/DeviceNotificationsStandIn.h"
+#include "services/NotificationController.h"
+#include "services/RemoteConfigure.h"
+#include "tests/support/GameSession.h"
+
+namespace Tessel {
+namespace {
+
+using ::testing::ElementsAre;
+using Testing::GameSession;
+using Testing::TempDir;
+
+// Stand-ins of this test's own for Firebase, Remote Config, the device's notifications and
+// analytics (with the game manager deciding when Firebase is ready).
+class Services {
+public:
+    Services() {
+        Sdk::FirebaseApp::Install(&firebase);
+        Sdk::RemoteConfig::Install(&remote);
+        Sdk::DeviceNotifications::Install(&device);
+        Sdk::FirebaseAnalytics::Install(&analytics);
+        remote.SetLatency(0.5);
+    }
+    ~Services() {
+        Sdk::FirebaseAnalytics::Install(nullptr);
+        Sdk::DeviceNotifications::Install(nullptr);
+        Sdk::RemoteConfig::Install(nullptr);
+        Sdk::FirebaseApp::Install(nullptr);
+    }
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    std::vector<std::string> FireTimes() {
+        std::vector<std::string> times;
+        for (const Sdk::StoredNotification& n : device.Store().Notifications())
+            times.push_back(Engine::FormatLocalTime(n.notification.fireTime));
+        return times;
+    }
+    int Events(const std::string& name) const {
+        int count = 0;
+        for (const Sdk::RecordedEvent& event : analytics.Recorder().Events())
+            count += event.name == name ? 1 : 0;
+        return count;
+    }
+
+    Sdk::FirebaseAppStandIn firebase;
+    Sdk::RemoteConfigStandIn remote;
+    Sdk::DeviceNotificationsStandIn device;
+    Sdk::FirebaseAnalyticsStandIn analytics;
+};
+
+// Plays a launch on `dir` at 10:00 on 5 May 2026 until `seconds` after it reached Playing.
+void Launch(GameSession& game, float seconds) {
+    game.World().GetLocalClock().SetStart(Engine::MakeLocalTime(2026, 5, 5, 10));
+    ASSERT_TRUE(game.StartPlaying());
+    game.RunFrames(static_cast<int>(seconds * 60.f));
+}
+
+TEST(GameFlowServices, ValuesFetchedAtOneLaunchAreUsedFromTheNext) {
+    Services services;
+    Sdk::RemoteConfigServer server;
+    server.values = {{"notification_times", R"({"times":[{"day":2,"time":"09:15:00"}]})"},
+                     {"ad_priority_settings", "remote priorities"}};
+    services.remote.SetServer(server);
+    TempDir dir;
+    {
+        GameSession game(dir.Path());
+        Launch(game, 17.f);
+        EXPECT_EQ(services.remote.FetchCount(), 1);
+        EXPECT_TRUE(RemoteConfigure::Instance()->hasFetched);
+        EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_NOTIFICATION_TIMES, ""),
+                  R"({"times":[{"day":2,"time":"09:15:00"}]})");
+        EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_AD_PRIORITY_SETTINGS, ""),
+                  "remote priorities");
+        EXPECT_TRUE(PrefsUtils::HasKey(Consts::PREFS_NOTIFICATION_CONTENTS));
+        EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_NOTIFICATION_CONTENTS, "?"), "")
+            << "a key the server lacks is stored empty";
+        // This launch scheduled from the lists it read at its start: the built-in times.
+        EXPECT_EQ(services.FireTimes().size(), NotificationController::Instance()->times().size());
+        EXPECT_GT(services.FireTimes().size(), 1u);
+    }
+    {
+        GameSession game(dir.Path());
+        Launch(game, 17.f);
+        EXPECT_THAT(services.FireTimes(), ElementsAre("2026-05-07 09:15:00"));
+        // The emptied contents came back from the built-in text.
+        EXPECT_FALSE(NotificationController::Instance()->contents().empty());
+    }
+}
+
+TEST(GameFlowServices, TheScheduleFollowsFifteenSecondsAfterTheFirebaseStep) {
+    Services services;
+    GameSession game;
+    game.World().GetLocalClock().SetStart(Engine::MakeLocalTime(2026, 5, 5, 10));
+    ASSERT_TRUE(game.RunUntil([&] { return services.firebase.CheckCount() == 1; }));
+    game.RunFrames(15 * 60 - 2);
+    EXPECT_TRUE(services.device.Store().Channels().empty());
+    game.RunFrames(4);
+    EXPECT_EQ(services.device.Store().Channels().size(), 1u) << "registered at 15 s";
+    EXPECT_TRUE(services.FireTimes().empty());
+    game.RunFrames(61);
+    EXPECT_FALSE(services.FireTimes().empty()) << "scheduled one second later";
+}
+
+TEST(GameFlowServices, AFailedFirebaseCheckFetchesNothingAndReportsNoOpening) {
+    struct Case {
+        Sdk::DependencyStatus firebase;
+        int fetches;
+        int openingEvents;
+    };
+    for (const Case& c : {Case{Sdk::DependencyStatus::Available, 1, 1},
+                          Case{Sdk::DependencyStatus::UnavailableMissing, 0, 0}}) {
+        SCOPED_TRACE(Sdk::DependencyStatusName(c.firebase));
+        Services services;
+        services.firebase.SetAnswer(c.firebase);
+        services.remote.SetServer({{{"ad_id_settings", "remote ids"}}, {}, 0});
+        services.device.SetOpenedFrom(
+            Sdk::NotificationIntent{1, "tessel_notification_channel", {}});
+        GameSession game;
+        Launch(game, 17.f);
+        EXPECT_EQ(services.remote.FetchCount(), c.fetches);
+        EXPECT_EQ(PrefsUtils::HasKey(Consts::PREFS_AD_ID_SETTINGS), c.fetches == 1);
+        EXPECT_EQ(services.Events("open_app_from_notification"), c.openingEvents);
+        EXPECT_FALSE(services.FireTimes().empty()) << "reminders do not need Firebase";
+    }
+}
+
+}  // namespace
+}  // namespace Tessel
