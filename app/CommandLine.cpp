@@ -83,6 +83,8 @@ const char* UsageText() {
            "speeds them\n"
            "                      up)\n"
            "  --stats             print frame statistics at exit\n"
+           "  --settled-log FILE  test mode: append each settled moment of the game (what a\n"
+           "                      restart restores) to FILE as a line of JSON before it is saved\n"
            "  --script FILE       play an automation script (commands listed in README)\n"
            "  --autoplay          let the bot play whole games through the touch path\n"
            "  --games N           with --autoplay, how many games (default 1)\n"
@@ -137,7 +139,7 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                    arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale" ||
                    arg == "--script" || arg == "--games" || arg == "--ad-fill" ||
                    arg == "--remote-config" || arg == "--remote-latency" ||
-                   arg == "--from-notification" || arg == "--now") {
+                   arg == "--from-notification" || arg == "--now" || arg == "--settled-log") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -180,6 +182,10 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 if (value->empty())
                     return CommandLineError{"--screenshot wants a file name"};
                 options.screenshot = *value;
+            } else if (arg == "--settled-log") {
+                if (value->empty())
+                    return CommandLineError{"--settled-log wants a file name"};
+                options.settledLog = *value;
             } else if (arg == "--script") {
                 if (value->empty())
                     return CommandLineError{"--script wants a file name"};

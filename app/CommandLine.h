@@ -22,7 +22,8 @@ struct CommandLineOptions {
     bool realtime = false;
     bool help = false;
     bool stats = false;
-    int64_t frames = -1;  // -1: run until quit
+    std::string settledLog;  // test mode: where the game appends its settled moments
+    int64_t frames = -1;     // -1: run until quit
     uint64_t seed = 0;
     bool seedGiven = false;
     std::string dataDir;  // empty: the per-user data folder

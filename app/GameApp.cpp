@@ -26,6 +26,7 @@
 #include "foundation/Logger.h"
 #include "foundation/PrefsStore.h"
 #include "foundation/PrefsUtils.h"
+#include "game/SettledGame.h"
 #include "sdk/AppFocus.h"
 #include "sdk/SdkSettings.h"
 #include "sdk/ads/SimulatedAdService.h"
@@ -191,6 +192,28 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     PrefsStore store;
     store.Open((std::filesystem::path(dataDir) / PrefsStore::kFileName).string());
     PrefsUtils::Attach(&store);
+
+    // Test mode: every settled moment, flushed to the OS before the store commits it, so a kill
+    // test can tell whether what a restart finds was ever a settled moment. The first line of a
+    // run is what the store held at its start.
+    std::ofstream settledLog;
+    // Goes before the log does, on every way out.
+    struct ObserverReset {
+        ~ObserverReset() { SettledGame::SetObserver(nullptr); }
+    } observerReset;
+    if (!options.settledLog.empty()) {
+        settledLog.open(options.settledLog, std::ios::app);
+        if (!settledLog) {
+            err << "tessel: --settled-log: cannot write " << options.settledLog << "\n";
+            PrefsUtils::Detach();
+            Logger::SetCrashLog(nullptr);
+            return 2;
+        }
+        settledLog << "stored " << SettledGame::Read().ToJson() << std::endl;
+        SettledGame::SetObserver([&settledLog](const SettledGame& settled) {
+            settledLog << "settled " << settled.ToJson() << std::endl;
+        });
+    }
 
     auto backend = CreateBackend(options, err);
     if (!backend) {

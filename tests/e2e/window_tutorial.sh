@@ -46,9 +46,10 @@ for size in 720x1280 720x1560 720x1680; do
         # loading bar lie outside it); the frame is a ring of gold around two cells by two.
         counts "$file" 0.25 0.2 0.5 0.6
         [ "$warm" -ge 800 ] || fail "$size/$shot.png: no golden tutorial frame on the board ($warm gold pixels)"
-        # The hand loops from the tray to the frame: near-white, somewhere below the menu bar.
+        # The hand loops from the tray to the frame: near-white, somewhere below the menu bar
+        # (on a short screen it comes in from below the bottom edge, so only its finger shows).
         counts "$file" 0 0.12 1 0.88
-        [ "$white" -ge 1500 ] || fail "$size/$shot.png: no tutorial hand ($white white pixels)"
+        [ "$white" -ge 300 ] || fail "$size/$shot.png: no tutorial hand ($white white pixels)"
         echo "  $size/$shot.png: $warm gold and $white white pixels"
     done
     echo "  $size: frame and hand in every screenshot"
