@@ -9,26 +9,13 @@
 #include "foundation/PrefsUtils.h"
 #include "game/GameManager.h"
 #include "services/LogEvents.h"
+#include "services/RemoteConfigure.h"
 
 namespace Tessel {
 
 namespace {
 
 using namespace Sdk::AdMob;
-
-std::string StoredOr(const char* key, const char* fallback) {
-    return PrefsUtils::GetString(key, fallback);
-}
-
-AdmobManager::IdSource& BannerSource() {
-    static AdmobManager::IdSource source;
-    return source;
-}
-
-AdmobManager::IdSource& InterstitialSource() {
-    static AdmobManager::IdSource source;
-    return source;
-}
 
 // The interstitial events are named after the network: "admob_full__load" and so on.
 std::string FullEvent(const char* what) {
@@ -41,21 +28,6 @@ void SetClickedScreenType() {
 }
 
 }  // namespace
-
-void AdmobManager::SetLocalIdSources(IdSource bannerId, IdSource interstitialId) {
-    BannerSource() = std::move(bannerId);
-    InterstitialSource() = std::move(interstitialId);
-}
-
-std::string AdmobManager::LocalBannerId() {
-    return BannerSource() ? BannerSource()()
-                          : StoredOr(Consts::PREFS_ADS_BANNER_ID, kDefaultBannerId);
-}
-
-std::string AdmobManager::LocalInterstitialId() {
-    return InterstitialSource() ? InterstitialSource()()
-                                : StoredOr(Consts::PREFS_ADS_ADMOB_FULL_ID, kDefaultInterstitialId);
-}
 
 float AdmobManager::SceneTime() const {
     return static_cast<float>(GetWorld().GetClock().TimeSinceSceneLoad());
@@ -87,7 +59,8 @@ void AdmobManager::RequestBanner() {
         return;
     }
     m_BannerLoaded = false;
-    const std::string unitId = PrefsUtils::GetString(Consts::PREFS_ADS_BANNER_ID, LocalBannerId());
+    const std::string unitId = PrefsUtils::GetString(
+        Consts::PREFS_ADS_BANNER_ID, RemoteConfigure::Instance()->GetLocalBannerId());
     if (unitId.empty()) {
         m_RequestingBanner = false;
         return;
@@ -153,7 +126,7 @@ void AdmobManager::RequestInterstitial(IAdController::LoadCallback onInterstitia
             m_OnInterstitialLoaded(true);
         return;
     }
-    const std::string unitId = LocalInterstitialId();
+    const std::string unitId = RemoteConfigure::Instance()->GetLocalInterstitialId();
     if (m_InterstitialAd != nullptr) {
         // Kept until the next replacement: this may run inside one of its own events.
         m_InterstitialAd->Destroy();

@@ -6,11 +6,10 @@
 // an analytics event. It starts working only when something calls Configure(); the game itself
 // never does, its ads go through the ad manager.
 //
-// Unit ids: the banner's from the store ("prefs_ads_banner_id") with the local banner id as the
-// default; the interstitial's is the local interstitial id. The local ids are the stored remote
-// values with the built-in test ids as defaults (IdSource). Main thread only.
+// Unit ids: the banner's from the store ("prefs_ads_banner_id") with remote configuration's local
+// banner id as the default; the interstitial's is remote configuration's local interstitial id.
+// Main thread only.
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,17 +25,6 @@ public:
     static constexpr const char* kTypeName = "Tessel::AdmobManager";
     static constexpr float kWatchdogSeconds = 1.f;
     static constexpr double kBannerRetrySeconds = 90.0;
-    // Built-in test ids, used until remote configuration stores the publisher's.
-    static constexpr const char* kDefaultBannerId = "test-admob-banner-0000";
-    static constexpr const char* kDefaultInterstitialId = "test-admob-interstitial-0000";
-
-    // Where the local ids come from. The default reads the stored remote values
-    // ("prefs_ads_banner_id", "prefs_ads_admob_full_id") with the built-in ids as defaults.
-    using IdSource = std::function<std::string()>;
-    static void SetLocalIdSources(IdSource bannerId, IdSource interstitialId);
-    static std::string LocalBannerId();
-    static std::string LocalInterstitialId();
-
     void Configure();
     void RequestBanner();
     bool IsBannerLoaded() const;

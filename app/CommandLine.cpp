@@ -68,6 +68,8 @@ const char* UsageText() {
            "       tessel [--data-dir DIR] prefs list|get KEY|set KEY VALUE "
            "[--int|--float|--string]|delete KEY\n"
            "       tessel [--data-dir DIR] [--now TIME] notifications\n"
+           "       tessel lab [--games N] [--seed S] [--jobs J] [--bot NAME] [--out DIR] "
+           "[--data DIR] [--compare DIR]\n"
            "\n"
            "Options:\n"
            "  --headless          run without a window or sound (fixed 1/60 s steps)\n"
@@ -79,6 +81,7 @@ const char* UsageText() {
            "  --size WxH          window or screen size in pixels (default: phone-shaped)\n"
            "  --safe-area X,Y,W,H the part of the screen free of notches, in pixels\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
+           "  --draw-list FILE    write the last frame's draw list (for bench/window)\n"
            "  --time-scale F      scale game time, 0.25 to 100 (0.25 slows animations down, 4 "
            "speeds them\n"
            "                      up)\n"
@@ -88,6 +91,7 @@ const char* UsageText() {
            "  --script FILE       play an automation script (commands listed in README)\n"
            "  --autoplay          let the bot play whole games through the touch path\n"
            "  --games N           with --autoplay, how many games (default 1)\n"
+           "  --bot NAME          the bot that plays: greedy (default), random or lookahead\n"
            "  --remote-config FILE  the remote configuration server document (default: "
            "remote_config.json in the data folder)\n"
            "  --remote-latency S  seconds the remote configuration server takes to answer "
@@ -117,6 +121,11 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.prefsArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
             break;
         }
+        if (arg == "lab") {
+            options.labCommand = true;
+            options.labArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
         if (arg == "notifications") {
             options.notificationsCommand = true;
             if (i + 1 < args.size()) {
@@ -137,9 +146,10 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.autoplay = true;
         } else if (arg == "--frames" || arg == "--seed" || arg == "--data-dir" || arg == "--size" ||
                    arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale" ||
-                   arg == "--script" || arg == "--games" || arg == "--ad-fill" ||
-                   arg == "--remote-config" || arg == "--remote-latency" ||
-                   arg == "--from-notification" || arg == "--now" || arg == "--settled-log") {
+                   arg == "--draw-list" || arg == "--script" || arg == "--games" ||
+                   arg == "--ad-fill" || arg == "--remote-config" || arg == "--remote-latency" ||
+                   arg == "--from-notification" || arg == "--now" || arg == "--bot" ||
+                   arg == "--settled-log") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -186,6 +196,10 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 if (value->empty())
                     return CommandLineError{"--settled-log wants a file name"};
                 options.settledLog = *value;
+            } else if (arg == "--draw-list") {
+                if (value->empty())
+                    return CommandLineError{"--draw-list wants a file name"};
+                options.drawList = *value;
             } else if (arg == "--script") {
                 if (value->empty())
                     return CommandLineError{"--script wants a file name"};
@@ -197,6 +211,13 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                         "--games wants a number of games from 1 to 100000, not '{}'", *value)};
                 }
                 options.games = static_cast<int>(games);
+            } else if (arg == "--bot") {
+                const std::optional<BotKind> bot = BotByName(*value);
+                if (!bot) {
+                    return CommandLineError{
+                        fmt::format("--bot wants greedy, random or lookahead, not '{}'", *value)};
+                }
+                options.bot = *bot;
             } else if (arg == "--remote-config") {
                 if (value->empty())
                     return CommandLineError{"--remote-config wants a file name"};
@@ -245,9 +266,15 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             return CommandLineError{fmt::format("unknown option '{}' (try --help)", arg)};
         }
     }
+    if (options.labCommand)
+        return options;  // the lab checks its own arguments
     const bool gamesGiven = std::find(args.begin(), args.end(), "--games") != args.end();
     if (gamesGiven && !options.autoplay) {
         return CommandLineError{"--games only applies with --autoplay"};
+    }
+    const bool botGiven = std::find(args.begin(), args.end(), "--bot") != args.end();
+    if (botGiven && !options.autoplay && options.script.empty()) {
+        return CommandLineError{"--bot only applies with --autoplay or --script"};
     }
     if (options.realtime && !options.headless) {
         return CommandLineError{

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
@@ -18,6 +20,7 @@
 #include "app/automation/GameTargets.h"
 #include "app/automation/Script.h"
 #include "app/automation/ScriptRunner.h"
+#include "app/lab/LabCommand.h"
 #include "engine/app/Application.h"
 #include "engine/app/ProcessStats.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -93,6 +96,30 @@ std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options
     return backend;
 }
 
+// One line of frame statistics: the work of a frame up to the present call, the present call
+// (flush and vsync wait) and their sum, each as mean, median, 99th percentile and maximum in
+// microseconds; frames that presented nothing new; the longest frame after the first and how
+// many took over 16 ms; launch to the first picture shown.
+std::string StatsLine(Engine::Application& app) {
+    const Engine::FrameStats& stats = app.Stats();
+    const auto phase = [](const char* name, const Engine::DurationHistogram& histogram) {
+        return fmt::format(
+            "{0}_us_mean={1:.2f} {0}_us_p50={2:.2f} {0}_us_p99={3:.2f} "
+            "{0}_us_max={4:.2f}",
+            name, histogram.MeanMicroseconds(), histogram.PercentileMicroseconds(0.5),
+            histogram.PercentileMicroseconds(0.99), histogram.MaxMicroseconds());
+    };
+    const double firstPresent =
+        app.FirstPresent() ? Engine::MillisecondsSinceLaunch(*app.FirstPresent()) : -1.0;
+    return fmt::format(
+        "stats frames={} skipped={} game_s={:.3f} wall_s={:.3f} {} {} {} late_frame_us_max={:.2f} "
+        "frames_over_16ms={} first_present_ms={:.1f}",
+        app.FramesRun(), stats.SkippedFrames(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
+        phase("work", stats.Work()), phase("present", stats.Present()),
+        phase("frame", stats.Frame()), stats.LateMaxMicroseconds(), stats.LateSlowFrames(),
+        firstPresent);
+}
+
 // The notification --from-notification names, as the device would hand it over; nullopt (with
 // the message written) when the data folder holds no such notification.
 std::optional<Sdk::NotificationIntent> FindOpeningNotification(const std::string& dataDir,
@@ -145,6 +172,11 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (options.help) {
         out << UsageText();
         return 0;
+    }
+    if (options.labCommand) {
+        return RunLabCommand(options.labArgs,
+                             (std::filesystem::path(ResourceRoot()) / "data").string(), out, err,
+                             isatty(STDERR_FILENO) != 0);
     }
     const std::string dataDir = ResolveDataDir(options, err);
     if (dataDir.empty())
@@ -277,7 +309,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (playGames != nullptr)
             playGames->SetFocusSink(focusSink);
         Sdk::SetAppFocusSink(focusSink);
-        GameTargets targets(app.GetWorld());
+        GameTargets targets(app.GetWorld(), options.bot, options.seed);
         std::optional<ScriptRunner> runner;
         if (!options.script.empty() || options.autoplay) {
             runner.emplace(std::move(commands), [&targets] { return &targets; });
@@ -286,6 +318,8 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             app.SetBeforeFrame([&runner](Engine::Application& a) { runner->Step(a); });
         }
         code = app.Run();
+        if (!options.drawList.empty() && !backend->SaveDrawList(options.drawList))
+            code = 1;
         Sdk::SetAppFocusSink(nullptr);
         if (runner && !runner->Error().empty())
             code = 1;
@@ -293,14 +327,8 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             Logger::d(fmt::format("autoplay: {} games, {} drops", runner->GamesFinished(),
                                   runner->DropsMade()));
         }
-        if (options.stats) {
-            // frame cost measured around the whole frame step; wall time from the same clock
-            stats = fmt::format(
-                "stats frames={} game_s={:.3f} wall_s={:.3f} frame_us_mean={:.2f} "
-                "frame_us_p99={:.2f}",
-                app.FramesRun(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
-                app.Stats().MeanMicroseconds(), app.Stats().Percentile99Microseconds());
-        }
+        if (options.stats)
+            stats = StatsLine(app);
     }
     PrefsUtils::Save();
     PrefsUtils::Detach();

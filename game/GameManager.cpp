@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/AdManager.h"
 #include "board/Block.h"
 #include "board/BlockSpawner.h"
 #include "board/Board.h"
@@ -84,6 +85,10 @@ void GameManager::Awake() {
     m_WillBreakElements.reserve(kMaxCells);
     Logger::SetCrashLogGate(&LogEvents::IsFirebaseReady);
     InitFacebook();
+    if (AdManager* ads = AdManager::Instance()) {
+        ads->Init();
+        ads->RequestInterstitial();
+    }
     if (!HasSceneRefs())
         Logger::e(
             "GameManager: no board, spawner, input or score controller is set (SetSceneRefs "
@@ -118,6 +123,7 @@ bool GameManager::HasSceneRefs() const {
 
 void GameManager::Release() {
     Logger::SetCrashLogGate(nullptr);
+    DropQuitSubscriptions();  // the ad manager outlives the game scene
     m_FlowSteps.clear();
     m_PlacingPiece = nullptr;
     m_CheckingElements.clear();
@@ -225,9 +231,26 @@ void GameManager::MoveBackAllBlocks() {
 // --- app events ---------------------------------------------------------------------------------
 
 void GameManager::OnFocusChanged(bool hasFocus) {
+    m_HasFocus = hasFocus;
     if (hasFocus) {
         Logger::d({"OnApplicationFocus", hasFocus, "screenType", ToString(m_ScreenType)});
-        m_ScreenType = ScreenType::NORMAL;
+        switch (m_ScreenType) {
+            case ScreenType::SHOWING_ADS:
+                AdManager::Instance()->RequestInterstitial();  // the shown one is spent
+                m_ScreenType = ScreenType::NORMAL;
+                break;
+            case ScreenType::CLICKED_ADS:
+            case ScreenType::RATING:
+            case ScreenType::POLICY:
+            case ScreenType::LEADERBOARD:
+                m_ScreenType = ScreenType::NORMAL;
+                break;
+            case ScreenType::NORMAL:
+                // Back from another app: an interstitial greets the player, once start-up is over.
+                if (m_State != GameState::StartUp)
+                    AdManager::Instance()->ShowInterstitial();
+                break;
+        }
         if (m_State == GameState::Playing && m_Input != nullptr) {
             for (int i = 0; i < 3; ++i)
                 MoveBackBlock(i);
@@ -249,20 +272,41 @@ void GameManager::OnFocusChanged(bool hasFocus) {
 }
 
 void GameManager::HandleBackKey() {
-    if (!GetWorld().GetInput().BackKeyUp())
+    if (!GetWorld().GetInput().BackKeyUp() || !m_HasFocus || m_Quitting)
         return;
-    // The back key first shows an interstitial; there is no ad manager yet, so nothing shows.
-    // Each release subscribes once more: the next interstitial that closes ends the app.
-    ++m_QuitSubscriptions;
+    AdManager* ads = AdManager::Instance();
+    const bool showsInterstitial = ads->IsInterstitialLoaded();
+    ads->ShowInterstitial();
+    if (!showsInterstitial) {
+        // Nothing will close, so waiting for a close would never quit: say thanks and go now.
+        StartRoutine(DoShowThanksThenQuit());
+        return;
+    }
+    // Each release subscribes once more; each subscription takes itself off when it runs.
+    auto self = std::make_shared<Engine::Event<>::Id>(0);
+    *self = ads->onClosedInterstitial.Add([this, self] { HandleCloseInterstitial(*self); });
+    m_QuitSubscriptions.push_back(*self);
 }
 
-void GameManager::HandleCloseInterstitial() {
-    const int subscriptions = std::exchange(m_QuitSubscriptions, 0);
-    for (int i = 0; i < subscriptions; ++i)
-        StartRoutine(DoShowThanksThenQuit());
+void GameManager::HandleCloseInterstitial(Engine::Event<>::Id self) {
+    if (AdManager::s_InstanceExists())
+        AdManager::Instance()->onClosedInterstitial.Remove(self);
+    std::erase(m_QuitSubscriptions, self);
+    StartRoutine(DoShowThanksThenQuit());
+}
+
+void GameManager::DropQuitSubscriptions() {
+    if (AdManager::s_InstanceExists()) {
+        for (Engine::Event<>::Id id : m_QuitSubscriptions)
+            AdManager::Instance()->onClosedInterstitial.Remove(id);
+    }
+    m_QuitSubscriptions.clear();
 }
 
 Engine::Routine GameManager::DoShowThanksThenQuit() {
+    if (m_Quitting)
+        co_return;  // a second close or release while the thanks screen shows
+    m_Quitting = true;
     if (m_ThankScreen)
         m_ThankScreen->Show();
     co_await Engine::WaitSeconds(kThanksSeconds);

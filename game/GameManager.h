@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "board/GridElement.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "foundation/Singleton.h"
@@ -151,11 +152,14 @@ public:
     // Advances the tutorial when a step is active; nothing otherwise.
     void HandleTutorial();
 
-    // What a closed interstitial does to the back-key subscriptions: each pending one unsubscribes
-    // itself and starts the thanks-then-quit routine. The ad manager raises it when an
-    // interstitial closes; with no ad manager in the game nothing raises it.
-    void HandleCloseInterstitial();
-    int PendingQuitSubscriptions() const { return m_QuitSubscriptions; }
+    // The back key's quit, subscribed once per release to the ad manager's onClosedInterstitial
+    // when the release showed an interstitial: the subscription `self` takes itself off and the
+    // thanks-then-quit routine starts. A release that showed nothing quits through the thanks
+    // screen at once.
+    void HandleCloseInterstitial(Engine::Event<>::Id self);
+    int PendingQuitSubscriptions() const { return static_cast<int>(m_QuitSubscriptions.size()); }
+    // The thanks-then-quit routine has started: the app is on its way out.
+    bool IsQuitting() const { return m_Quitting; }
     static constexpr float kThanksSeconds = 3.f;
 
 protected:
@@ -194,6 +198,7 @@ private:
     void InitFirebase();
     void HandleBackKey();
     Engine::Routine DoShowThanksThenQuit();
+    void DropQuitSubscriptions();
 
     // Scene references.
     Board* m_Board = nullptr;
@@ -227,7 +232,11 @@ private:
     bool m_FirebaseInitialized = false;
     GameState m_State = GameState::StartUp;
     TaskState m_TaskState = TaskState::Idle;
-    int m_QuitSubscriptions = 0;
+    std::vector<Engine::Event<>::Id> m_QuitSubscriptions;
+    bool m_Quitting = false;
+    // Whether the app has focus: while another activity (an ad) holds it, the back key is
+    // that activity's.
+    bool m_HasFocus = true;
 
     FlowPhase m_Phase = FlowPhase::StartUp;
     Engine::RoutineHandle m_Flow;

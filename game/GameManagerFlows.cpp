@@ -9,6 +9,7 @@
 
 #include <utility>
 
+#include "ads/AdManager.h"
 #include "board/Block.h"
 #include "board/BlockSpawner.h"
 #include "board/Board.h"
@@ -161,8 +162,12 @@ Engine::Routine GameManager::DoStartUp() {
     const bool anyFits = CheckAvailableSpaceForBlocks();
     Settle();
 
-    // Here the start-up waits (at most kInterstitialWaitSeconds after the scene load) for a
-    // first interstitial to load; the ad manager that loads it is not part of this build.
+    // A first interstitial, for at most kInterstitialWaitSeconds after the scene load.
+    const Engine::Clock& clock = GetWorld().GetClock();
+    co_await Engine::WaitWhile([&clock] {
+        return !AdManager::Instance()->IsInterstitialLoaded() &&
+               clock.TimeSinceSceneLoad() < kInterstitialWaitSeconds;
+    });
     InitFirebase();
     if (LeaderboardManager* leaderboard = LeaderboardManager::Instance())
         leaderboard->Configure();
@@ -184,6 +189,8 @@ Engine::Routine GameManager::DoStartUp() {
         m_Loading->Hide();
     if (m_Menu)
         m_Menu->Show();
+    AdManager::Instance()->RequestBanner();
+    AdManager::Instance()->ShowInterstitial();
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlayBackground();
     if (m_Transition)
@@ -221,7 +228,7 @@ Engine::Routine GameManager::DoLoseGame() {
     co_await greyedOut.Wait();
     Logger::d({"Game lost with score", m_LosingScore, "highscore", m_Score->highScore()});
 
-    // An interstitial would show here; there is no ad manager in this build.
+    AdManager::Instance()->ShowInterstitial();
     if (m_Highscore && m_LosingScore == m_Score->highScore()) {
         m_Phase = FlowPhase::Celebrating;
         Engine::Completion celebrated;

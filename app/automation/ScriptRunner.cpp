@@ -72,6 +72,9 @@ void ScriptRunner::Step(Engine::Application& app) {
     const double patience = Patience(app);
     AutomationTargets* targets = m_Targets();
 
+    if (targets != nullptr && CloseShownAd(app, *targets, now))
+        return;
+
     switch (m_Phase) {
         case Phase::Waiting:
             if (now + 1e-4 < m_WaitUntil)
@@ -123,7 +126,7 @@ void ScriptRunner::Step(Engine::Application& app) {
                 Pointer(app, event.kind, event.position);
                 if (!m_DragEvents.empty())
                     return;
-                if (m_BotDrag)
+                if (m_BotDrag && !m_IsPress)
                     ++m_DropsMade;
                 if (m_IsPress) {
                     m_IsPress = false;
@@ -237,6 +240,32 @@ double ScriptRunner::Patience(Engine::Application& app) {
     // in a few frames, and a slow one must not spend it before the game has had its time.
     const Engine::Clock& clock = app.GetWorld().GetClock();
     return std::min(clock.Time(), static_cast<double>(clock.FrameCount()) / 60.0);
+}
+
+bool ScriptRunner::CloseShownAd(Engine::Application& app, AutomationTargets& targets,
+                                double /*now*/) {
+    // A tap's release reaches the ad two frames after it was sent: until then the ad still
+    // shows, and a second tap would land on whatever lies under it.
+    if (m_AdCloseCooldown > 0) {
+        --m_AdCloseCooldown;
+        return false;
+    }
+    // Only while the bot plays; a script closes its ads itself (press ad_close).
+    const bool botPlaying = m_Phase == Phase::AutoPlaying || m_Phase == Phase::NextGame ||
+                            (m_Phase == Phase::AfterDrag && m_BotDrag && m_SettleFrames == 0);
+    if (!botPlaying)
+        return false;
+    const auto close = targets.ButtonCentre(kAdCloseButton);
+    if (!close)
+        return false;
+    QueueTap(*close);
+    m_AdCloseCooldown = kAdCloseFrames;
+    m_IsPress = true;
+    m_PhaseAfterPress = m_Phase;
+    m_Phase = Phase::Dragging;
+    m_ReadyDeadline = Patience(app) + kReadyTimeout;  // the ad's time is not the game's
+    Step(app);
+    return true;
 }
 
 void ScriptRunner::NextCommand(Engine::Application& app) {

@@ -45,6 +45,10 @@ public:
     static constexpr double kReplayButtonWait = 8.0;
     // Longest a drag's finger waits over the target for the held piece to catch up.
     static constexpr double kLiftWait = 2.0;
+    // A shown ad is closed with this button first (it shows a few seconds after the ad).
+    static constexpr const char* kAdCloseButton = "ad_close";
+    // Frames after an ad's close tap before the bot looks for a close button again.
+    static constexpr int kAdCloseFrames = 4;
 
 private:
     enum class Phase { Idle, Waiting, BeforeDrag, Dragging, AfterDrag, AutoPlaying, NextGame };
@@ -57,6 +61,8 @@ private:
     void Pointer(Engine::Application& app, Engine::PointerEvent::Kind kind, Engine::Vec2 at);
     void Fail(Engine::Application& app, const std::string& message);
     bool StartBotDrop(Engine::Application& app, AutomationTargets& targets);
+    // Taps a shown ad's close button while the bot plays; true when it did.
+    bool CloseShownAd(Engine::Application& app, AutomationTargets& targets, double now);
 
     std::vector<ScriptCommand> m_Commands;
     size_t m_Next = 0;
@@ -80,6 +86,7 @@ private:
     double m_ReplayFallbackAt = 0.0;
     double m_LiftDeadline = 0.0;
     bool m_RestedAfterArrival = false;
+    int m_AdCloseCooldown = 0;
     bool m_Finished = false;
 };
 

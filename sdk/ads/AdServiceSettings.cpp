@@ -164,10 +164,13 @@ bool AdServiceSettings::ApplyFillOption(std::string_view option, AdServiceSettin
         const std::string_view who = Trim(item.substr(0, equals));
         const std::string_view how = Trim(item.substr(equals + 1));
         const size_t dot = who.find('.');
-        const std::optional<AdNetwork> network = AdNetworkFromKey(who.substr(0, dot));
+        const bool everyNetwork = who == "all";
+        const std::optional<AdNetwork> network = everyNetwork
+                                                     ? std::optional<AdNetwork>(AdNetwork::AdMob)
+                                                     : AdNetworkFromKey(who.substr(0, dot));
         if (!network) {
             error = "unknown ad network '" + std::string(who.substr(0, dot)) +
-                    "' (admob, unity, facebook, iron)";
+                    "' (admob, unity, facebook, iron, or all)";
             return false;
         }
         std::optional<AdKind> onlyKind;
@@ -195,9 +198,13 @@ bool AdServiceSettings::ApplyFillOption(std::string_view option, AdServiceSettin
             }
             rule = {1.0, seconds, seconds, true};
         }
-        for (AdKind kind : kAdKinds) {
-            if (!onlyKind || *onlyKind == kind)
-                changed.Network(*network).Rule(kind) = rule;
+        for (AdNetwork each : kAdNetworks) {
+            if (!everyNetwork && each != *network)
+                continue;
+            for (AdKind kind : kAdKinds) {
+                if (!onlyKind || *onlyKind == kind)
+                    changed.Network(each).Rule(kind) = rule;
+            }
         }
         if (end == option.size())
             break;

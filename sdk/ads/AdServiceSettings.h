@@ -18,12 +18,13 @@
 
 namespace Sdk {
 
+// Without its designer data the service fills nothing: every load fails at once.
 struct AdFillRule {
     static constexpr double kMaxSeconds = 600.0;
 
-    double fillChance = 0.9;  // 0..1
-    double minSeconds = 0.5;  // real seconds until the answer
-    double maxSeconds = 3.0;
+    double fillChance = 0.0;  // 0..1
+    double minSeconds = 0.0;  // real seconds until the answer
+    double maxSeconds = 0.0;
     bool answers = true;  // false: the load never answers (a network that hangs)
 
     bool operator==(const AdFillRule&) const = default;
@@ -63,9 +64,9 @@ struct AdServiceSettings {
     static bool ApplyJson(std::string_view text, std::string_view origin,
                           AdServiceSettings& settings, std::vector<std::string>& errors);
     // Applies one `--ad-fill` value: comma-separated `WHO=HOW`, where WHO is a network
-    // ("admob") or a network and kind ("unity.interstitial") and HOW is "fail" (fails at once),
-    // "never" (never answers) or a number of seconds (fills after exactly that long). False with
-    // `error` set when the value cannot be read; nothing is applied then.
+    // ("admob"), a network and kind ("unity.interstitial") or "all", and HOW is "fail" (fails at
+    // once), "never" (never answers) or a number of seconds (fills after exactly that long). False
+    // with `error` set when the value cannot be read; nothing is applied then.
     static bool ApplyFillOption(std::string_view option, AdServiceSettings& settings,
                                 std::string& error);
     // The resource file, then the data folder's file when there is one.

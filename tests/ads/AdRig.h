@@ -19,6 +19,7 @@
 #include "sdk/ads/SimulatedAdService.h"
 #include "sdk/ads/TestAdScreen.h"
 #include "sdk/ads/UnityAdsSdk.h"
+#include "tests/support/ResourceRoot.h"
 
 namespace Tessel::Testing {
 
@@ -35,8 +36,7 @@ public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     // `fill` is an --ad-fill value applied over the designer data ("" keeps it).
-    explicit AdRig(const std::string& fill = "") : m_PreviousRoot(Engine::Resources::Root()) {
-        Engine::Resources::SetRoot(TESSEL_SOURCE_DIR "/resources");
+    explicit AdRig(const std::string& fill = "") {
         ResetAdStandIns();
         std::vector<std::string> errors;
         Sdk::AdServiceSettings settings = Sdk::AdServiceSettings::Load(errors);
@@ -56,7 +56,7 @@ public:
         Sdk::SetAppFocusSink(nullptr);
         PrefsUtils::DeleteKey(Consts::PREFS_AD_PRIORITY_SETTINGS);
         PrefsUtils::DeleteKey(Consts::PREFS_AD_ID_SETTINGS);
-        Engine::Resources::SetRoot(m_PreviousRoot);
+        Sdk::SimulatedAdService::Shared().SetSettings({});
     }
     AdRig(const AdRig&) = delete;
     AdRig& operator=(const AdRig&) = delete;
@@ -97,7 +97,7 @@ public:
         return true;
     }
 
-    std::string m_PreviousRoot;
+    ScopedResourceRoot m_Root;
     Engine::HeadlessBackend backend;
     std::unique_ptr<Engine::World> world;
     AdManager* manager = nullptr;

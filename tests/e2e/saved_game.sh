@@ -17,7 +17,7 @@ run() {
     local code=0
     # A returning player: the tutorial was finished long ago.
     "$tessel" --data-dir "$2" prefs set prefs_shown_tutorial 1 --int > /dev/null 2>&1
-    "$tessel" --headless --seed "$3" --script "$scripts/$4" --data-dir "$2" \
+    "$tessel" --headless --seed "$3" --script "$scripts/$4" --data-dir "$2" --ad-fill all=fail \
         > "$out/$1.txt" 2> "$out/$1.err" || code=$?
     [ $code -eq 0 ] || fail "$1: exited $code: $(tail -5 "$out/$1.err")"
     if grep -q '^e ' "$out/$1.err"; then fail "$1: error lines: $(grep '^e ' "$out/$1.err")"; fi

@@ -16,7 +16,7 @@ run() {
     local code=0
     # A returning player: the tutorial was finished long ago.
     "$tessel" --data-dir "$out/data" prefs set prefs_shown_tutorial 1 --int > /dev/null 2>&1
-    "$tessel" --headless --seed 5 --script "$1" --data-dir "$out/data" \
+    "$tessel" --headless --seed 5 --script "$1" --data-dir "$out/data" --ad-fill all=fail \
         > "$out/last.txt" 2> "$out/last.err" || code=$?
     [ $code -eq "$2" ] || fail "script $1 exited $code, not $2: $(tail -3 "$out/last.err")"
 }

@@ -28,7 +28,7 @@ command -v xvfb-run > /dev/null \
 code=0
 (cd "$out" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
     xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --script "$script" --seed 6 \
-    --time-scale 4 --data-dir "$data" > "$out/run.txt" 2> "$out/run.err") || code=$?
+    --time-scale 4 --ad-fill all=fail --data-dir "$data" > "$out/run.txt" 2> "$out/run.err") || code=$?
 [ $code -eq 0 ] || fail "windowed run exited $code: $(tail -5 "$out/run.err")"
 if grep -q '^e ' "$out/run.err"; then fail "error lines in the windowed run: $(grep '^e ' "$out/run.err")"; fi
 grep -q '^d Tessel starting: backend sdl' "$out/run.err" || fail "the run did not use the SDL window backend"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The game in a real window (X virtual framebuffer, SDL renderer): after 120 frames the
+# The game in a real window (X virtual framebuffer, SDL renderer): once start-up is over (no ad
+# network fills, so it waits out its 7 s for an interstitial; game time runs four times as fast) the
 # screenshot shows the game, not a blank frame: the indigo background above, the board's dark
 # cells in the middle, pieces in the tray below.
 # Arguments: TESSEL_BINARY SOURCE_DIR OUTPUT_DIR
@@ -21,7 +22,8 @@ command -v xvfb-run > /dev/null \
 # reports its own allocations at exit; the game's leaks are checked by the headless runs.
 code=0
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
-    "$tessel" --frames 120 --seed 5 --screenshot "$shot" --data-dir "$out/data" \
+    "$tessel" --frames 180 --time-scale 4 --seed 5 --screenshot "$shot" --ad-fill all=fail \
+    --data-dir "$out/data" \
     > "$out/run.txt" 2> "$out/run.err" || code=$?
 [ $code -eq 0 ] || fail "windowed run exited $code: $(tail -5 "$out/run.err")"
 if grep -q '^e ' "$out/run.err"; then fail "error lines in a windowed run: $(grep '^e ' "$out/run.err")"; fi

@@ -133,7 +133,10 @@ TEST(GameFlowServices, AFailedFirebaseCheckFetchesNothingAndReportsNoOpening) {
         GameSession game;
         Launch(game, 17.f);
         EXPECT_EQ(services.remote.FetchCount(), c.fetches);
-        EXPECT_EQ(PrefsUtils::HasKey(Consts::PREFS_AD_ID_SETTINGS), c.fetches == 1);
+        // The ad manager seeds the key from its resource at start-up; only a fetch stores the
+        // server's text.
+        EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_AD_ID_SETTINGS, "") == "remote ids",
+                  c.fetches == 1);
         EXPECT_EQ(services.Events("open_app_from_notification"), c.openingEvents);
         EXPECT_FALSE(services.FireTimes().empty()) << "reminders do not need Firebase";
     }

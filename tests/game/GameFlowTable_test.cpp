@@ -209,6 +209,14 @@ TEST_P(GameFlowTable, EveryPressLeavesAGameAtRestWithNoScreenOverIt) {
     ASSERT_TRUE(Reach(game, c.where)) << "could not reach " << Name(c.where);
 
     Perform(game, c.request);
+    if (c.request == FlowRequest::Back) {
+        // No interstitial is loaded (the ad service fills nothing here): the back key quits at
+        // once, through the thanks screen, in every phase.
+        EXPECT_TRUE(game.Game().IsQuitting());
+        EXPECT_TRUE(game.RunUntil([&] { return game.World().GetPlatform()->QuitRequested(); },
+                                  static_cast<int>(GameManager::kThanksSeconds * 60) + 2));
+        return;
+    }
 
     // A pause popup opened by the press is the player's to close; a leaderboard screen too.
     game.RunFrames(kFade);
