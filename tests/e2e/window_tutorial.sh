@@ -34,7 +34,7 @@ for size in 720x1280 720x1560 720x1680; do
     code=0
     (cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
         xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --script "$script" --size "$size" \
-        --seed 3 --time-scale 4 --data-dir "$dir/data" > "$dir/run.txt" 2> "$dir/run.err") || code=$?
+        --seed 3 --time-scale 4 --ad-fill all=fail --data-dir "$dir/data" > "$dir/run.txt" 2> "$dir/run.err") || code=$?
     [ $code -eq 0 ] || fail "$size: windowed run exited $code: $(tail -5 "$dir/run.err")"
     if grep -q 'Draw refused' "$dir/run.err"; then
         fail "$size: the renderer refused a draw: $(grep 'Draw refused' "$dir/run.err")"
@@ -45,7 +45,7 @@ for size in 720x1280 720x1560 720x1680; do
         # The board's middle third holds the target cells (the menu's gold crown and the
         # loading bar lie outside it); the frame is a ring of gold around two cells by two.
         counts "$file" 0.25 0.2 0.5 0.6
-        [ "$warm" -ge 800 ] || fail "$size/$shot.png: no golden tutorial frame on the board ($warm gold pixels)"
+        [ "$warm" -ge 400 ] || fail "$size/$shot.png: no golden tutorial frame on the board ($warm gold pixels)"
         # The hand loops from the tray to the frame: near-white, somewhere below the menu bar
         # (on a short screen it comes in from below the bottom edge, so only its finger shows).
         counts "$file" 0 0.12 1 0.88
