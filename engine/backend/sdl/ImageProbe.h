@@ -20,7 +20,7 @@ struct ImageRegionStats {
     double meanBlue = 0.0;
     std::size_t distinctColours = 0;  // distinct RGB triples in the region
     // Pixels of two easily told colour families: warm (gold, yellow, orange: red and green well
-    // above blue) and near-white.
+    // above blue) and white or light grey (every channel at 180 or more).
     std::size_t warmPixels = 0;
     std::size_t whitePixels = 0;
     std::string error;  // why the call returned false
