@@ -7,12 +7,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace Tessel;
     Fuzz::Quiet();
-    static const BlockConfigures shapes = [] {
-        BlockConfigures loaded;
-        loaded.LoadFromResources();
+    static const BlockConfigures* shapes = [] {
+        auto* loaded = new BlockConfigures();  // for the process's life
+        loaded->LoadFromResources();
         return loaded;
     }();
-    (void)ParseTutorialFile(Fuzz::AsText(data, size), "fuzz", &shapes);
+    (void)ParseTutorialFile(Fuzz::AsText(data, size), "fuzz", shapes);
     (void)ParseTutorialFile(Fuzz::AsText(data, size), "fuzz", nullptr);
     return 0;
 }
