@@ -72,6 +72,9 @@ void GridElement::Unhighlight() {
         SetForegroundSprite(nullptr);
     } else if (m_State == GridElementState::FILLED_HIGHLIGHT) {
         SetForegroundSprite(m_Data != nullptr ? m_Data->icon : nullptr);
+        // Out of the line-clear pulse (LinePreviewPulse): full size again.
+        if (m_ForegroundTransform != nullptr)
+            m_ForegroundTransform->SetLocalScale(Engine::Vec3(1.f, 1.f, 1.f));
     }
     SetForegroundTint(m_WhiteColor);
     m_State = GridElementState::NORMAL;

@@ -60,7 +60,8 @@ public:
     // Shows `data`'s sprite: opaque on a filled cell (FILLED_HIGHLIGHT), half clear on an empty
     // one (EMPTY_HIGHLIGHT). The cell's own data is not changed.
     void Highlight(const GridElementTypeData& data);
-    // Back to the cell's own look (empty: no sprite; filled: its own sprite), white, NORMAL.
+    // Back to the cell's own look (empty: no sprite; filled: its own sprite, at full size),
+    // white, NORMAL.
     void Unhighlight();
     // Holds `data` from now on. `data` must outlive the cell: pass a colour catalogue record.
     void FillWithData(const GridElementTypeData& data);

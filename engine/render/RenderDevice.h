@@ -34,6 +34,12 @@ public:
     // load at their own size and are scaled when drawn). Returns 0 when the file cannot be read.
     virtual TextureId LoadTexture(const std::string& path, int pixelWidth, int pixelHeight) = 0;
     virtual TextureSize GetTextureSize(TextureId texture) const = 0;
+    // False while a texture LoadTexture returned is still being made (off the main thread); it
+    // draws nothing until then. Its size is known from the start.
+    virtual bool TextureReady(TextureId texture) const {
+        (void)texture;
+        return true;
+    }
     virtual void FreeTexture(TextureId texture) = 0;
 
     // Rasterises white text at `pixelSize`; the caller tints it with vertex colours. `reuse`, if

@@ -38,21 +38,44 @@ TextureId Sprite::TextureFor(RenderDevice& device, float wantedWidth) const {
     const float screenWidth = std::clamp(wantedWidth * device.PixelScale(), 1.f, cap);
     const int wanted = static_cast<int>(std::ceil(screenWidth - 0.01f));
 
-    Raster* best = nullptr;
-    bool changing = false;  // drawn last frame at a size no raster fits now: it is resizing
+    const auto fits = [&](const Raster& raster) {
+        return raster.width >= wanted &&
+               static_cast<float>(raster.width) * kSmallestShare <= screenWidth;
+    };
+    Raster* best = nullptr;     // the smallest ready raster at least as wide as wanted
+    Raster* largest = nullptr;  // the widest ready raster
+    Raster* coming = nullptr;   // a raster that fits, still being made
+    bool changing = false;      // drawn last frame at a size no raster fits now: it is resizing
     for (Raster& raster : m_Rasters) {
         if (raster.texture == 0)
             continue;
         changing = changing || raster.lastDrawn + 1 == frame;
+        if (!device.TextureReady(raster.texture)) {
+            if (fits(raster))
+                coming = &raster;
+            continue;
+        }
         if (raster.width >= wanted && (best == nullptr || raster.width < best->width))
             best = &raster;
+        if (largest == nullptr || raster.width > largest->width)
+            largest = &raster;
     }
-    if (best != nullptr && static_cast<float>(best->width) * kSmallestShare <= screenWidth) {
+    if (best != nullptr && fits(*best)) {
         best->lastDrawn = frame;
         return best->texture;
     }
+    if (coming != nullptr) {
+        // Until the right size is ready, the closest one there is stands in for it.
+        coming->lastDrawn = frame;
+        Raster* standIn = best != nullptr ? best : largest;
+        if (standIn == nullptr)
+            return coming->texture;
+        standIn->lastDrawn = frame;
+        return standIn->texture;
+    }
 
     // A new size. A sprite drawn every frame that needs one is growing: leave headroom.
+    // (`best`, when set, is too large: more than twice the width drawn.)
     const int width = changing
                           ? std::min(static_cast<int>(std::ceil(screenWidth * kGrowthHeadroom)),
                                      static_cast<int>(cap))
@@ -78,7 +101,8 @@ TextureId Sprite::TextureFor(RenderDevice& device, float wantedWidth) const {
             m_Failed = true;
             std::fprintf(stderr, "w cannot load image %s\n", m_Path.c_str());
         }
-        return best != nullptr ? best->texture : 0;  // keep drawing a raster we have
+        Raster* kept = best != nullptr ? best : largest;  // keep drawing a raster we have
+        return kept != nullptr ? kept->texture : 0;
     }
     if (slot->texture != 0)
         device.FreeTexture(slot->texture);

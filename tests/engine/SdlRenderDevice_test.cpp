@@ -33,7 +33,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        device = std::make_unique<SdlRenderDevice>(renderer);
+        device = std::make_unique<SdlRenderDevice>(renderer, "");  // no disk cache
         // A 100x200 game in a 200x500 window: twice the size, 50 px bars above and below.
         device->SetWindowPixels({200.f, 500.f});
         device->SetLogicalSize({100.f, 200.f});

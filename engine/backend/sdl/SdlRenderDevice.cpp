@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <thread>
 
 #include "engine/backend/sdl/SdlImage.h"
 #include "engine/backend/sdl/WindowLayout.h"
@@ -21,38 +23,25 @@ SDL_Color ToSdl(const Color& color) {
     return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
 }
 
-// True when no pixel of `surface` lets anything show through.
-bool IsOpaque(SDL_Surface* surface) {
-    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->Amask == 0)
-        return true;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb == nullptr)
-        return false;
-    bool opaque = true;
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                                          y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            if ((row[x] >> 24) != 0xFF) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return opaque;
+// Worker threads for rasterising: a couple, leaving the other cores to the game and the driver.
+int RasterThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores >= 4 ? 2 : 1;
 }
 
 }  // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
-    : m_Renderer(renderer), m_Text(std::make_unique<SdlText>(renderer)) {
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string rasterCacheFolder)
+    : m_Renderer(renderer),
+      m_Cache(std::move(rasterCacheFolder)),
+      m_Worker(std::make_unique<RasterWorker>(m_Cache, RasterThreads())),
+      m_Text(std::make_unique<SdlText>(renderer)) {
     m_Vertices.reserve(4096);
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    m_Worker.reset();  // joins the threads and frees what they finished
+    m_Finished.clear();
     for (auto& [id, entry] : m_Textures) {
         if (entry.texture != nullptr)
             SDL_DestroyTexture(entry.texture);
@@ -62,21 +51,28 @@ SdlRenderDevice::~SdlRenderDevice() {
 }
 
 bool SdlRenderDevice::MakeTexture(Entry& entry) {
-    ++m_Contents;
-    entry.scaleMode = SDL_ScaleModeLinear;
     if (entry.textPixels > 0) {
+        ++m_Contents;
+        entry.scaleMode = SDL_ScaleModeLinear;
         entry.texture =
             m_Text->Render(entry.source, entry.textPixels, entry.size.width, entry.size.height);
         entry.opaque = false;
         return entry.texture != nullptr;
     }
-    SDL_Surface* surface =
-        LoadImageSurface(entry.source, entry.requestedWidth, entry.requestedHeight);
+    bool opaque = false;
+    SDL_Surface* surface = LoadRaster(m_Cache, entry.source, entry.requestedWidth,
+                                      entry.requestedHeight, false, opaque);
+    return AdoptSurface(entry, surface, opaque);
+}
+
+bool SdlRenderDevice::AdoptSurface(Entry& entry, SDL_Surface* surface, bool opaque) {
+    ++m_Contents;
     if (surface == nullptr) {
         std::fprintf(stderr, "Cannot load image %s: %s\n", entry.source.c_str(), SDL_GetError());
         return false;
     }
-    entry.opaque = IsOpaque(surface);
+    entry.opaque = opaque;
+    entry.scaleMode = SDL_ScaleModeLinear;
     entry.texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
     SDL_FreeSurface(surface);
     if (entry.texture == nullptr) {
@@ -95,11 +91,52 @@ TextureId SdlRenderDevice::LoadTexture(const std::string& path, int pixelWidth, 
     entry.source = path;
     entry.requestedWidth = pixelWidth;
     entry.requestedHeight = pixelHeight;
-    if (!MakeTexture(entry))
+    const TextureId id = m_NextId;
+    if (IsSvgPath(path) && pixelWidth > 0 && pixelHeight > 0) {
+        bool opaque = false;
+        SDL_Surface* cached = LoadRaster(m_Cache, path, pixelWidth, pixelHeight, true, opaque);
+        if (cached != nullptr) {
+            if (!AdoptSurface(entry, cached, opaque))
+                return 0;
+        } else {
+            // Drawn at the size asked for once the worker has it; nothing is drawn before.
+            std::ifstream exists(path, std::ios::binary);
+            if (!exists)
+                return 0;  // as a failed load: the caller reports it
+            entry.size = {pixelWidth, pixelHeight};
+            entry.ticket = m_Worker->Request(path, pixelWidth, pixelHeight);
+            m_Pending.emplace(entry.ticket, id);
+        }
+    } else if (!MakeTexture(entry)) {
         return 0;
-    const TextureId id = m_NextId++;
+    }
+    ++m_NextId;
     m_Textures.emplace(id, std::move(entry));
     return id;
+}
+
+bool SdlRenderDevice::TextureReady(TextureId texture) const {
+    const auto found = m_Textures.find(texture);
+    return found != m_Textures.end() && found->second.texture != nullptr;
+}
+
+void SdlRenderDevice::CollectRasters() {
+    if (m_Pending.empty())
+        return;
+    m_Finished.clear();
+    m_Worker->TakeFinished(m_Finished);
+    for (const RasterWorker::Finished& finished : m_Finished) {
+        const auto pending = m_Pending.find(finished.ticket);
+        if (pending == m_Pending.end()) {
+            SDL_FreeSurface(finished.surface);  // freed while it was being made
+            continue;
+        }
+        Entry& entry = m_Textures.at(pending->second);
+        m_Pending.erase(pending);
+        entry.ticket = 0;
+        AdoptSurface(entry, finished.surface, finished.opaque);  // a failure draws nothing
+    }
+    m_Finished.clear();
 }
 
 TextureSize SdlRenderDevice::GetTextureSize(TextureId texture) const {
@@ -113,6 +150,8 @@ void SdlRenderDevice::FreeTexture(TextureId texture) {
         return;
     if (found->second.texture != nullptr)
         SDL_DestroyTexture(found->second.texture);
+    if (found->second.ticket != 0)
+        m_Pending.erase(found->second.ticket);
     m_Textures.erase(found);
 }
 
@@ -149,6 +188,7 @@ TextureId SdlRenderDevice::RenderText(const std::string& utf8, int pixelSize, Te
 }
 
 void SdlRenderDevice::BeginFrame(Color clear) {
+    CollectRasters();
     m_List.Begin(clear, m_Logical);
 }
 
@@ -366,6 +406,8 @@ bool SdlRenderDevice::SaveDrawList(const std::string& path) const {
 
 void SdlRenderDevice::RecreateTextures() {
     for (auto& [id, entry] : m_Textures) {
+        if (entry.ticket != 0)
+            continue;  // still being rasterised: it becomes a texture when it is done
         if (entry.texture != nullptr)
             SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;

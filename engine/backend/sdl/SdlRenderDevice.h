@@ -7,8 +7,13 @@
 // SDL: consecutive draws of one texture go as one call, opaque draws go without blending, and
 // textures drawn 1:1 use the nearest filter. A frame whose list and textures equal those of the
 // picture on screen is not sent at all (FrameChanged() is false) and the window keeps showing
-// it. Each texture remembers where it came from (file and size, or text and size) so that all
-// of them can be made again when the graphics device is lost, under the same ids.
+// it.
+//
+// SVG art comes from the disk raster cache when it is there (fast enough for the first frame);
+// otherwise it is rasterised on worker threads and becomes a texture at the start of a later
+// frame, drawing nothing until then (TextureReady tells), so no frame waits for a raster. Each
+// texture remembers where it came from (file and size, or text and size) so that all of them
+// can be made again when the graphics device is lost, under the same ids.
 
 #include <SDL.h>
 
@@ -17,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/RasterCache.h"
+#include "engine/backend/sdl/RasterWorker.h"
 #include "engine/backend/sdl/SdlText.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"
@@ -25,14 +32,17 @@ namespace Engine {
 
 class SdlRenderDevice : public RenderDevice {
 public:
-    // `renderer` must outlive the device; the device destroys every texture it made.
-    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    // `renderer` must outlive the device; the device destroys every texture it made. Rasters
+    // are cached in `rasterCacheFolder` (empty: no disk cache).
+    explicit SdlRenderDevice(SDL_Renderer* renderer,
+                             std::string rasterCacheFolder = RasterCache::DefaultFolder());
     SdlRenderDevice(const SdlRenderDevice&) = delete;
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
     ~SdlRenderDevice() override;
 
     TextureId LoadTexture(const std::string& path, int pixelWidth, int pixelHeight) override;
     TextureSize GetTextureSize(TextureId texture) const override;
+    bool TextureReady(TextureId texture) const override;
     void FreeTexture(TextureId texture) override;
     TextureId RenderText(const std::string& utf8, int pixelSize, TextureId reuse) override;
 
@@ -69,6 +79,11 @@ public:
     // The last recorded frame (what the screen shows, or is about to).
     const DrawList& LastFrame() const { return m_List; }
 
+    // Rasters still being made off the main thread.
+    int RastersPending() const { return static_cast<int>(m_Pending.size()); }
+    // Turns the rasters finished off the main thread into textures; BeginFrame does it too.
+    void CollectRasters();
+
     // After SDL_RENDER_DEVICE_RESET: every texture is gone; make them all again from their
     // sources, keeping their ids.
     void RecreateTextures();
@@ -85,9 +100,12 @@ private:
         SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
         uint64_t usedInSubmit = 0;  // the submit that last drew it
         bool refusalReported = false;
+        uint64_t ticket = 0;        // > 0: being rasterised off the main thread
     };
 
     bool MakeTexture(Entry& entry);
+    // Makes the entry's texture from `surface` (freed here).
+    bool AdoptSurface(Entry& entry, SDL_Surface* surface, bool opaque);
     void UpdateMapping();
     // Sends m_List to the renderer's back buffer.
     void Submit();
@@ -95,6 +113,10 @@ private:
     SDL_Rect ToWindow(const Rect& rect) const;
 
     SDL_Renderer* m_Renderer;
+    RasterCache m_Cache;
+    std::unique_ptr<RasterWorker> m_Worker;
+    std::unordered_map<uint64_t, TextureId> m_Pending;  // worker ticket -> texture
+    std::vector<RasterWorker::Finished> m_Finished;     // reused
     std::unique_ptr<SdlText> m_Text;
     std::unordered_map<TextureId, Entry> m_Textures;
     TextureId m_NextId = 1;
