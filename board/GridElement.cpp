@@ -121,7 +121,7 @@ void GridElement::HandleLose(const Engine::Sprite* icon) {
     }
     SetForegroundSprite(icon);
     SetForegroundTint(m_TransparentColor);
-    Engine::Random& random = GetWorld().GetRandom();
+    Engine::Random& random = GetWorld().GetEffectsRandom();
     const float alpha = random.Range(LOSE_ALPHA_MIN, LOSE_ALPHA_MAX);
     const float duration = random.Range(LOSE_DURATION_MIN, LOSE_DURATION_MAX);
     if (m_ForegroundRenderer != nullptr) {

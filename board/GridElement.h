@@ -73,7 +73,7 @@ public:
     Engine::Routine DoShowBreakingEffect(GridElementTypeData typeData);
     // The gray-out of a lost game: the cell's colour moves to the background, the gray `icon`
     // fades in on the foreground to an alpha in [0.6, 0.8] over [0.2, 0.4] s (both drawn from
-    // World::GetRandom()). The cell keeps its data.
+    // World::GetEffectsRandom()). The cell keeps its data.
     void HandleLose(const Engine::Sprite* icon);
     // The clean animation of a replay: the cell shrinks to 0 over 0.3 s, clears its data and
     // order, and grows back to 1 over 0.3 s.
