@@ -18,6 +18,7 @@
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
 #include "app/automation/GameTargets.h"
+#include "app/automation/PageAutomation.h"
 #include "app/automation/Script.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/lab/LabCommand.h"
@@ -230,6 +231,13 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         Logger::SetCrashLog(nullptr);
         return 1;
     }
+    // Where files need one more step to outlive the app (a browser tab), every commit takes it.
+    store.SetOnCommitted([&backend] { backend->PersistStorage(); });
+    // The hook names the backend: it goes before the backend does, on every way out.
+    struct CommitHookGuard {
+        PrefsStore& store;
+        ~CommitHookGuard() { store.SetOnCommitted(nullptr); }
+    } commitHookGuard{store};
 
     Engine::Application::Options appOptions;
     appOptions.seed = options.seedGiven ? options.seed : std::random_device{}();
@@ -286,6 +294,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             playGames->SetFocusSink(focusSink);
         Sdk::SetAppFocusSink(focusSink);
         GameTargets targets(app.GetWorld(), options.bot, options.seed);
+        ExposeAutomationToPage(&targets);
         std::optional<ScriptRunner> runner;
         if (!options.script.empty() || options.autoplay) {
             runner.emplace(std::move(commands), [&targets] { return &targets; });
@@ -294,6 +303,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             app.SetBeforeFrame([&runner](Engine::Application& a) { runner->Step(a); });
         }
         code = app.Run();
+        ExposeAutomationToPage(nullptr);
         if (!options.drawList.empty() && !backend->SaveDrawList(options.drawList))
             code = 1;
         Sdk::SetAppFocusSink(nullptr);

@@ -86,8 +86,8 @@ bool Application::RunFrame() {
 }
 
 int Application::Run() {
-    while (RunFrame()) {
-    }
+    m_Backend->RunFrames([](void* self) { return static_cast<Application*>(self)->RunFrame(); },
+                         this);
     int code = 0;
     if (!m_Options.screenshotPath.empty() && !ScreenshotNow(m_Options.screenshotPath))
         code = 1;
