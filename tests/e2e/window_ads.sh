@@ -28,6 +28,10 @@ code=0
 [ $code -eq 0 ] || fail "windowed run exited $code: $(tail -5 "$out/run.err")"
 if grep -q '^e ' "$out/run.err"; then fail "error lines in the windowed run: $(grep '^e ' "$out/run.err")"; fi
 grep -q '^d Quit game!!!$' "$out/run.err" || fail "the app did not quit through the thanks screen"
+# The launch's "Open_app", logged before either analytics service was ready, reached both.
+for file in firebase_analytics.jsonl facebook_app_events.jsonl; do
+    grep -q '"name":"Open_app"' "$data/$file" || fail "no Open_app in $file"
+done
 
 # probe FILE X Y W H (fractions of the image): sets red, green, blue (rounded), bright (their
 # sum) and distinct for the region.
