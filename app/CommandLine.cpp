@@ -68,6 +68,8 @@ const char* UsageText() {
            "       tessel [--data-dir DIR] prefs list|get KEY|set KEY VALUE "
            "[--int|--float|--string]|delete KEY\n"
            "       tessel [--data-dir DIR] [--now TIME] notifications\n"
+           "       tessel lab [--games N] [--seed S] [--jobs J] [--bot NAME] [--out DIR] "
+           "[--data DIR] [--compare DIR]\n"
            "\n"
            "Options:\n"
            "  --headless          run without a window or sound (fixed 1/60 s steps)\n"
@@ -84,6 +86,7 @@ const char* UsageText() {
            "  --script FILE       play an automation script (commands listed in README)\n"
            "  --autoplay          let the bot play whole games through the touch path\n"
            "  --games N           with --autoplay, how many games (default 1)\n"
+           "  --bot NAME          the bot that plays: greedy (default), random or lookahead\n"
            "  --remote-config FILE  the remote configuration server document (default: "
            "remote_config.json in the data folder)\n"
            "  --remote-latency S  seconds the remote configuration server takes to answer "
@@ -113,6 +116,11 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.prefsArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
             break;
         }
+        if (arg == "lab") {
+            options.labCommand = true;
+            options.labArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
         if (arg == "notifications") {
             options.notificationsCommand = true;
             if (i + 1 < args.size()) {
@@ -135,7 +143,7 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                    arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale" ||
                    arg == "--script" || arg == "--games" || arg == "--ad-fill" ||
                    arg == "--remote-config" || arg == "--remote-latency" ||
-                   arg == "--from-notification" || arg == "--now") {
+                   arg == "--from-notification" || arg == "--now" || arg == "--bot") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -189,6 +197,13 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                         "--games wants a number of games from 1 to 100000, not '{}'", *value)};
                 }
                 options.games = static_cast<int>(games);
+            } else if (arg == "--bot") {
+                const std::optional<BotKind> bot = BotByName(*value);
+                if (!bot) {
+                    return CommandLineError{
+                        fmt::format("--bot wants greedy, random or lookahead, not '{}'", *value)};
+                }
+                options.bot = *bot;
             } else if (arg == "--remote-config") {
                 if (value->empty())
                     return CommandLineError{"--remote-config wants a file name"};
@@ -234,9 +249,15 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             return CommandLineError{fmt::format("unknown option '{}' (try --help)", arg)};
         }
     }
+    if (options.labCommand)
+        return options;  // the lab checks its own arguments
     const bool gamesGiven = std::find(args.begin(), args.end(), "--games") != args.end();
     if (gamesGiven && !options.autoplay) {
         return CommandLineError{"--games only applies with --autoplay"};
+    }
+    const bool botGiven = std::find(args.begin(), args.end(), "--bot") != args.end();
+    if (botGiven && !options.autoplay && options.script.empty()) {
+        return CommandLineError{"--bot only applies with --autoplay or --script"};
     }
     if (options.realtime && !options.headless) {
         return CommandLineError{

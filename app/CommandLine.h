@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/lab/Bots.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/Math.h"
 
@@ -39,11 +40,15 @@ struct CommandLineOptions {
     std::optional<Engine::LocalTime> now;
     // --ad-fill values, in order (each checked here; applied over the ad service's settings).
     std::vector<std::string> adFill;
+    BotKind bot = BotKind::Greedy;  // --bot NAME, with --autoplay or --script
     // `prefs ...`: the support command and its arguments.
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;
     // `notifications`: the support command that lists the device's notifications.
     bool notificationsCommand = false;
+    // `lab ...`: the balance lab and its arguments.
+    bool labCommand = false;
+    std::vector<std::string> labArgs;
 };
 
 struct CommandLineError {

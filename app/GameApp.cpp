@@ -9,6 +9,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
@@ -18,6 +20,7 @@
 #include "app/automation/GameTargets.h"
 #include "app/automation/Script.h"
 #include "app/automation/ScriptRunner.h"
+#include "app/lab/LabCommand.h"
 #include "engine/app/Application.h"
 #include "engine/app/ProcessStats.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -145,6 +148,11 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out << UsageText();
         return 0;
     }
+    if (options.labCommand) {
+        return RunLabCommand(options.labArgs,
+                             (std::filesystem::path(ResourceRoot()) / "data").string(), out, err,
+                             isatty(STDERR_FILENO) != 0);
+    }
     const std::string dataDir = ResolveDataDir(options, err);
     if (dataDir.empty())
         return 2;
@@ -253,7 +261,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (playGames != nullptr)
             playGames->SetFocusSink(focusSink);
         Sdk::SetAppFocusSink(focusSink);
-        GameTargets targets(app.GetWorld());
+        GameTargets targets(app.GetWorld(), options.bot, options.seed);
         std::optional<ScriptRunner> runner;
         if (!options.script.empty() || options.autoplay) {
             runner.emplace(std::move(commands), [&targets] { return &targets; });

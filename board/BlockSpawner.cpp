@@ -44,29 +44,17 @@ Engine::Routine BlockSpawner::DoConfigure(Engine::Callback onComplete) {
         }
         block = nullptr;
     }
-    m_MustAvailableBlockSpawnedCount = 0;
-    m_SpawnedCount = 0;
+    m_Dealer.NewGame();
     ConfigureRules();
     co_await Engine::NextFrame{};
     Engine::InvokeOnce(onComplete);
 }
 
 void BlockSpawner::ConfigureRules() {
-    m_BlockRules.clear();
-    m_UniqueIds.clear();
     if (m_Configures == nullptr) {
         Logger::e("Block Spawner: no shape catalogue; wire one with SetConfigures");
-        return;
     }
-    m_BlockRules.reserve(m_Configures->blocks().size());
-    for (const BlockData& data : m_Configures->blocks()) {
-        BlockSpawnRule rule = BlockSpawnRule::FromData(data);
-        rule.probability = m_SpawnedCount < rule.availableFromSpawnCount ? 0.f : 1.f;
-        if (data.isUniqueBlock) {
-            m_UniqueIds.push_back(data.id);
-        }
-        m_BlockRules.push_back(std::move(rule));
-    }
+    m_Dealer.ConfigureRules(m_Configures);
 }
 
 bool BlockSpawner::IsValidIndex(int index) {
@@ -127,122 +115,50 @@ void BlockSpawner::ShowBlocks() {
     }
 }
 
-bool BlockSpawner::IsMustAvailable(const std::string& id) const {
-    return std::find(m_MustAvailableBlockOn9Spawns.begin(), m_MustAvailableBlockOn9Spawns.end(),
-                     id) != m_MustAvailableBlockOn9Spawns.end();
-}
-
 bool BlockSpawner::CheckIfUniqueBlockSpawned() const {
-    for (const Block* block : m_Blocks) {
-        if (block != nullptr &&
-            std::find(m_UniqueIds.begin(), m_UniqueIds.end(), block->Id()) != m_UniqueIds.end()) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(m_Blocks.begin(), m_Blocks.end(), [&](const Block* block) {
+        return block != nullptr && m_Dealer.IsUnique(block->Id());
+    });
 }
 
-void BlockSpawner::UpdateProbabilities(int32_t spawnedBefore) {
-    const bool uniqueInTray = CheckIfUniqueBlockSpawned();
-    for (BlockSpawnRule& rule : m_BlockRules) {
-        if (spawnedBefore < rule.availableFromSpawnCount) {
-            rule.probability = 0.f;
-        } else if (rule.limitCountOnARow >= 0 && rule.spawnedCountOnARow >= rule.limitCountOnARow) {
-            rule.probability = 0.f;
-        } else if (rule.isUniqueBlock && uniqueInTray) {
-            rule.probability = 0.f;
-        } else if (spawnedBefore <= BOOST_LAST_COUNT && IsMustAvailable(rule.id) &&
-                   m_MustAvailableBlockSpawnedCount < BOOST_LIMIT) {
-            rule.probability = BOOSTED_PROBABILITY;
-        } else {
-            rule.probability = 1.f;
+ColourCounts BlockSpawner::BoardColourCounts() const {
+    ColourCounts counts{};
+    if (m_Board != nullptr) {
+        for (const auto& [type, count] : m_Board->typeCountDictionary()) {
+            const auto index = static_cast<size_t>(type);
+            if (index < counts.size()) {
+                counts[index] = count;
+            }
         }
     }
-}
-
-BlockSpawnRule& BlockSpawner::DrawRule() {
-    float total = 0.f;
-    for (const BlockSpawnRule& rule : m_BlockRules) {
-        total += rule.probability;
-    }
-    float r = total * GetWorld().GetRandom().Value();
-    for (BlockSpawnRule& rule : m_BlockRules) {
-        if (r <= rule.probability) {
-            return rule;
-        }
-        r -= rule.probability;
-    }
-    // Only rounding can leave r above the last weights: the draw was meant for the last shape
-    // that has a weight.
-    for (auto it = m_BlockRules.rbegin(); it != m_BlockRules.rend(); ++it) {
-        if (it->probability > 0.f) {
-            return *it;
-        }
-    }
-    return m_BlockRules.front();
+    return counts;
 }
 
 Block* BlockSpawner::GetRandomBlock() {
-    assert(!m_BlockRules.empty() &&
+    assert(!m_Dealer.rules().empty() &&
            "BlockSpawner: no spawn rules; wire a loaded catalogue and run DoConfigure first");
-    if (m_BlockRules.empty()) {
+    if (m_Dealer.rules().empty()) {
         return nullptr;
     }
-    const int32_t spawnedBefore = m_SpawnedCount;
-    if (spawnedBefore % SPAWN_WINDOW == 0) {
-        for (BlockSpawnRule& rule : m_BlockRules) {
-            rule.spawnedCountOnARow = 0;
-        }
+    const DealtPiece dealt =
+        m_Dealer.Deal(GetWorld().GetRandom(), BoardColourCounts(), CheckIfUniqueBlockSpawned());
+    if (!dealt.balancedColour) {
+        Logger::d("Spawner: Can't find a balanced block type ");
     }
-    UpdateProbabilities(spawnedBefore);
-    const GridElementType type = GetRandomBlockType();
-    BlockSpawnRule& rule = DrawRule();
-    const BlockAngle angle = rule.GetRandomAngle(GetWorld().GetRandom());
-
-    Block& block = MakePiece(*rule.prefab, angle, TypeData(type), rule.id);
+    const BlockSpawnRule& rule = m_Dealer.rules()[dealt.rule];
+    Block& block = MakePiece(*rule.prefab, dealt.angle, TypeData(dealt.type), rule.id);
     if (m_Board != nullptr) {
-        m_Board->AddTypeCount(type, static_cast<int32_t>(block.elements().size()));
-    }
-    ++rule.spawnedCountOnARow;
-    ++m_SpawnedCount;
-    if (m_SpawnedCount <= BOOST_LAST_COUNT && IsMustAvailable(block.Id())) {
-        ++m_MustAvailableBlockSpawnedCount;
+        m_Board->AddTypeCount(dealt.type, static_cast<int32_t>(block.elements().size()));
     }
     return &block;
 }
 
 GridElementType BlockSpawner::GetRandomBlockType() {
-    Engine::Random& random = GetWorld().GetRandom();
-    std::array<float, std::size(PLAYABLE_TYPES)> counts{};
-    float total = 0.f;
-    if (m_Board != nullptr) {
-        const auto& dictionary = m_Board->typeCountDictionary();
-        for (size_t i = 0; i < counts.size(); ++i) {
-            const auto found = dictionary.find(PLAYABLE_TYPES[i]);
-            counts[i] = found == dictionary.end() ? 0.f : static_cast<float>(found->second);
-            total += counts[i];
-        }
+    const DealtPiece dealt = BlockDealer::ChooseColour(GetWorld().GetRandom(), BoardColourCounts());
+    if (!dealt.balancedColour) {
+        Logger::d("Spawner: Can't find a balanced block type ");
     }
-    // With nothing counted no share can be formed: fall through to the uniform colour.
-    if (total > 0.f) {
-        std::array<float, counts.size()> weights{};
-        float weightSum = 0.f;
-        for (size_t i = 0; i < counts.size(); ++i) {
-            const float share = counts[i] * 100.f / total;
-            weights[i] = share >= BALANCED_SHARE ? 0.f : BALANCED_SHARE - share;
-            weightSum += weights[i];
-        }
-        float r = random.Value() * weightSum;
-        for (size_t i = 0; i < weights.size(); ++i) {
-            if (r <= weights[i]) {
-                return PLAYABLE_TYPES[i];
-            }
-            r -= weights[i];
-        }
-    }
-    Logger::d("Spawner: Can't find a balanced block type ");
-    return static_cast<GridElementType>(random.Range(static_cast<int>(GridElementType::Blue),
-                                                     static_cast<int>(GridElementType::Cyan) + 1));
+    return dealt.type;
 }
 
 float BlockSpawner::GetProbabilityByMoveAndDifficulty(int moves, BlockDifficulty difficulty) {
@@ -267,8 +183,7 @@ Engine::Vec2 BlockSpawner::GetTutorialBlockWorldPosition() const {
 }
 
 void BlockSpawner::Reset() {
-    m_MustAvailableBlockSpawnedCount = 0;
-    m_SpawnedCount = 0;
+    m_Dealer.NewGame();
     for (Block*& block : m_Blocks) {
         if (block != nullptr) {
             ReturnToPool(*block);
@@ -319,7 +234,7 @@ std::string BlockSpawner::GetBlocksData() const {
             slots[i].blockAngle = static_cast<int32_t>(block->blockAngle());
         }
     }
-    return SavedTray::Write(slots, m_SpawnedCount);
+    return SavedTray::Write(slots, m_Dealer.spawnedCount());
 }
 
 void BlockSpawner::SaveBlocks() {
@@ -330,7 +245,7 @@ void BlockSpawner::SaveBlocks() {
 void BlockSpawner::LoadSavedBlocks() {
     const std::string text = PrefsUtils::GetString(Consts::PREFS_BLOCK_SAVED_DATA, "");
     if (const std::optional<nlohmann::json> root = SavedTray::Parse(text)) {
-        m_SpawnedCount = SavedTray::ReadSpawnedCount(*root);
+        m_Dealer.SetSpawnedCount(SavedTray::ReadSpawnedCount(*root));
         LoadBlocksByJsonNode(*root);
         if (!CheckIfShouldBeSpawnMore()) {
             return;
@@ -443,9 +358,7 @@ void BlockSpawner::Hide(float duration) {
 }
 
 void BlockSpawner::Release() {
-    m_BlockRules.clear();
-    m_UniqueIds.clear();
-    m_MustAvailableBlockOn9Spawns.clear();
+    m_Dealer = BlockDealer{};
     m_Blocks = {};
     m_SpawningPositions = {};
     m_BlockContainer = nullptr;

@@ -12,7 +12,8 @@
 // the layout values in Settings. The board whose colour counts the deal balances and the colour
 // catalogue are wired with SetBoard / SetTypeConfigures; both must outlive the spawner.
 //
-// Every random draw comes from World::GetRandom(). Main thread only.
+// What each deal draws is BlockDealer's; the spawner makes the pieces. Every random draw comes
+// from World::GetRandom(). Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "board/BlockAngle.h"
+#include "board/BlockDealer.h"
 #include "board/BlockSpawnRule.h"
 #include "board/GridElementType.h"
 #include "engine/core/Math.h"
@@ -41,15 +43,12 @@ class BlockSpawner : public BaseBehaviour {
 public:
     static constexpr int SLOT_COUNT = 3;
     // The per-shape limits count deals in windows of this many deals.
-    static constexpr int32_t SPAWN_WINDOW = 45;
-    // Deals whose count before the deal is at most this may be boosted ...
-    static constexpr int32_t BOOST_LAST_COUNT = 9;
-    // ... to this weight (every other available shape weighs 1) ...
-    static constexpr float BOOSTED_PROBABILITY = 5.f;
-    // ... until this many boosted shapes were dealt within the first nine deals.
-    static constexpr int32_t BOOST_LIMIT = 2;
-    // A colour holding this share (per cent) of the counted cells or more gets no weight.
-    static constexpr float BALANCED_SHARE = 20.f;
+    static constexpr int32_t SPAWN_WINDOW = BlockDealer::SPAWN_WINDOW;
+    // Early-game boost and colour balance: see BlockDealer.
+    static constexpr int32_t BOOST_LAST_COUNT = BlockDealer::BOOST_LAST_COUNT;
+    static constexpr float BOOSTED_PROBABILITY = BlockDealer::BOOSTED_PROBABILITY;
+    static constexpr int32_t BOOST_LIMIT = BlockDealer::BOOST_LIMIT;
+    static constexpr float BALANCED_SHARE = BlockDealer::BALANCED_SHARE;
 
     struct Settings {
         // Local y of the spawner node when shown (its resting height) and when hidden.
@@ -71,7 +70,7 @@ public:
     }
     // The ids whose weight is boosted early in a game ("Block_13_1", "Block_9", "Block_11_4").
     void SetMustAvailableBlockOn9Spawns(std::vector<std::string> ids) {
-        m_MustAvailableBlockOn9Spawns = std::move(ids);
+        m_Dealer.SetMustAvailableBlockOn9Spawns(std::move(ids));
     }
 
     // --- set-up ------------------------------------------------------------------------------
@@ -143,10 +142,12 @@ public:
     std::string GetBlocksData() const;
 
     // --- state, for the game's tools and tests -----------------------------------------------
-    const std::vector<BlockSpawnRule>& blockRules() const { return m_BlockRules; }
-    const std::vector<std::string>& uniqueIds() const { return m_UniqueIds; }
-    int32_t spawnedCount() const { return m_SpawnedCount; }
-    int32_t mustAvailableBlockSpawnedCount() const { return m_MustAvailableBlockSpawnedCount; }
+    const std::vector<BlockSpawnRule>& blockRules() const { return m_Dealer.rules(); }
+    const std::vector<std::string>& uniqueIds() const { return m_Dealer.uniqueIds(); }
+    int32_t spawnedCount() const { return m_Dealer.spawnedCount(); }
+    int32_t mustAvailableBlockSpawnedCount() const {
+        return m_Dealer.mustAvailableBlockSpawnedCount();
+    }
 
 protected:
     void Release() override;
@@ -154,9 +155,8 @@ protected:
 private:
     void ConfigureRules();
     bool CheckIfUniqueBlockSpawned() const;
-    bool IsMustAvailable(const std::string& id) const;
-    void UpdateProbabilities(int32_t spawnedBefore);
-    BlockSpawnRule& DrawRule();
+    // The board's colour counts as the dealer reads them.
+    ColourCounts BoardColourCounts() const;
     // Takes a piece of `prefab` from the pool under the container, at its origin and scale 0,
     // and configures it.
     Block& MakePiece(const Engine::Prefab& prefab, BlockAngle angle,
@@ -171,12 +171,9 @@ private:
     std::array<Engine::Transform*, SLOT_COUNT> m_SpawningPositions{};
     const BlockConfigures* m_Configures = nullptr;
     Engine::Transform* m_Transform = nullptr;
-    std::vector<BlockSpawnRule> m_BlockRules;
-    std::vector<std::string> m_UniqueIds;
+    // The rules, the deal count and the boost counter.
+    BlockDealer m_Dealer;
     std::array<Block*, SLOT_COUNT> m_Blocks{};
-    std::vector<std::string> m_MustAvailableBlockOn9Spawns{"Block_13_1", "Block_9", "Block_11_4"};
-    int32_t m_MustAvailableBlockSpawnedCount = 0;
-    int32_t m_SpawnedCount = 0;
 
     Settings m_Settings;
     Board* m_Board = nullptr;

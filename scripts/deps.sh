@@ -7,7 +7,7 @@ TESSEL_PACKAGES=(
     nlohmann-json3-dev libsqlite3-dev libfmt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fontconfig fonts-quicksand
-    xvfb xauth sox ffmpeg jq
+    xvfb xauth sox ffmpeg jq chromium
 )
 
 tessel_install_deps() {

@@ -1,7 +1,8 @@
 #include "app/automation/GameTargets.h"
 
-#include <bit>
+#include <array>
 
+#include "app/lab/Bots.h"
 #include "board/Block.h"
 #include "board/BlockSpawner.h"
 #include "board/Board.h"
@@ -21,27 +22,15 @@
 
 namespace Tessel {
 
+GameTargets::GameTargets(Engine::World& world, BotKind bot, uint64_t seed)
+    : m_World(&world), m_Bot(MakeBot(bot, BotSeed(seed))) {}
+
+GameTargets::~GameTargets() = default;
+
 namespace {
 
 GameManager* Game() {
     return GameManager::s_InstanceExists() ? GameManager::Instance() : nullptr;
-}
-
-// Lines cleared, weighted high, plus the placed cells' sides that touch a filled cell or the
-// board's edge: a greedy player that keeps the board compact.
-int Score(CellMask filled, CellMask placed) {
-    const CellMask after = filled | placed;
-    int touching = 0;
-    for (CellMask rest = placed; rest != 0; rest &= rest - 1) {
-        const GridCoordinate c = CellAt(std::countr_zero(rest));
-        const GridCoordinate around[4] = {
-            {c.x - 1, c.y}, {c.x + 1, c.y}, {c.x, c.y - 1}, {c.x, c.y + 1}};
-        for (const GridCoordinate& n : around) {
-            if (!InBoard(n.x, n.y) || (after & CellBit(n.x, n.y)) != 0)
-                ++touching;
-        }
-    }
-    return CountCompleteLines(after) * 100 + touching;
 }
 
 std::optional<Engine::Vec2> ToScreen(const Engine::World& world, Engine::Vec3 position) {
@@ -149,27 +138,18 @@ std::optional<PlannedDrop> GameTargets::ChooseDrop() const {
             return std::nullopt;
         return PlannedDrop{step->slot, step->firstCell->x, step->firstCell->y};
     }
-    const BoardModel board = game->board()->Model();
-    std::optional<PlannedDrop> best;
-    int bestScore = -1;
+    std::array<PieceShape, 3> shapes;
+    TrayShapes tray{};
     for (int slot = 0; slot < 3; ++slot) {
-        const Block* block = game->spawner()->GetBlock(slot);
-        if (block == nullptr)
-            continue;
-        const PieceShape shape(block->relativeGridCoordinates());
-        for (int x = 0; x < BOARD_SIZE; ++x) {
-            for (int y = 0; y < BOARD_SIZE; ++y) {
-                if (!board.FitsAt(shape, x, y))
-                    continue;
-                const int score = Score(board.Filled(), *shape.At(x, y));
-                if (score > bestScore) {
-                    bestScore = score;
-                    best = PlannedDrop{slot, x, y};
-                }
-            }
+        if (const Block* block = game->spawner()->GetBlock(slot)) {
+            shapes[size_t(slot)] = PieceShape(block->relativeGridCoordinates());
+            tray[size_t(slot)] = &shapes[size_t(slot)];
         }
     }
-    return best;
+    const std::optional<BotDrop> drop = m_Bot->Choose(game->board()->Model(), tray);
+    if (!drop)
+        return std::nullopt;
+    return PlannedDrop{drop->slot, drop->x, drop->y};
 }
 
 void GameTargets::StartNextGame() {

@@ -1,9 +1,13 @@
 #pragma once
 // The automation driver's view of the running game: where the tray slots and board cells are on
-// screen, whether the game takes a drag, and the bot's choice of drop (greedy on lines cleared,
-// then on how snugly the piece fits). It reads game state only; every action goes through input.
+// screen, whether the game takes a drag, and the bot's choice of drop (one of the lab's bots,
+// greedy unless told otherwise). It reads game state only; every action goes through input.
+
+#include <cstdint>
+#include <memory>
 
 #include "app/automation/AutomationTargets.h"
+#include "app/lab/Bots.h"
 
 namespace Engine {
 class World;
@@ -13,7 +17,9 @@ namespace Tessel {
 
 class GameTargets : public AutomationTargets {
 public:
-    explicit GameTargets(Engine::World& world) : m_World(&world) {}
+    // `bot` chooses the drops; `seed` feeds the random bot's own draws (the game's --seed).
+    explicit GameTargets(Engine::World& world, BotKind bot = BotKind::Greedy, uint64_t seed = 0);
+    ~GameTargets() override;
 
     std::optional<Engine::Vec2> SlotPress(int slot) const override;
     std::optional<Engine::Vec2> DragTarget(int slot, int column, int row) const override;
@@ -27,6 +33,7 @@ public:
 
 private:
     Engine::World* m_World;
+    std::unique_ptr<Bot> m_Bot;
 };
 
 }  // namespace Tessel

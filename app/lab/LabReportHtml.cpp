@@ -1,0 +1,414 @@
+// The report page: headline figures, then one section per question a designer asks of the data.
+// With two data sets every chart shows both, A in blue and B in orange.
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "app/lab/LabReport.h"
+#include "app/lab/SvgChart.h"
+
+namespace Tessel {
+
+namespace {
+
+using Svg::Escape;
+using Svg::Number;
+
+const char* const SET_COLOURS[2] = {"#2f6fdf", "#f08a24"};
+const char* const CONFIGURED_COLOUR = "#8a8f98";
+const char* const COLOUR_NAMES[5] = {"Blue", "Yellow", "Pink", "Green", "Cyan"};
+const char* const COLOUR_CSS[5] = {"#3d8bfd", "#f2c230", "#ec5fa6", "#43b663", "#27c3d6"};
+const char* const CLEAR_NAMES[CLEAR_KINDS] = {"1", "2", "3", "4", "5", "6+"};
+
+const char* const STYLE =
+    R"(body{font:15px/1.45 system-ui,sans-serif;margin:24px auto;max-width:1180px;
+color:#1d2430;background:#f7f8fa;padding:0 16px}h1{font-size:26px;margin:0 0 4px}
+h2{font-size:19px;margin:32px 0 6px;border-bottom:1px solid #d9dde3;padding-bottom:4px}
+p.note{color:#5a6372;margin:2px 0 10px}.run{color:#7a8290;font-size:13px}
+.charts{display:flex;flex-wrap:wrap;gap:12px}.chart{background:#fff;border:1px solid #e1e4ea;
+border-radius:6px}.chart .title{font-weight:600;font-size:13px}.chart text{font-size:11px;
+fill:#3a4250}.chart .grid{stroke:#eceef2}.chart .base{stroke:#9aa1ad}
+table{border-collapse:collapse;background:#fff;margin:6px 0 10px}td,th{border:1px solid #e1e4ea;
+padding:4px 10px;text-align:right}th{background:#eef1f5}td.l,th.l{text-align:left}
+code{font-size:12px;background:#eef1f5;padding:2px 4px;border-radius:3px;word-break:break-all}
+ul.look li{margin:3px 0}.a{color:#2f6fdf}.b{color:#f08a24})";
+
+std::string Section(const std::string& title, const std::string& note) {
+    return fmt::format("<h2>{}</h2>\n<p class=\"note\">{}</p>\n", Escape(title), Escape(note));
+}
+
+// The smallest of 1, 2, 5, 10, 20, ... that covers [0, highest] in at most 24 bins.
+double BinWidth(double highest) {
+    constexpr double BINS = 24;
+    for (double power = 1;; power *= 10) {
+        for (double k : {1.0, 2.0, 5.0}) {
+            if (k * power * BINS >= highest + 1)
+                return k * power;
+        }
+    }
+}
+
+// Shares of games per bin, on bins shared by every set so the bars line up. The bins stop at the
+// 99th percentile of the games; the last bin ("N+") holds the long tail.
+std::string Histogram(const std::string& title, const std::string& xLabel,
+                      const std::vector<SetStats>& sets, std::vector<double> SetStats::*values) {
+    std::vector<double> all;
+    for (const SetStats& set : sets)
+        all.insert(all.end(), (set.*values).begin(), (set.*values).end());
+    std::sort(all.begin(), all.end());
+    const double highest = all.empty() ? 0 : all.back();
+    const double cut = all.empty() ? 0 : all[(all.size() - 1) * 99 / 100];
+    const double width = BinWidth(cut);
+    const size_t bins = static_cast<size_t>(cut / width) + 1;
+    const bool tail = highest >= double(bins) * width;
+    std::vector<std::string> categories;
+    for (size_t b = 0; b < bins; ++b)
+        categories.push_back(Number(double(b) * width));
+    if (tail)
+        categories.push_back(Number(double(bins) * width) + "+");
+    std::vector<Svg::Series> series;
+    for (size_t s = 0; s < sets.size(); ++s) {
+        Svg::Series line{sets[s].name, SET_COLOURS[s], std::vector<double>(categories.size(), 0.0)};
+        const double n = std::max<double>(1, double((sets[s].*values).size()));
+        for (double v : sets[s].*values)
+            line.values[std::min(static_cast<size_t>(v / width), categories.size() - 1)] += 1.0 / n;
+        series.push_back(std::move(line));
+    }
+    Svg::Frame frame{title, xLabel + " (bins of " + Number(width) + ")", "games"};
+    frame.percent = true;
+    return Svg::BarChart(frame, categories, series);
+}
+
+std::string FiguresTable(const LabReportInput& input) {
+    std::string out = "<table><tr><th class=\"l\">figure</th>";
+    for (const SetStats& set : input.sets)
+        out += fmt::format("<th>{} <span class=\"{}\">&#9632;</span></th>", Escape(set.name),
+                           set.name == "A" ? "a" : "b");
+    if (input.comparison)
+        out += "<th>B &minus; A</th><th>95% interval</th>";
+    out += "</tr>\n";
+    auto row = [&](const char* name, auto figure, const Difference* diff) {
+        out += fmt::format("<tr><td class=\"l\">{}</td>", name);
+        for (const SetStats& set : input.sets)
+            out += fmt::format("<td>{}</td>", Number(figure(set)));
+        if (input.comparison) {
+            if (diff != nullptr) {
+                out += fmt::format("<td>{:+.4g}</td><td>{:.4g} to {:.4g}</td>", diff->diff,
+                                   diff->low, diff->high);
+            } else {
+                out += "<td></td><td></td>";
+            }
+        }
+        out += "</tr>\n";
+    };
+    const Comparison* c = input.comparison ? &*input.comparison : nullptr;
+    row(
+        "games played", [](const SetStats& s) { return double(s.games.size()); }, nullptr);
+    row(
+        "mean score", [](const SetStats& s) { return std::round(s.score.mean * 10) / 10; },
+        c ? &c->meanScore : nullptr);
+    row(
+        "median score", [](const SetStats& s) { return s.score.median; }, nullptr);
+    row(
+        "score, 10th percentile", [](const SetStats& s) { return s.score.p10; }, nullptr);
+    row(
+        "score, 90th percentile", [](const SetStats& s) { return s.score.p90; }, nullptr);
+    row(
+        "median drops", [](const SetStats& s) { return s.dropCount.median; },
+        c ? &c->medianDrops : nullptr);
+    row(
+        "mean lines", [](const SetStats& s) { return std::round(s.lineCount.mean * 10) / 10; },
+        c ? &c->meanLines : nullptr);
+    row(
+        "games stopped at the drop limit",
+        [](const SetStats& s) { return double(s.dropLimitHits); }, nullptr);
+    return out + "</table>\n";
+}
+
+std::string DealRates(const std::vector<SetStats>& sets) {
+    std::string out;
+    const SetStats& first = sets.front();
+    size_t windows = 0;
+    for (const SetStats& set : sets)
+        windows = std::max(windows, set.windowDeals.size());
+    std::vector<std::string> categories;
+    for (size_t w = 0; w < windows; ++w)
+        categories.push_back(std::to_string(w + 1));
+    for (size_t shape = 0; shape < first.shapeIds.size(); ++shape) {
+        std::vector<Svg::Series> series;
+        for (size_t s = 0; s < sets.size(); ++s) {
+            const SetStats& set = sets[s];
+            if (shape >= set.shapeIds.size())
+                continue;
+            Svg::Series rate{set.name + " dealt", SET_COLOURS[s], {}};
+            Svg::Series configured{set.name + " configured", CONFIGURED_COLOUR, {}, true};
+            if (s == 1)
+                configured.colour = "#c9a27a";
+            for (size_t w = 0; w < set.windowDeals.size(); ++w) {
+                rate.values.push_back(set.windowTotals[w] > 0 ? double(set.windowDeals[w][shape]) /
+                                                                    double(set.windowTotals[w])
+                                                              : 0.0);
+                configured.values.push_back(set.configuredShare[w][shape]);
+            }
+            series.push_back(std::move(rate));
+            series.push_back(std::move(configured));
+        }
+        Svg::Frame frame{first.shapeIds[shape], "window of 45 deals", "share of deals", 372, 190};
+        frame.percent = true;
+        frame.legend = false;
+        if (shape == 0)
+            out += Svg::Legend(series) + "<div class=\"charts\">\n";
+        out += Svg::LineChart(frame, categories, series);
+    }
+    return out + "</div>\n";
+}
+
+std::string ColourBalance(const std::vector<SetStats>& sets) {
+    std::string out = "<div class=\"charts\">\n";
+    for (const SetStats& set : sets) {
+        std::vector<std::string> categories;
+        std::vector<Svg::Series> series;
+        for (size_t c = 0; c < 5; ++c)
+            series.push_back({COLOUR_NAMES[c], COLOUR_CSS[c], {}});
+        for (size_t w = 0; w < set.windowColours.size(); ++w) {
+            categories.push_back(std::to_string(w + 1));
+            for (size_t c = 0; c < 5; ++c) {
+                series[c].values.push_back(set.windowTotals[w] > 0
+                                               ? double(set.windowColours[w][c]) /
+                                                     double(set.windowTotals[w])
+                                               : 0.0);
+            }
+        }
+        Svg::Frame frame{"Colours dealt, " + set.name, "window of 45 deals", "share of deals"};
+        frame.percent = true;
+        out += Svg::LineChart(frame, categories, series);
+    }
+    return out + "</div>\n";
+}
+
+std::string Droughts(const std::vector<SetStats>& sets) {
+    std::vector<Svg::Series> p95, longest;
+    for (size_t s = 0; s < sets.size(); ++s) {
+        Svg::Series a{sets[s].name + " 95th percentile", SET_COLOURS[s], {}};
+        Svg::Series b{sets[s].name + " longest", s == 0 ? "#9dbcf2" : "#f6c592", {}};
+        for (const ShapeDrought& d : sets[s].droughts) {
+            a.values.push_back(d.p95);
+            b.values.push_back(d.longest);
+        }
+        p95.push_back(std::move(a));
+        longest.push_back(std::move(b));
+    }
+    std::vector<Svg::Series> series;
+    for (size_t s = 0; s < sets.size(); ++s) {
+        series.push_back(p95[s]);
+        series.push_back(longest[s]);
+    }
+    Svg::Frame frame{"Longest run of deals without the shape, per game", "shape", "deals", 1140,
+                     280};
+    frame.labelEvery = 1;
+    std::string out = Svg::BarChart(frame, sets.front().shapeIds, series);
+    out += "<table><tr><th class=\"l\">shape</th>";
+    for (const SetStats& set : sets)
+        out += fmt::format("<th>{} median</th><th>{} p95</th><th>{} longest (seed)</th>", set.name,
+                           set.name, set.name);
+    out += "</tr>\n";
+    for (size_t shape = 0; shape < sets.front().shapeIds.size(); ++shape) {
+        out += fmt::format("<tr><td class=\"l\">{}</td>", Escape(sets.front().shapeIds[shape]));
+        for (const SetStats& set : sets) {
+            const ShapeDrought& d = set.droughts[shape];
+            out += fmt::format("<td>{}</td><td>{}</td><td>{} ({})</td>", Number(d.median),
+                               Number(d.p95), d.longest, d.longestSeed);
+        }
+        out += "</tr>\n";
+    }
+    return out + "</table>\n";
+}
+
+std::string Endings(const std::vector<SetStats>& sets) {
+    std::string out = "<div class=\"charts\">\n";
+    std::vector<std::string> cells;
+    for (int c = 0; c <= BOARD_CELLS; ++c)
+        cells.push_back(std::to_string(c));
+    std::vector<Svg::Series> free, left, shapes;
+    for (size_t s = 0; s < sets.size(); ++s) {
+        const double n = std::max<double>(1, double(sets[s].games.size()));
+        Svg::Series f{sets[s].name, SET_COLOURS[s], {}};
+        for (int64_t count : sets[s].freeCellsAtEnd)
+            f.values.push_back(double(count) / n);
+        free.push_back(std::move(f));
+        Svg::Series l{sets[s].name, SET_COLOURS[s], {}};
+        for (size_t k = 1; k <= 3; ++k)
+            l.values.push_back(double(sets[s].piecesLeft[k]) / n);
+        left.push_back(std::move(l));
+        Svg::Series t{sets[s].name, SET_COLOURS[s], {}};
+        for (int64_t count : sets[s].endTrayShapes)
+            t.values.push_back(double(count) / n);
+        shapes.push_back(std::move(t));
+    }
+    Svg::Frame freeFrame{"Empty cells when the game was lost", "empty cells", "games", 740};
+    freeFrame.percent = true;
+    freeFrame.labelEvery = 4;
+    out += Svg::BarChart(freeFrame, cells, free);
+    Svg::Frame leftFrame{"Pieces left in the last tray", "pieces that fit nowhere", "games", 380};
+    leftFrame.percent = true;
+    out += Svg::BarChart(leftFrame, {"1", "2", "3"}, left);
+    Svg::Frame shapeFrame{"Shapes in the last tray (per game)", "shape", "games", 1140, 260};
+    shapeFrame.percent = true;
+    shapeFrame.labelEvery = 1;
+    out += Svg::BarChart(shapeFrame, sets.front().shapeIds, shapes);
+    return out + "</div>\n";
+}
+
+std::string Extremes(const std::vector<SetStats>& sets, BotKind bot) {
+    std::string out;
+    for (const SetStats& set : sets) {
+        out += fmt::format(
+            "<table><tr><th class=\"l\">{} game</th><th>seed</th><th>drops</th>"
+            "<th>score</th><th class=\"l\">replay it in a window</th></tr>\n",
+            Escape(set.name));
+        auto rows = [&](const char* kind, const std::vector<const GameRecord*>& games) {
+            for (const GameRecord* g : games) {
+                out += fmt::format(
+                    "<tr><td class=\"l\">{}</td><td>{}</td><td>{}</td><td>{}</td>"
+                    "<td class=\"l\"><code>{}</code></td></tr>\n",
+                    kind, g->seed, g->drops, g->score, Escape(ReplayCommand(g->seed, bot)));
+            }
+        };
+        rows("shortest", set.shortest);
+        rows("longest", set.longest);
+        out += "</table>\n";
+    }
+    return out;
+}
+
+// Plain findings, worded for a designer.
+std::string ThingsToLookAt(const std::vector<SetStats>& sets) {
+    std::string out = "<ul class=\"look\">\n";
+    for (const SetStats& set : sets) {
+        const std::string who = sets.size() > 1 ? set.name + ": " : std::string();
+        // Shapes dealt far below or above their configured share in the first window.
+        if (!set.windowDeals.empty() && set.windowTotals[0] > 0) {
+            for (size_t s = 0; s < set.shapeIds.size(); ++s) {
+                const double rate = double(set.windowDeals[0][s]) / double(set.windowTotals[0]);
+                const double configured = set.configuredShare[0][s];
+                if (configured > 0 && (rate < 0.6 * configured || rate > 1.6 * configured)) {
+                    out += fmt::format(
+                        "<li>{}{} makes {:.1f}% of the first 45 deals against a configured "
+                        "{:.1f}% (limits, the unique rule or the early boost).</li>\n",
+                        Escape(who), Escape(set.shapeIds[s]), rate * 100, configured * 100);
+                }
+            }
+        }
+        // The worst drought.
+        size_t worst = 0;
+        for (size_t s = 1; s < set.droughts.size(); ++s)
+            if (set.droughts[s].p95 > set.droughts[worst].p95)
+                worst = s;
+        if (!set.droughts.empty()) {
+            out += fmt::format(
+                "<li>{}the longest droughts are of {}: one game in twenty waits {} deals or more "
+                "for it (longest {} deals, seed {}).</li>\n",
+                Escape(who), Escape(set.shapeIds[worst]), Number(set.droughts[worst].p95),
+                set.droughts[worst].longest, set.droughts[worst].longestSeed);
+        }
+        // Games lost with much room left: the tray, not the board, ended them.
+        int64_t roomy = 0;
+        for (size_t c = 32; c < set.freeCellsAtEnd.size(); ++c)
+            roomy += set.freeCellsAtEnd[c];
+        if (!set.games.empty()) {
+            out += fmt::format(
+                "<li>{}{:.1f}% of the games were lost with half the board or more still "
+                "empty.</li>\n",
+                Escape(who), 100.0 * double(roomy) / double(set.games.size()));
+        }
+        if (set.dropLimitHits > 0) {
+            out +=
+                fmt::format("<li>{}{} games reached the drop limit and were stopped there.</li>\n",
+                            Escape(who), set.dropLimitHits);
+        }
+    }
+    return out + "</ul>\n";
+}
+
+}  // namespace
+
+std::string LabReportHtml(const LabReportInput& input) {
+    const LabPlan& plan = input.plan;
+    std::string out = fmt::format(
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>Tessel balance lab</title>\n<style>{}</style>\n</head>\n<body>\n",
+        STYLE);
+    out += "<h1>Tessel balance lab</h1>\n";
+    out +=
+        fmt::format("<p>{} games with the {} bot, seeds {} to {}; ", plan.games, BotName(plan.bot),
+                    plan.seed, plan.seed + uint64_t(std::max(plan.games, 1)) - 1);
+    for (size_t s = 0; s < input.sets.size(); ++s) {
+        out += fmt::format("{}<span class=\"{}\">{}</span>: <code>{}</code>", s ? ", " : "data ",
+                           s ? "b" : "a", Escape(input.sets[s].name), Escape(input.sets[s].folder));
+    }
+    out += ".</p>\n";
+    out += fmt::format("<p class=\"run\">Run {}: {:.1f} s on {} threads{}.</p>\n",
+                       Escape(input.run.startedAt), input.run.seconds, input.run.jobs,
+                       input.run.stopped ? ", stopped early" : "");
+    if (input.sets.empty())
+        return out + "</body>\n</html>\n";
+    const std::vector<SetStats>& sets = input.sets;
+
+    out += Section("Headline figures",
+                   input.comparison
+                       ? "B against A over the same seeds; intervals are 95% (mean: paired by "
+                         "seed; median: bootstrap)."
+                       : "Over every game played.");
+    out += FiguresTable(input);
+    out += Section("Things to look at", "Picked out of the figures below.");
+    out += ThingsToLookAt(sets);
+
+    out += Section("Score, drops and lines per game", "Share of games in each bin.");
+    out += "<div class=\"charts\">\n";
+    out += Histogram("Score", "final score", sets, &SetStats::scores);
+    out += Histogram("Drops per game", "pieces placed", sets, &SetStats::drops);
+    out += Histogram("Lines per game", "rows and columns cleared", sets, &SetStats::lines);
+    std::vector<Svg::Series> clears;
+    for (size_t s = 0; s < sets.size(); ++s) {
+        Svg::Series series{sets[s].name, SET_COLOURS[s], {}};
+        int64_t total = 0;
+        for (int64_t c : sets[s].clears)
+            total += c;
+        for (int64_t c : sets[s].clears)
+            series.values.push_back(total > 0 ? double(c) / double(total) : 0.0);
+        clears.push_back(std::move(series));
+    }
+    Svg::Frame clearFrame{"Line bonus: lines cleared by one drop", "lines at once",
+                          "drops that clear"};
+    clearFrame.percent = true;
+    out +=
+        Svg::BarChart(clearFrame, std::vector<std::string>(CLEAR_NAMES, CLEAR_NAMES + 6), clears);
+    out += "</div>\n";
+
+    out += Section("Deal rate by shape",
+                   "Each shape's share of the deals in each window of 45 deals of a game "
+                   "(solid), against its configured share: a weight of 1 among the shapes "
+                   "unlocked at that deal (dashed). Limits, the unique rule and the early boost "
+                   "make the difference. Windows that fewer than 5% of the games reach are left "
+                   "out.");
+    out += DealRates(sets);
+    out += Section("Colour balance over a game",
+                   "Share of each colour among the deals of each window; the balance aims at a "
+                   "fifth each.");
+    out += ColourBalance(sets);
+    out += Section("Droughts",
+                   "How long a player waits for each shape, in deals, counted from "
+                   "the deal that unlocks it.");
+    out += Droughts(sets);
+    out += Section("What ended the games", "The board when no piece of the last tray fitted.");
+    out += Endings(sets);
+    out += Section("Shortest and longest games",
+                   "Each command replays the game with the game's own data and the same bot "
+                   "(with another data folder, copy it over resources/data first).");
+    out += Extremes(sets, plan.bot);
+    return out + "</body>\n</html>\n";
+}
+
+}  // namespace Tessel

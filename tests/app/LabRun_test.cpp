@@ -1,0 +1,244 @@
+// The balance lab end to end below the command line: data folders, worker threads, the report.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/lab/LabCommand.h"
+#include "app/lab/LabReport.h"
+#include "app/lab/LabRun.h"
+#include "tests/support/TempDir.h"
+
+namespace Tessel {
+namespace {
+
+const std::string kGameData = std::string(TESSEL_SOURCE_DIR) + "/resources/data";
+
+using Testing::ReadFile;
+
+// A temp folder for reports, and data folders holding a given shapes.json.
+class LabFolder : public Testing::TempDir {
+public:
+    LabFolder() : TempDir("lab") {}
+    std::filesystem::path operator/(const std::string& name) const { return Path() / name; }
+    std::string DataFolder(const std::string& name, const std::string& shapes) const {
+        Write(name + "/shapes.json", shapes);
+        return (Path() / name).string();
+    }
+};
+
+struct LabOutcome {
+    int code = 0;
+    std::string out, err;
+};
+
+LabOutcome Lab(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    LabOutcome run;
+    run.code = RunLabCommand(args, kGameData, out, err, false);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+// The report's contents without what depends on when and how it ran.
+struct Report {
+    nlohmann::json json;
+    std::string csv, html;
+};
+
+Report ReadReport(const std::filesystem::path& folder) {
+    Report r;
+    r.json = nlohmann::json::parse(ReadFile(folder / "report.json"));
+    r.json.erase("run");
+    r.csv = ReadFile(folder / "games.csv");
+    r.html = std::regex_replace(ReadFile(folder / "report.html"),
+                                std::regex("<p class=\"run\">.*\n"), "");
+    return r;
+}
+
+TEST(LabRun, TheSameSeedsGiveTheSameReportOnOneThreadAndOnEight) {
+    LabFolder tmp;
+    for (const char* jobs : {"1", "8"}) {
+        const LabOutcome run =
+            Lab({"--games", "150", "--seed", "40", "--jobs", jobs, "--out", (tmp / jobs).string()});
+        ASSERT_EQ(run.code, kLabExitOk) << run.err;
+    }
+    const Report one = ReadReport(tmp / "1");
+    const Report eight = ReadReport(tmp / "8");
+    EXPECT_EQ(one.json.dump(), eight.json.dump());
+    EXPECT_EQ(one.csv, eight.csv);
+    EXPECT_EQ(one.html, eight.html);
+    // The bytes, not only the values: only the "run" object differs.
+    std::string a = ReadFile(tmp / "1" / "report.json"), b = ReadFile(tmp / "8" / "report.json");
+    const std::regex run("\"run\": \\{[^}]*\\}");
+    EXPECT_EQ(std::regex_replace(a, run, ""), std::regex_replace(b, run, ""));
+
+    // Every game ran to its loss and is in the report, seed by seed.
+    ASSERT_EQ(one.json["sets"][0]["games"].size(), 150u);
+    EXPECT_EQ(one.json["sets"][0]["games"][0]["seed"], 40);
+    EXPECT_EQ(one.json["seeds"]["last"], 189);
+    for (const auto& game : one.json["sets"][0]["games"]) {
+        EXPECT_FALSE(game["hitDropLimit"].get<bool>());
+        EXPECT_GT(game["drops"].get<int>(), 0);
+        EXPECT_GE(game["score"].get<int>(), game["drops"].get<int>())
+            << "a point per cell at least";
+    }
+}
+
+TEST(LabRun, AStopKeepsTheGamesPlayedAndWritesThem) {
+    std::string error;
+    const std::unique_ptr<LabData> data = LabData::Load(kGameData, error);
+    ASSERT_TRUE(data) << error;
+    const LabPlan plan{40, 7, 3, BotKind::Greedy, 20000};
+    std::atomic<bool> stop{true};
+    const std::vector<LabResults> none = RunLab({data.get()}, plan, stop, nullptr);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].PlayedCount(), 0);
+
+    stop = false;
+    const std::vector<LabResults> all = RunLab({data.get()}, plan, stop, nullptr);
+    EXPECT_EQ(all[0].PlayedCount(), 40);
+    // A game is a function of its seed alone, whichever thread played it.
+    const GameRecord alone = PlayLabGame(*data, BotKind::Greedy, 7 + 13, 20000);
+    EXPECT_EQ(all[0].games[13].seed, alone.seed);
+    EXPECT_EQ(all[0].games[13].score, alone.score);
+    EXPECT_EQ(all[0].games[13].dealtShapes, alone.dealtShapes);
+
+    // A report of no games is still a report.
+    LabReportInput input;
+    input.plan = plan;
+    input.run.stopped = true;
+    input.sets.push_back(ComputeSetStats("A", *data, none[0]));
+    LabFolder tmp;
+    ASSERT_TRUE(WriteLabReport((tmp / "stopped").string(), input, error)) << error;
+    const auto json = nlohmann::json::parse(ReadFile(tmp / "stopped" / "report.json"));
+    EXPECT_EQ(json["seeds"]["played"], 0);
+    EXPECT_TRUE(json["run"]["stoppedEarly"].get<bool>());
+    EXPECT_NE(ReadFile(tmp / "stopped" / "report.html").find("</html>"), std::string::npos);
+}
+
+TEST(LabRun, ABadDataFolderIsNamedBeforeAnyGameRuns) {
+    LabFolder tmp;
+    std::string shapes = ReadFile(kGameData + "/shapes.json");
+    ASSERT_FALSE(shapes.empty());
+    // A shape 9 cells wide cannot lie on the board.
+    std::string nine = "[";
+    for (int x = 0; x < 9; ++x)
+        nine += (x ? "," : "") + std::string(R"({"x": )") + std::to_string(x) + R"(, "y": 0})";
+    nine += "]";
+    nlohmann::json wideJson = nlohmann::json::parse(shapes);
+    wideJson["blocks"][0]["childrenCoordinateByAngleList"][0]["childrenCoordinate"] =
+        nlohmann::json::parse(nine);
+    wideJson["blocks"][0]["template"]["cells"] = nlohmann::json::array();
+    for (int x = 0; x < 9; ++x)
+        wideJson["blocks"][0]["template"]["cells"].push_back({x - 4.0, 0.0});
+    struct Case {
+        const char* name;
+        std::string folder;
+        std::string mentions;  // in the message besides the file
+    };
+    const std::string brokenFolder = tmp.DataFolder("broken", shapes.substr(0, shapes.size() / 2));
+    const std::string emptyFolder = (tmp / "empty").string();
+    std::filesystem::create_directories(emptyFolder);
+    const Case cases[] = {
+        {"no such folder", (tmp / "nowhere").string(), "no such data folder"},
+        {"no shapes.json", emptyFolder, "missing"},
+        {"broken JSON", brokenFolder, "parse error"},
+        {"no shapes", tmp.DataFolder("none", R"({"blocks": []})"), "at least one"},
+        {"a shape wider than the board", tmp.DataFolder("wide", wideJson.dump()),
+         "does not fit in 8 x 8"},
+    };
+    for (const Case& c : cases) {
+        for (const char* option : {"--data", "--compare"}) {
+            const LabOutcome run =
+                Lab({option, c.folder, "--games", "5", "--out", (tmp / "out").string()});
+            EXPECT_EQ(run.code, kLabExitUsage) << c.name;
+            const bool namesTheFile = run.err.find(c.folder) != std::string::npos;
+            EXPECT_TRUE(namesTheFile) << c.name << ": " << run.err;
+            EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.name << ": " << run.err;
+            EXPECT_FALSE(std::filesystem::exists(tmp / "out")) << c.name << ": games ran";
+        }
+    }
+    EXPECT_NE(Lab({"--data", brokenFolder}).err.find(brokenFolder + "/shapes.json"),
+              std::string::npos);
+}
+
+TEST(LabRun, ALimitChangedInACopyShowsInTheDealRatesAndTheComparison) {
+    // Block_9 (the 3 x 3 square) may be dealt three times per window of 45 deals; the copy lets
+    // it be dealt only when the draw lands exactly on it, which is next to never.
+    LabFolder tmp;
+    nlohmann::json shapes = nlohmann::json::parse(ReadFile(kGameData + "/shapes.json"));
+    size_t square = 0;
+    for (size_t i = 0; i < shapes["blocks"].size(); ++i) {
+        if (shapes["blocks"][i]["id"] == "Block_9")
+            square = i;
+    }
+    ASSERT_EQ(shapes["blocks"][square]["id"], "Block_9");
+    shapes["blocks"][square]["limitCountOnARow"] = 0;
+    const std::string changed = tmp.DataFolder("changed", shapes.dump(2));
+    const LabOutcome run = Lab({"--games", "120", "--seed", "3", "--jobs", "4", "--compare",
+                                changed, "--out", (tmp / "ab").string()});
+    ASSERT_EQ(run.code, kLabExitOk) << run.err;
+
+    const auto json = nlohmann::json::parse(ReadFile(tmp / "ab" / "report.json"));
+    ASSERT_EQ(json["sets"].size(), 2u);
+    const auto& windowA = json["sets"][0]["aggregates"]["dealWindows"][0]["shapes"]["Block_9"];
+    const auto& windowB = json["sets"][1]["aggregates"]["dealWindows"][0]["shapes"]["Block_9"];
+    EXPECT_GT(windowA["rate"].get<double>(), 0.02);
+    EXPECT_EQ(windowB["deals"].get<int>(), 0);
+    // Configured shares do not see limits: the same for both.
+    EXPECT_EQ(windowA["configured"], windowB["configured"]);
+    // The other shapes take Block_9's deals.
+    const auto& otherA = json["sets"][0]["aggregates"]["dealWindows"][0]["shapes"]["Block_1"];
+    const auto& otherB = json["sets"][1]["aggregates"]["dealWindows"][0]["shapes"]["Block_1"];
+    EXPECT_GT(otherB["rate"].get<double>(), otherA["rate"].get<double>());
+
+    const auto& comparison = json["comparison"];
+    EXPECT_EQ(comparison["pairedGames"], 120);
+    for (const char* figure : {"meanScore", "medianDrops", "meanLines"}) {
+        const auto& f = comparison[figure];
+        const double diff = f["difference"].get<double>();
+        EXPECT_DOUBLE_EQ(diff, f["b"].get<double>() - f["a"].get<double>()) << figure;
+        EXPECT_LE(f["ci95"][0].get<double>(), diff) << figure;
+        EXPECT_GE(f["ci95"][1].get<double>(), diff) << figure;
+        EXPECT_LT(f["ci95"][0].get<double>(), f["ci95"][1].get<double>()) << figure;
+    }
+    EXPECT_EQ(comparison["meanScore"]["a"], json["sets"][0]["aggregates"]["score"]["mean"]);
+
+    // The page draws both sets in the square's chart, and the figures table has the interval.
+    const std::string html = ReadFile(tmp / "ab" / "report.html");
+    const size_t chart = html.find("aria-label=\"Block_9\"");
+    ASSERT_NE(chart, std::string::npos);
+    const std::string block9 = html.substr(chart, html.find("</svg>", chart) - chart);
+    EXPECT_NE(block9.find("A dealt"), std::string::npos);
+    EXPECT_NE(block9.find("B dealt"), std::string::npos);
+    EXPECT_NE(html.find("95% interval"), std::string::npos);
+    EXPECT_NE(ReadFile(tmp / "ab" / "games.csv").find("\nB,3,"), std::string::npos);
+}
+
+TEST(LabRun, BadOptionsAreRefused) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--games", "0"}, "--games wants"},
+        {{"--games", "ten"}, "--games wants"},
+        {{"--jobs"}, "--jobs needs a value"},
+        {{"--bot", "clever"}, "--bot wants greedy, random or lookahead"},
+        {{"--colour", "blue"}, "unknown option '--colour'"},
+        {{"--out", ""}, "--out wants a folder"},
+    };
+    for (const auto& c : cases) {
+        const LabOutcome run = Lab(c.args);
+        EXPECT_EQ(run.code, kLabExitUsage) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace Tessel
