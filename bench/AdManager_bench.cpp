@@ -1,11 +1,11 @@
 // The ad manager's per-frame cost with its four network adapters while all three requests wait
 // for an answer (the networks never answer, so each routine polls its provider every frame), as
-// a ratio to the same world without the manager, and the heap allocations it makes per frame
-// (the target is none).
+// a ratio to a world without the manager measured in the same run ("vs_empty_world"), and the
+// heap allocations it makes per frame (the target is none).
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,14 +25,21 @@ namespace {
 // stay in their wait.
 constexpr double kStep = 1e-7;
 constexpr int kWarmUpFrames = 120;
-constexpr int kReferenceFrames = 20000;
+constexpr int kReferenceFrames = 200000;
+
+// This thread's CPU seconds: the machine may be busy with other work, and the ratio below
+// should not move with it.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 double SecondsPerStep(Engine::World& world, int frames) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (int i = 0; i < frames; ++i)
         world.Step(kStep);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-           frames;
+    return (ThreadSeconds() - start) / frames;
 }
 
 void BM_AdManagerWaitingFrame(benchmark::State& state) {
