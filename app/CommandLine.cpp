@@ -81,6 +81,7 @@ const char* UsageText() {
            "  --size WxH          window or screen size in pixels (default: phone-shaped)\n"
            "  --safe-area X,Y,W,H the part of the screen free of notches, in pixels\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
+           "  --draw-list FILE    write the last frame's draw list (for bench/window)\n"
            "  --time-scale F      scale game time (0.25 slows animations down, 4 speeds them up)\n"
            "  --stats             print frame statistics at exit\n"
            "  --script FILE       play an automation script (commands listed in README)\n"
@@ -141,8 +142,8 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.autoplay = true;
         } else if (arg == "--frames" || arg == "--seed" || arg == "--data-dir" || arg == "--size" ||
                    arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale" ||
-                   arg == "--script" || arg == "--games" || arg == "--ad-fill" ||
-                   arg == "--remote-config" || arg == "--remote-latency" ||
+                   arg == "--draw-list" || arg == "--script" || arg == "--games" ||
+                   arg == "--ad-fill" || arg == "--remote-config" || arg == "--remote-latency" ||
                    arg == "--from-notification" || arg == "--now" || arg == "--bot") {
             auto value = needValue(i, arg);
             if (!value)
@@ -186,6 +187,10 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 if (value->empty())
                     return CommandLineError{"--screenshot wants a file name"};
                 options.screenshot = *value;
+            } else if (arg == "--draw-list") {
+                if (value->empty())
+                    return CommandLineError{"--draw-list wants a file name"};
+                options.drawList = *value;
             } else if (arg == "--script") {
                 if (value->empty())
                     return CommandLineError{"--script wants a file name"};

@@ -26,6 +26,7 @@ struct CommandLineOptions {
     std::optional<Engine::Vec2> size;
     std::optional<Engine::Rect> safeArea;
     std::string screenshot;
+    std::string drawList;  // --draw-list FILE, written after the last frame
     float timeScale = 1.f;
     std::string script;  // --script FILE
     bool autoplay = false;

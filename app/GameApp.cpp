@@ -18,6 +18,7 @@
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
 #include "app/automation/GameTargets.h"
+#include "app/automation/PageAutomation.h"
 #include "app/automation/Script.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/lab/LabCommand.h"
@@ -93,6 +94,30 @@ std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options
             "tessel: cannot open a window ({}); run with --headless to play without one\n", error);
     }
     return backend;
+}
+
+// One line of frame statistics: the work of a frame up to the present call, the present call
+// (flush and vsync wait) and their sum, each as mean, median, 99th percentile and maximum in
+// microseconds; frames that presented nothing new; the longest frame after the first and how
+// many took over 16 ms; launch to the first picture shown.
+std::string StatsLine(Engine::Application& app) {
+    const Engine::FrameStats& stats = app.Stats();
+    const auto phase = [](const char* name, const Engine::DurationHistogram& histogram) {
+        return fmt::format(
+            "{0}_us_mean={1:.2f} {0}_us_p50={2:.2f} {0}_us_p99={3:.2f} "
+            "{0}_us_max={4:.2f}",
+            name, histogram.MeanMicroseconds(), histogram.PercentileMicroseconds(0.5),
+            histogram.PercentileMicroseconds(0.99), histogram.MaxMicroseconds());
+    };
+    const double firstPresent =
+        app.FirstPresent() ? Engine::MillisecondsSinceLaunch(*app.FirstPresent()) : -1.0;
+    return fmt::format(
+        "stats frames={} skipped={} game_s={:.3f} wall_s={:.3f} {} {} {} late_frame_us_max={:.2f} "
+        "frames_over_16ms={} first_present_ms={:.1f} peak_rss_kb={}",
+        app.FramesRun(), stats.SkippedFrames(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
+        phase("work", stats.Work()), phase("present", stats.Present()),
+        phase("frame", stats.Frame()), stats.LateMaxMicroseconds(), stats.LateSlowFrames(),
+        firstPresent, Engine::PeakRssKilobytes());
 }
 
 // The notification --from-notification names, as the device would hand it over; nullopt (with
@@ -206,6 +231,13 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         Logger::SetCrashLog(nullptr);
         return 1;
     }
+    // Where files need one more step to outlive the app (a browser tab), every commit takes it.
+    store.SetOnCommitted([&backend] { backend->PersistStorage(); });
+    // The hook names the backend: it goes before the backend does, on every way out.
+    struct CommitHookGuard {
+        PrefsStore& store;
+        ~CommitHookGuard() { store.SetOnCommitted(nullptr); }
+    } commitHookGuard{store};
 
     Engine::Application::Options appOptions;
     appOptions.seed = options.seedGiven ? options.seed : std::random_device{}();
@@ -262,6 +294,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             playGames->SetFocusSink(focusSink);
         Sdk::SetAppFocusSink(focusSink);
         GameTargets targets(app.GetWorld(), options.bot, options.seed);
+        ExposeAutomationToPage(&targets);
         std::optional<ScriptRunner> runner;
         if (!options.script.empty() || options.autoplay) {
             runner.emplace(std::move(commands), [&targets] { return &targets; });
@@ -270,6 +303,9 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             app.SetBeforeFrame([&runner](Engine::Application& a) { runner->Step(a); });
         }
         code = app.Run();
+        ExposeAutomationToPage(nullptr);
+        if (!options.drawList.empty() && !backend->SaveDrawList(options.drawList))
+            code = 1;
         Sdk::SetAppFocusSink(nullptr);
         if (runner && !runner->Error().empty())
             code = 1;
@@ -277,15 +313,8 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             Logger::d(fmt::format("autoplay: {} games, {} drops", runner->GamesFinished(),
                                   runner->DropsMade()));
         }
-        if (options.stats) {
-            // frame cost measured around the whole frame step; wall time from the same clock
-            out << fmt::format(
-                "stats frames={} game_s={:.3f} wall_s={:.3f} frame_us_mean={:.2f} "
-                "frame_us_p99={:.2f} peak_rss_kb={}\n",
-                app.FramesRun(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
-                app.Stats().MeanMicroseconds(), app.Stats().Percentile99Microseconds(),
-                Engine::PeakRssKilobytes());
-        }
+        if (options.stats)
+            out << StatsLine(app) << "\n";
     }
     PrefsUtils::Save();
     PrefsUtils::Detach();

@@ -12,8 +12,10 @@
 #include "board/BlockSpawner.h"
 #include "board/Board.h"
 #include "board/BoardPrefabs.h"
+#include "board/ColourGlyphs.h"
 #include "board/GridElement.h"
 #include "board/GridElementTypeConfigures.h"
+#include "board/LinePreviewPulse.h"
 #include "engine/core/World.h"
 #include "engine/input/TouchArea.h"
 #include "engine/platform/Platform.h"
@@ -36,6 +38,7 @@
 #include "screens/CanvasResize.h"
 #include "screens/EndOfGameScreens.h"
 #include "screens/GUIMenu.h"
+#include "screens/GUIPausePopup.h"
 #include "screens/InGameScreens.h"
 #include "screens/MultipleResolutionCamera.h"
 #include "services/NotificationController.h"
@@ -145,6 +148,8 @@ void BuildGamePlayScene(Engine::World& world) {
     const SceneLayout& layout = assets.layout;
     assets.colours.LoadFromResources();
     assets.colours.ResolveSprites(LoadSprite);
+    // The player's colour glyphs, before anything shows a colour.
+    ColourGlyphs::ApplyStored(assets.colours, world);
     assets.shapes.LoadFromResources();
     Block::Settings blockSettings;
     blockSettings.trayScale = layout.trayBlockScale;
@@ -180,6 +185,7 @@ void BuildGamePlayScene(Engine::World& world) {
     board.SetContainer(&boardObject.GetTransform());
     board.SetGridElementPrefab(&assets.boardPrefabs->gridElementPrefab());
     board.SetTypeConfigures(&assets.colours);
+    boardObject.AddComponent<LinePreviewPulse>().SetBoard(&board);
 
     // The tray: three slots under the spawner's node, each with its touch area.
     Engine::GameObject& spawnerObject = world.CreateObject("BlockSpawner");
@@ -235,6 +241,7 @@ void BuildGamePlayScene(Engine::World& world) {
     InGameScreenOptions inGameOptions;
     inGameOptions.onCanvasBuilt = fitCanvas;
     const InGameScreens inGame = BuildInGameScreens(world, nullptr, inGameOptions);
+    inGame.pausePopup->SetColourCatalogue(&assets.colours);
     EndOfGameScreenOptions endOptions;
     endOptions.onCanvasBuilt = fitCanvas;
     const EndOfGameScreens endOfGame =

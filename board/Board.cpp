@@ -251,7 +251,7 @@ Engine::Routine Board::DoHandleLose(Engine::Callback onComplete) {
     const Engine::Sprite* grayIcon = m_TypeConfigures->GetDataByType(GridElementType::Gray).icon;
 
     // Two independent shuffles of 0..7, each by sorting on random keys.
-    Engine::Random& random = GetWorld().GetRandom();
+    Engine::Random& random = GetWorld().GetEffectsRandom();
     std::array<int, GRID_SIZE> columns{};
     std::array<int, GRID_SIZE> rows{};
     for (std::array<int, GRID_SIZE>* order : {&columns, &rows}) {

@@ -27,7 +27,7 @@ void BrokenBlockParticle::Subscribe() {
 }
 
 bool BrokenBlockParticle::HandleParticleCollision() {
-    if (GetWorld().GetRandom().Value() < SOUND_THRESHOLD) {
+    if (GetWorld().GetEffectsRandom().Value() < SOUND_THRESHOLD) {
         return false;
     }
     if (SoundManager* sound = SoundManager::Instance()) {

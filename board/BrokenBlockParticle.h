@@ -15,7 +15,7 @@ class BrokenBlockParticle : public BaseBehaviour {
 public:
     static constexpr float SOUND_THRESHOLD = 0.8f;
 
-    // Draws u uniformly from [0, 1] (World::GetRandom()); u >= 0.8 plays the sound. Returns
+    // Draws u uniformly from [0, 1] (World::GetEffectsRandom()); u >= 0.8 plays the sound. Returns
     // whether it did. Wired to the particle system's collision callback.
     bool HandleParticleCollision();
 

@@ -72,6 +72,9 @@ void GridElement::Unhighlight() {
         SetForegroundSprite(nullptr);
     } else if (m_State == GridElementState::FILLED_HIGHLIGHT) {
         SetForegroundSprite(m_Data != nullptr ? m_Data->icon : nullptr);
+        // Out of the line-clear pulse (LinePreviewPulse): full size again.
+        if (m_ForegroundTransform != nullptr)
+            m_ForegroundTransform->SetLocalScale(Engine::Vec3(1.f, 1.f, 1.f));
     }
     SetForegroundTint(m_WhiteColor);
     m_State = GridElementState::NORMAL;
@@ -118,7 +121,7 @@ void GridElement::HandleLose(const Engine::Sprite* icon) {
     }
     SetForegroundSprite(icon);
     SetForegroundTint(m_TransparentColor);
-    Engine::Random& random = GetWorld().GetRandom();
+    Engine::Random& random = GetWorld().GetEffectsRandom();
     const float alpha = random.Range(LOSE_ALPHA_MIN, LOSE_ALPHA_MAX);
     const float duration = random.Range(LOSE_DURATION_MIN, LOSE_DURATION_MAX);
     if (m_ForegroundRenderer != nullptr) {

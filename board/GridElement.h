@@ -60,7 +60,8 @@ public:
     // Shows `data`'s sprite: opaque on a filled cell (FILLED_HIGHLIGHT), half clear on an empty
     // one (EMPTY_HIGHLIGHT). The cell's own data is not changed.
     void Highlight(const GridElementTypeData& data);
-    // Back to the cell's own look (empty: no sprite; filled: its own sprite), white, NORMAL.
+    // Back to the cell's own look (empty: no sprite; filled: its own sprite, at full size),
+    // white, NORMAL.
     void Unhighlight();
     // Holds `data` from now on. `data` must outlive the cell: pass a colour catalogue record.
     void FillWithData(const GridElementTypeData& data);
@@ -72,7 +73,7 @@ public:
     Engine::Routine DoShowBreakingEffect(GridElementTypeData typeData);
     // The gray-out of a lost game: the cell's colour moves to the background, the gray `icon`
     // fades in on the foreground to an alpha in [0.6, 0.8] over [0.2, 0.4] s (both drawn from
-    // World::GetRandom()). The cell keeps its data.
+    // World::GetEffectsRandom()). The cell keeps its data.
     void HandleLose(const Engine::Sprite* icon);
     // The clean animation of a replay: the cell shrinks to 0 over 0.3 s, clears its data and
     // order, and grows back to 1 over 0.3 s.

@@ -418,6 +418,8 @@ bool PrefsStore::Commit() {
     }
     m_Pending.clear();
     m_PendingDeleteAll = false;
+    if (m_OnCommitted)
+        m_OnCommitted();
     if (m_CommitFailing) {
         Logger::w(
             fmt::format("PrefsStore: saving {} works again; every kept change is saved", m_Path));

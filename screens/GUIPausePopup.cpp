@@ -1,5 +1,6 @@
 #include "screens/GUIPausePopup.h"
 
+#include "board/ColourGlyphs.h"
 #include "engine/core/GameObject.h"
 #include "foundation/Logger.h"
 #include "game/GameManager.h"
@@ -30,6 +31,8 @@ void PlayClick() {
 
 void GUIPausePopup::Show() {
     BasePopup::Show();
+    if (m_GlyphToggle != nullptr)
+        m_GlyphToggle->Configure(ColourGlyphs::IsOn());
     SoundManager* sound = SoundManager::Instance();
     if (sound == nullptr)
         return;
@@ -55,6 +58,15 @@ void GUIPausePopup::SwitchMusic() {
     Animate(m_MusicToggle, sound->IsMusicOn());
 }
 
+void GUIPausePopup::SwitchGlyphs() {
+    if (m_Colours == nullptr) {
+        Logger::w("GUIPausePopup: the glyph switch has no colour catalogue to show it on");
+        return;
+    }
+    ColourGlyphs::Switch(*m_Colours, GetWorld());
+    Animate(m_GlyphToggle, ColourGlyphs::IsOn());
+}
+
 void GUIPausePopup::Replay() {
     PlayClick();
     LogEvents::Log(kReplayEvent);
@@ -75,6 +87,8 @@ void GUIPausePopup::Release() {
     BasePopup::Release();
     m_SoundToggle = nullptr;
     m_MusicToggle = nullptr;
+    m_GlyphToggle = nullptr;
+    m_Colours = nullptr;
 }
 
 }  // namespace Tessel

@@ -224,23 +224,26 @@ GUIPausePopup& BuildPausePopup(Engine::World& world, Engine::Transform* parent,
     Engine::Transform& panel =
         MakeArt(world, contents.GetTransform(), "Panel", "panel.svg", {}, {600.f, 700.f})
             .GetTransform();
-    MakeLabel(world, panel, "Title", "PAUSED", 64.f, {0.f, 266.f}, {440.f, 90.f}, kTitle);
-    GUIToggle& sound = MakeSwitchRow(world, panel, "sound", "icon_sound.svg", 142.f);
-    GUIToggle& music = MakeSwitchRow(world, panel, "music", "icon_music.svg", 26.f);
+    MakeLabel(world, panel, "Title", "PAUSED", 64.f, {0.f, 270.f}, {440.f, 90.f}, kTitle);
+    GUIToggle& sound = MakeSwitchRow(world, panel, "sound", "icon_sound.svg", 168.f);
+    GUIToggle& music = MakeSwitchRow(world, panel, "music", "icon_music.svg", 74.f);
+    GUIToggle& glyphs = MakeSwitchRow(world, panel, "glyphs", "icon_glyphs.svg", -20.f);
     Engine::Button& replay = MakeWordButton(world, panel, "replay", "button_blue.svg",
-                                            "icon_replay.svg", "REPLAY", -108.f);
+                                            "icon_replay.svg", "REPLAY", -136.f);
     Engine::Button& resume = MakeWordButton(world, panel, "resume", "button_green.svg",
-                                            "icon_play.svg", "RESUME", -234.f);
+                                            "icon_play.svg", "RESUME", -250.f);
 
     auto& popup = root.AddComponent<GUIPausePopup>();
     popup.SetCanvas(&canvas);
     popup.SetContainer(contents.GetComponent<Engine::RectTransform>(), &group);
     popup.SetShadowImage(&shadow);
-    popup.SetToggles(&sound, &music);
+    popup.SetToggles(&sound, &music, &glyphs);
     sound.GetGameObject().GetComponent<Engine::Button>()->onClick().AddListener(
         [&popup] { popup.SwitchSound(); });
     music.GetGameObject().GetComponent<Engine::Button>()->onClick().AddListener(
         [&popup] { popup.SwitchMusic(); });
+    glyphs.GetGameObject().GetComponent<Engine::Button>()->onClick().AddListener(
+        [&popup] { popup.SwitchGlyphs(); });
     replay.onClick().AddListener([&popup] { popup.Replay(); });
     resume.onClick().AddListener([&popup] { popup.Resume(); });
     return popup;

@@ -71,7 +71,7 @@ void NotificationController::SetupNotifications() {
         return;
     Engine::World& world = GetWorld();
     for (const NotificationTime& entry : m_Times) {
-        const int pick = world.GetRandom().Range(0, static_cast<int>(m_Contents.size()));
+        const int pick = world.GetEffectsRandom().Range(0, static_cast<int>(m_Contents.size()));
         const NotificationContent& content = m_Contents[static_cast<size_t>(pick)];
         const auto today = std::chrono::floor<std::chrono::days>(world.GetLocalClock().Now());
         const Engine::LocalTime fireTime = today + std::chrono::days{entry.day} + entry.time;

@@ -148,7 +148,7 @@ void SoundManager::PlayVoice() {
     if (!IsSoundOn() || m_VoiceClipArray.empty())
         return;
     const int count = static_cast<int>(m_VoiceClipArray.size());
-    const int index = GetWorld().GetRandom().Range(0, count);
+    const int index = GetWorld().GetEffectsRandom().Range(0, count);
     PlayEffect(m_BackupSFXSource, m_VoiceClipArray[static_cast<size_t>(index)]);
 }
 

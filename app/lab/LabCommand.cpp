@@ -184,6 +184,10 @@ int RunLabCommand(const std::vector<std::string>& args, const std::string& defau
     g_Stop.store(false);
     const auto previous = std::signal(SIGINT, OnInterrupt);
     const int total = options.plan.games * static_cast<int>(sets.size());
+    // Announced once Ctrl-C is handled: from here on a stop keeps the games played.
+    out << fmt::format("lab: playing {} games with the {} bot on {} threads\n", total,
+                       BotName(options.plan.bot), options.plan.jobs)
+        << std::flush;
     ProgressBar bar(err, total, progressBar);
     std::vector<LabResults> results =
         RunLab(sets, options.plan, g_Stop, [&](int done) { bar.Show(done); });

@@ -66,11 +66,17 @@ bool Application::RunFrame() {
 
     m_World->Update();
     m_Renderer.Render(*m_World, m_Backend->Renderer());
-    m_Backend->Present();
+    const auto presenting = std::chrono::steady_clock::now();
+    const bool presented = m_Backend->Present();
+    const auto presentDone = std::chrono::steady_clock::now();
+    if (presented && !m_FirstPresent)
+        m_FirstPresent = presentDone;
     m_World->EndFrame();
 
     const auto finished = std::chrono::steady_clock::now();
-    m_Stats.Record(std::chrono::duration<double, std::micro>(finished - started).count());
+    using Micro = std::chrono::duration<double, std::micro>;
+    const double present = Micro(presentDone - presenting).count();
+    m_Stats.Record(Micro(finished - started).count() - present, present, presented);
     ++m_FramesRun;
     m_WallSeconds = std::chrono::duration<double>(finished - m_CreatedAt).count();
     if (m_Options.maxFrames >= 0 && static_cast<int64_t>(m_FramesRun) >= m_Options.maxFrames) {
@@ -80,8 +86,8 @@ bool Application::RunFrame() {
 }
 
 int Application::Run() {
-    while (RunFrame()) {
-    }
+    m_Backend->RunFrames([](void* self) { return static_cast<Application*>(self)->RunFrame(); },
+                         this);
     int code = 0;
     if (!m_Options.screenshotPath.empty() && !ScreenshotNow(m_Options.screenshotPath))
         code = 1;

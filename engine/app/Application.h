@@ -5,7 +5,8 @@
 //   2. World::BeginFrame (clock, touches), then the collected focus/pause hooks
 //   3. before-frame hook (the automation driver acts here)
 //   4. World::Update: Start, Update, routines, tweens, LateUpdate
-//   5. render and present
+//   5. render and present (frame statistics time the work up to the present call apart from
+//      the present call, which holds the vsync wait)
 //   6. World::EndFrame: end-of-frame routines, destruction, scene load
 // When the app ends (window closed, Platform::Quit, frame limit, script end) components get
 // focus lost, pause and quit, in that order, as a phone does when it sends an app away and
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,10 @@ public:
     uint64_t FramesRun() const { return m_FramesRun; }
     // Real seconds from construction to the end of the last frame run.
     double WallSeconds() const { return m_WallSeconds; }
+    // When the first frame that showed a picture returned from presenting; empty before.
+    std::optional<std::chrono::steady_clock::time_point> FirstPresent() const {
+        return m_FirstPresent;
+    }
 
     // Delivered at the start of the next frame exactly as if the backend had reported it.
     void Inject(const BackendEvent& event) { m_Injected.push_back(event); }
@@ -54,7 +60,8 @@ public:
     // Runs one frame; false once the app has been asked to stop.
     bool RunFrame();
     // Runs frames until the app stops, then shuts down (focus lost, pause, quit) and writes the
-    // screenshot if asked. Returns the process exit code.
+    // screenshot if asked. Returns the process exit code. In a browser the page drives the
+    // frames and this never returns (see Backend::RunFrames).
     int Run();
     // Ends the loop after the current frame, as closing the window does.
     void RequestStop() { m_StopRequested = true; }
@@ -76,6 +83,7 @@ private:
     uint64_t m_FramesRun = 0;
     std::chrono::steady_clock::time_point m_CreatedAt = std::chrono::steady_clock::now();
     double m_WallSeconds = 0.0;
+    std::optional<std::chrono::steady_clock::time_point> m_FirstPresent;
     bool m_HasFocus = true;
     bool m_Paused = false;
     bool m_StopRequested = false;

@@ -1,45 +1,65 @@
 #include "engine/app/FrameStats.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
 namespace Engine {
 
-namespace {
-constexpr double kFineLimit = 10000.0;  // µs covered by 1 µs buckets
-constexpr size_t kFineBuckets = 10000;
-constexpr double kCoarseWidth = 10.0;
-}  // namespace
-
-size_t FrameStats::BucketOf(double us) {
-    if (us < 0.0)
-        us = 0.0;
-    if (us < kFineLimit)
-        return static_cast<size_t>(us);
-    const size_t coarse = kFineBuckets + static_cast<size_t>((us - kFineLimit) / kCoarseWidth);
-    return coarse < kBuckets ? coarse : kBuckets;
+size_t DurationHistogram::BucketOf(uint64_t tenths) {
+    if (tenths < 2 * kHalf)
+        return static_cast<size_t>(tenths);
+    // Keep the top kSubBits bits: `shift` says which power of two, the bits below the top one
+    // which of its kHalf buckets.
+    const int shift = std::bit_width(tenths) - kSubBits;
+    return static_cast<size_t>(shift) * kHalf + static_cast<size_t>(tenths >> shift);
 }
 
-double FrameStats::BucketUpperEdge(size_t bucket) {
-    if (bucket < kFineBuckets)
-        return static_cast<double>(bucket + 1);
-    return kFineLimit + static_cast<double>(bucket - kFineBuckets + 1) * kCoarseWidth;
+double DurationHistogram::BucketUpperEdgeMicroseconds(size_t bucket) {
+    if (bucket < 2 * kHalf)
+        return static_cast<double>(bucket + 1) / 10.0;
+    const size_t shift = bucket / kHalf - 1;
+    const size_t top = bucket - shift * kHalf;  // kHalf .. 2*kHalf-1
+    return std::ldexp(static_cast<double>(top + 1), static_cast<int>(shift)) / 10.0;
 }
 
-void FrameStats::Record(double microseconds) {
-    ++m_Histogram[BucketOf(microseconds)];
-    m_Sum += microseconds;
+void DurationHistogram::Record(double microseconds) {
+    const double clamped = std::max(microseconds, 0.0);
+    constexpr double kLargest = 1.8e18;  // tenths of a µs that still fit in 64 bits
+    const uint64_t tenths = static_cast<uint64_t>(std::min(clamped * 10.0, kLargest));
+    ++m_Buckets[BucketOf(tenths)];
     ++m_Count;
+    m_Sum += clamped;
+    m_Max = std::max(m_Max, clamped);
 }
 
-double FrameStats::Percentile99Microseconds() const {
+double DurationHistogram::PercentileMicroseconds(double fraction) const {
     if (m_Count == 0)
         return 0.0;
-    const uint64_t target = (m_Count * 99 + 99) / 100;  // ceil(0.99 * count)
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    const uint64_t target =
+        std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(fraction * m_Count)));
     uint64_t seen = 0;
-    for (size_t i = 0; i < m_Histogram.size(); ++i) {
-        seen += m_Histogram[i];
+    for (size_t bucket = 0; bucket < m_Buckets.size(); ++bucket) {
+        seen += m_Buckets[bucket];
         if (seen >= target)
-            return BucketUpperEdge(i);
+            return std::min(BucketUpperEdgeMicroseconds(bucket), m_Max);
     }
-    return BucketUpperEdge(kBuckets);
+    return m_Max;
+}
+
+void FrameStats::Record(double workMicroseconds, double presentMicroseconds, bool presented) {
+    m_Work.Record(workMicroseconds);
+    m_Present.Record(presentMicroseconds);
+    const double frame = workMicroseconds + presentMicroseconds;
+    if (m_Frame.Count() > 0) {
+        m_LateMax = std::max(m_LateMax, frame);
+        if (frame > kSlowFrameMicroseconds)
+            ++m_LateSlow;
+    }
+    m_Frame.Record(frame);
+    if (!presented)
+        ++m_Skipped;
 }
 
 }  // namespace Engine

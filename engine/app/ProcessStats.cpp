@@ -3,8 +3,31 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace Engine {
+
+namespace {
+const std::chrono::steady_clock::time_point kLoaded = std::chrono::steady_clock::now();
+}  // namespace
+
+double MillisecondsSinceLaunch(std::chrono::steady_clock::time_point moment) {
+    using Millis = std::chrono::duration<double, std::milli>;
+    const char* given = std::getenv("TESSEL_EXEC_NS");
+    char* end = nullptr;
+    const long long launchNs = given != nullptr ? std::strtoll(given, &end, 10) : 0;
+    if (given == nullptr || end == given || *end != '\0' || launchNs <= 0)
+        return Millis(moment - kLoaded).count();
+    // The launcher's clock is the wall clock: carry `moment` over to it through "now".
+    const auto wallNow = std::chrono::system_clock::now();
+    const auto wallMoment =
+        wallNow - std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                      std::chrono::steady_clock::now() - moment);
+    const std::chrono::system_clock::time_point launch{
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::nanoseconds(launchNs))};
+    return Millis(wallMoment - launch).count();
+}
 
 int64_t PeakRssKilobytes() {
     rusage usage{};

@@ -1,6 +1,6 @@
 #pragma once
-// The one random source every system draws from. Seeded once per run (--seed), so a run with the
-// same seed, inputs and fixed step replays exactly.
+// A seeded random source (the world holds two: the rules' and the effects'). Seeded once per run
+// (--seed), so a run with the same seed, inputs and fixed step replays exactly.
 
 #include <cstdint>
 #include <random>

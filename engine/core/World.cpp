@@ -14,6 +14,7 @@ World::World(Platform* platform, uint64_t seed)
     : m_Platform(platform),
       m_Scheduler(m_Clock),
       m_Random(seed),
+      m_EffectsRandom(seed ^ 0xE77EC75E77EC75ull),
       m_Tweens(std::make_unique<TweenManager>()),
       m_Input(std::make_unique<Input>()) {
     assert(s_Current == nullptr && "only one World may exist at a time; destroy the old one first");

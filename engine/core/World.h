@@ -1,6 +1,6 @@
 #pragma once
 // A world is the running game's object model: the loaded scene's objects, the clock, the
-// routine scheduler, tweens, input and the random source. The application owns exactly one and
+// routine scheduler, tweens, input and the random sources. The application owns exactly one and
 // steps it once per frame:
 //
 //   BeginFrame(dt)   clock advances; jobs handed back from other threads run (the
@@ -56,7 +56,11 @@ public:
     Scheduler& GetScheduler() { return m_Scheduler; }
     TweenManager& Tweens() { return *m_Tweens; }
     Input& GetInput() { return *m_Input; }
+    // The game's rules draw from GetRandom (the deal: shapes, angles, colours) and nothing else
+    // does, so a seed deals the same pieces whatever the effects, the sound switch or the frame
+    // timing do. Looks, sounds and reminders draw from GetEffectsRandom. Both follow the seed.
     Random& GetRandom() { return m_Random; }
+    Random& GetEffectsRandom() { return m_EffectsRandom; }
     Platform* GetPlatform() const { return m_Platform; }
 
     // --- objects ---------------------------------------------------------------------------
@@ -133,6 +137,7 @@ private:
     MainThreadDispatcher m_Dispatcher;
     Scheduler m_Scheduler;
     Random m_Random;
+    Random m_EffectsRandom;
     std::unique_ptr<TweenManager> m_Tweens;
     std::unique_ptr<Input> m_Input;
 

@@ -2,6 +2,7 @@
 // A backend is a Platform plus the loop-level duties the application needs from it: events,
 // frame pacing, presenting and screenshots. SDL and headless implement it.
 
+#include <cstdio>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -30,10 +31,27 @@ public:
     // backend returns its fixed step; the SDL backend waits to hold the target frame rate
     // unless vsync already does.
     virtual double NextFrameDelta(int targetFrameRate) = 0;
-    // Shows the frame just drawn.
-    virtual void Present() = 0;
+    // Shows the frame just drawn. False when nothing was presented because the frame equals the
+    // picture already on screen (the backend then paces the loop itself).
+    virtual bool Present() = 0;
     // Writes the last presented frame as a PNG. False, with a message on stderr, when it can't.
     virtual bool SaveScreenshot(const std::string& path) = 0;
+    // Runs `frame(context)` once per display frame until it returns false. The default is a plain
+    // loop. A browser cannot block its page in a loop: the web backend hands `frame` to the
+    // page's animation frames instead, and this call never returns (closing the tab ends the
+    // app, after the focus loss that hiding it delivers).
+    using FrameFunction = bool (*)(void* context);
+    virtual void RunFrames(FrameFunction frame, void* context) {
+        while (frame(context)) {
+        }
+    }
+    // Writes the last frame's draw list for a benchmark's replay. False, with a message on
+    // stderr, when the backend keeps none.
+    virtual bool SaveDrawList(const std::string& path) {
+        std::fprintf(stderr, "Cannot write the draw list %s: the %s backend keeps none\n",
+                     path.c_str(), Name());
+        return false;
+    }
     // Human-readable name for logs ("sdl", "headless").
     virtual const char* Name() const = 0;
 };

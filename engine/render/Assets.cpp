@@ -43,6 +43,13 @@ const ::Engine::Sprite* Assets::Sprite(std::string_view path, float pixelsPerUni
     return result;
 }
 
+void Assets::ReleaseUnusedRasters(RenderDevice& device, uint64_t unusedFrames) {
+    for (const auto& [key, sprite] : TheCache().sprites) {
+        if (sprite != nullptr)
+            sprite->ReleaseUnused(device, unusedFrames);
+    }
+}
+
 const AudioClip* Assets::Clip(std::string_view path) {
     Cache& cache = TheCache();
     std::string absolute = Resources::Path(path);

@@ -4,12 +4,14 @@
 // ("art/cell_empty.svg"); entries are keyed by the resolved file, so changing the resources root
 // never serves a file from the old one. Main thread only.
 
+#include <cstdint>
 #include <string_view>
 
 namespace Engine {
 
 class Sprite;
 class AudioClip;
+class RenderDevice;
 
 class Assets {
 public:
@@ -20,6 +22,8 @@ public:
     // returns null at once.
     static const ::Engine::Sprite* Sprite(std::string_view path,
                                           float pixelsPerUnit = kDefaultPixelsPerUnit);
+    // Frees every sprite raster on `device` that has not been drawn for `unusedFrames` frames.
+    static void ReleaseUnusedRasters(RenderDevice& device, uint64_t unusedFrames);
     // The clip for a sound file, or null (with a warning) when the file cannot be opened.
     static const ::Engine::AudioClip* Clip(std::string_view path);
 };

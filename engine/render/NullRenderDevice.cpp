@@ -10,6 +10,7 @@ TextureId NullRenderDevice::LoadTexture(const std::string& path, int pixelWidth,
     if (file == nullptr)
         return 0;  // as the real device: a missing file gives no texture
     std::fclose(file);
+    ++m_TexturesLoaded;
     const TextureId id = m_NextId++;
     m_Sizes[id] = {std::max(1, pixelWidth), std::max(1, pixelHeight)};
     m_Paths[id] = path;
@@ -37,11 +38,15 @@ TextureId NullRenderDevice::RenderText(const std::string& utf8, int pixelSize, T
 void NullRenderDevice::BeginFrame(Color clear) {
     m_Clear = clear;
     m_DrawCount = 0;
+    m_List.Begin(clear, m_OutputSize);
 }
 
 void NullRenderDevice::DrawGeometry(TextureId texture, const Vertex* vertices, int vertexCount,
-                                    const int* /*indices*/, int /*indexCount*/) {
-    if (m_DrawCount >= kMaxRecordedDraws || vertexCount <= 0)
+                                    const int* indices, int indexCount) {
+    if (vertexCount <= 0)
+        return;
+    m_List.Add(texture, vertices, vertexCount, indices, indexCount, false);
+    if (m_DrawCount >= kMaxRecordedDraws)
         return;
     float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
     for (int i = 1; i < vertexCount; ++i) {

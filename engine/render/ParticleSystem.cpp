@@ -30,7 +30,7 @@ const std::vector<ParticleSystem*>& ParticleSystem::All() {
 }
 
 void ParticleSystem::Emit(int count, Color color) {
-    Random& random = GetWorld().GetRandom();
+    Random& random = GetWorld().GetEffectsRandom();
     const Vec2 origin = GetTransform().Position().XY();
     for (Particle& particle : m_Particles) {
         if (count <= 0)

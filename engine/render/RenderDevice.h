@@ -11,21 +11,10 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderTypes.h"
 
 namespace Engine {
-
-using TextureId = uint32_t;  // 0: none
-
-struct TextureSize {
-    int width = 0;
-    int height = 0;
-};
-
-struct Vertex {
-    Vec2 position;  // render pixels, origin top-left, y down
-    Color color;    // multiplies the texture (or is the fill when untextured)
-    Vec2 uv;        // 0..1 across the texture
-};
 
 class RenderDevice {
 public:
@@ -45,6 +34,12 @@ public:
     // load at their own size and are scaled when drawn). Returns 0 when the file cannot be read.
     virtual TextureId LoadTexture(const std::string& path, int pixelWidth, int pixelHeight) = 0;
     virtual TextureSize GetTextureSize(TextureId texture) const = 0;
+    // False while a texture LoadTexture returned is still being made (off the main thread); it
+    // draws nothing until then. Its size is known from the start.
+    virtual bool TextureReady(TextureId texture) const {
+        (void)texture;
+        return true;
+    }
     virtual void FreeTexture(TextureId texture) = 0;
 
     // Rasterises white text at `pixelSize`; the caller tints it with vertex colours. `reuse`, if
@@ -59,8 +54,16 @@ public:
     virtual void SetClipRect(const Rect* rect) = 0;
     virtual void EndFrame() = 0;
 
-    // The render resolution in pixels.
+    // The render resolution in pixels: the logical size everything is laid out and drawn in.
     virtual Vec2 OutputSize() const = 0;
+    // Screen pixels per render pixel where the device shows the frame scaled (a window of
+    // another size than the render resolution). Rasters made at drawn size multiply by it.
+    virtual float PixelScale() const { return 1.f; }
+
+    // Frames the render pass has drawn on this device; it counts one before each BeginFrame.
+    // Rasters note when they were last drawn by it, so that unused ones can be freed.
+    uint64_t FrameNumber() const { return m_Frames; }
+    void CountFrame() { ++m_Frames; }
 
 private:
     static uint64_t NextSerial() {
@@ -68,6 +71,7 @@ private:
         return next++;
     }
     uint64_t m_Serial;
+    uint64_t m_Frames = 0;
 };
 
 // Draws nothing. Hands out texture ids, remembers sizes, estimates text sizes, and records the
@@ -91,10 +95,15 @@ public:
     void BeginFrame(Color clear) override;
     void DrawGeometry(TextureId texture, const Vertex* vertices, int vertexCount,
                       const int* indices, int indexCount) override;
-    void SetClipRect(const Rect*) override {}
+    void SetClipRect(const Rect* rect) override { m_List.SetClip(rect); }
     void EndFrame() override {}
     Vec2 OutputSize() const override { return m_OutputSize; }
     void SetOutputSize(Vec2 size) { m_OutputSize = size; }
+    // As a window of another size than the render resolution would report.
+    float PixelScale() const override { return m_PixelScale; }
+    void SetPixelScale(float scale) { m_PixelScale = scale; }
+    // Textures made by LoadTexture so far, freed or not.
+    int TexturesLoaded() const { return m_TexturesLoaded; }
 
     // With recording off the device is a pure sink and the render pass is skipped (a headless
     // game run, where nobody looks); tests keep it on to read what was drawn.
@@ -104,15 +113,20 @@ public:
     int DrawCount() const { return m_DrawCount; }
     const DrawRecord& Draw(int index) const { return m_Draws[static_cast<size_t>(index)]; }
     Color ClearColor() const { return m_Clear; }
+    // The last frame as a window device records it (its Signature() tells equal frames).
+    const DrawList& LastFrame() const { return m_List; }
     // Path a texture was loaded from ("" for text or unknown ids).
     const std::string& TexturePath(TextureId texture) const;
 
 private:
     Vec2 m_OutputSize;
+    float m_PixelScale = 1.f;
+    int m_TexturesLoaded = 0;
     TextureId m_NextId = 1;
     std::unordered_map<TextureId, TextureSize> m_Sizes;
     std::unordered_map<TextureId, std::string> m_Paths;
     std::array<DrawRecord, kMaxRecordedDraws> m_Draws{};
+    DrawList m_List;
     int m_DrawCount = 0;
     Color m_Clear;
     bool m_Recording = true;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -14,6 +15,11 @@
 #include "engine/ui/Text.h"
 
 namespace Engine {
+
+namespace {
+// Every this many frames, sprite rasters not drawn for as long are freed.
+constexpr uint64_t kRasterSweepFrames = 120;
+}  // namespace
 
 RenderSystem::RenderSystem() {
     m_Items.reserve(512);
@@ -35,6 +41,10 @@ void RenderSystem::Render(World& world, RenderDevice& device) {
                 canvas->m_DrawnScreenSize = screen;
         }
     }
+
+    device.CountFrame();
+    if (device.FrameNumber() % kRasterSweepFrames == 0)
+        Assets::ReleaseUnusedRasters(device, kRasterSweepFrames);
 
     const Camera* camera = Camera::Main(world);
     device.BeginFrame(camera != nullptr ? camera->backgroundColor() : Color::Black());

@@ -9,43 +9,124 @@
 namespace Engine {
 
 namespace {
-constexpr float kMinScale = 0.125f;
-constexpr float kMaxScale = 8.f;
 constexpr float kMaxTexturePixels = 4096.f;
+// A raster is used for draws down to this share of its width before a smaller one is made.
+constexpr float kSmallestShare = 0.5f;
+// Width headroom of a raster made while the sprite is changing size.
+constexpr float kGrowthHeadroom = 1.25f;
 }  // namespace
+
+TextureId Sprite::MakeRaster(RenderDevice& device, int width) const {
+    const float aspect = Aspect();
+    const int height =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(width) / aspect)));
+    return device.LoadTexture(Resources::Path(m_Path), width, height);
+}
 
 TextureId Sprite::TextureFor(RenderDevice& device, float wantedWidth) const {
     if (m_DeviceSerial != device.Serial()) {
         // Another device (or the first draw): its ids are not ours to reuse or free.
         m_DeviceSerial = device.Serial();
-        m_Texture = 0;
-        m_TextureScale = 0.f;
+        m_Rasters.fill({});
         m_Failed = false;
     }
-    if (m_Failed || m_PixelSize.x <= 0.f)
+    if (m_Failed || m_PixelSize.x <= 0.f || m_PixelSize.y <= 0.f)
         return 0;
-    float scale = kMinScale;
-    while (scale < kMaxScale && m_PixelSize.x * scale < wantedWidth &&
-           std::max(m_PixelSize.x, m_PixelSize.y) * scale * 2.f <= kMaxTexturePixels) {
-        scale *= 2.f;
+    const uint64_t frame = device.FrameNumber();
+    // Screen pixels, capped so that neither side passes the largest texture.
+    const float cap = kMaxTexturePixels * std::min(1.f, Aspect());
+    const float screenWidth = std::clamp(wantedWidth * device.PixelScale(), 1.f, cap);
+    const int wanted = static_cast<int>(std::ceil(screenWidth - 0.01f));
+
+    const auto fits = [&](const Raster& raster) {
+        return raster.width >= wanted &&
+               static_cast<float>(raster.width) * kSmallestShare <= screenWidth;
+    };
+    Raster* best = nullptr;     // the smallest ready raster at least as wide as wanted
+    Raster* largest = nullptr;  // the widest ready raster
+    Raster* coming = nullptr;   // a raster that fits, still being made
+    bool changing = false;      // drawn last frame at a size no raster fits now: it is resizing
+    for (Raster& raster : m_Rasters) {
+        if (raster.texture == 0)
+            continue;
+        changing = changing || raster.lastDrawn + 1 == frame;
+        if (!device.TextureReady(raster.texture)) {
+            if (fits(raster))
+                coming = &raster;
+            continue;
+        }
+        if (raster.width >= wanted && (best == nullptr || raster.width < best->width))
+            best = &raster;
+        if (largest == nullptr || raster.width > largest->width)
+            largest = &raster;
     }
-    if (m_Texture != 0 && m_TextureScale >= scale)
-        return m_Texture;
-    const TextureId texture = device.LoadTexture(
-        Resources::Path(m_Path), std::max(1, int(std::lround(m_PixelSize.x * scale))),
-        std::max(1, int(std::lround(m_PixelSize.y * scale))));
+    if (best != nullptr && fits(*best)) {
+        best->lastDrawn = frame;
+        return best->texture;
+    }
+    if (coming != nullptr) {
+        // Until the right size is ready, the closest one there is stands in for it.
+        coming->lastDrawn = frame;
+        Raster* standIn = best != nullptr ? best : largest;
+        if (standIn == nullptr)
+            return coming->texture;
+        standIn->lastDrawn = frame;
+        return standIn->texture;
+    }
+
+    // A new size. A sprite drawn every frame that needs one is growing: leave headroom.
+    // (`best`, when set, is too large: more than twice the width drawn.)
+    const int width = changing
+                          ? std::min(static_cast<int>(std::ceil(screenWidth * kGrowthHeadroom)),
+                                     static_cast<int>(cap))
+                          : wanted;
+    Raster* slot = nullptr;
+    for (Raster& raster : m_Rasters) {
+        if (raster.texture == 0) {
+            slot = &raster;
+            break;
+        }
+        if (raster.lastDrawn < frame && (slot == nullptr || raster.lastDrawn < slot->lastDrawn))
+            slot = &raster;
+    }
+    if (slot == nullptr) {
+        // Every raster is in this frame's drawing: use the closest rather than free one.
+        Raster& fallback = best != nullptr ? *best : m_Rasters[0];
+        fallback.lastDrawn = frame;
+        return fallback.texture;
+    }
+    const TextureId texture = MakeRaster(device, width);
     if (texture == 0) {
-        if (m_Texture == 0) {
+        if (RasterCount() == 0) {
             m_Failed = true;
             std::fprintf(stderr, "w cannot load image %s\n", m_Path.c_str());
         }
-        return m_Texture;  // keep drawing the smaller raster we have
+        Raster* kept = best != nullptr ? best : largest;  // keep drawing a raster we have
+        return kept != nullptr ? kept->texture : 0;
     }
-    if (m_Texture != 0)
-        device.FreeTexture(m_Texture);
-    m_Texture = texture;
-    m_TextureScale = scale;
-    return m_Texture;
+    if (slot->texture != 0)
+        device.FreeTexture(slot->texture);
+    *slot = {texture, width, frame};
+    return texture;
+}
+
+void Sprite::ReleaseUnused(RenderDevice& device, uint64_t unusedFrames) const {
+    if (m_DeviceSerial != device.Serial())
+        return;
+    const uint64_t frame = device.FrameNumber();
+    for (Raster& raster : m_Rasters) {
+        if (raster.texture != 0 && raster.lastDrawn + unusedFrames < frame) {
+            device.FreeTexture(raster.texture);
+            raster = {};
+        }
+    }
+}
+
+int Sprite::RasterCount() const {
+    int count = 0;
+    for (const Raster& raster : m_Rasters)
+        count += raster.texture != 0 ? 1 : 0;
+    return count;
 }
 
 }  // namespace Engine

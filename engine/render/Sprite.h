@@ -1,10 +1,11 @@
 #pragma once
 // An image asset drawn by sprite renderers, particles and UI images. Its nominal pixel size comes
-// from the file's header (see ImageHeader.h), so every backend knows sizes without decoding. The
-// texture is made lazily on first draw, at the pixel size the screen needs, so SVG art stays
-// crisp at any density. Sprites are long-lived (Assets owns them); game code holds const
-// pointers.
+// from the file's header (see ImageHeader.h), so every backend knows sizes without decoding.
+// Textures are made lazily on first draw, at the pixel size the screen needs, so SVG art stays
+// crisp at any density and no larger raster than is shown is kept. Sprites are long-lived (Assets
+// owns them); game code holds const pointers.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -26,19 +27,34 @@ public:
     Vec2 WorldSize() const { return m_PixelSize / m_PixelsPerUnit; }
     float Aspect() const { return m_PixelSize.y > 0.f ? m_PixelSize.x / m_PixelSize.y : 1.f; }
 
-    // A texture of this sprite on `device` that is at least `wantedWidth` pixels wide (or the
-    // largest allowed). Rasters come in power-of-two steps of the nominal size and are only ever
-    // remade larger, so a pulsing scale never re-rasterises every frame. 0 when the file cannot
-    // be loaded (reported once per device on stderr).
+    // A texture of this sprite on `device` for drawing it `wantedWidth` render pixels wide.
+    // Rasters are made at the screen pixel size they are drawn at (render pixels times the
+    // device's pixel scale), one per size in use: a raster serves every draw from its own
+    // width down to half of it, so a sprite drawn at two sizes keeps two rasters, and one
+    // that grows in an animation is rasterised again only with a quarter of headroom each
+    // time, never every frame. 0 when the file cannot be loaded (reported once per device on
+    // stderr).
     TextureId TextureFor(RenderDevice& device, float wantedWidth) const;
+    // Frees the rasters not drawn for `unusedFrames` frames of `device`.
+    void ReleaseUnused(RenderDevice& device, uint64_t unusedFrames) const;
+    // Rasters held on the device last drawn to.
+    int RasterCount() const;
 
 private:
     std::string m_Path;
     Vec2 m_PixelSize;
     float m_PixelsPerUnit;
+    struct Raster {
+        TextureId texture = 0;
+        int width = 0;
+        uint64_t lastDrawn = 0;  // the device's frame number
+    };
+    static constexpr size_t kMaxRasters = 4;
+
+    TextureId MakeRaster(RenderDevice& device, int width) const;
+
     mutable uint64_t m_DeviceSerial = 0;
-    mutable TextureId m_Texture = 0;
-    mutable float m_TextureScale = 0.f;
+    mutable std::array<Raster, kMaxRasters> m_Rasters{};
     mutable bool m_Failed = false;
 };
 

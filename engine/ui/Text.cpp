@@ -78,13 +78,16 @@ void Text::DrawUi(UiDrawContext& context, const UiElement& element) {
     const Color color = DrawColor(element);
     if (color.a <= 0.f || m_Text.empty() || element.scaleFactor <= 0.f)
         return;
-    const int pixelSize = static_cast<int>(std::lround(m_FontSize * element.scaleFactor));
+    // Rasterised in screen pixels, so that a window larger or smaller than the render
+    // resolution gets crisp text; the quad is the raster's size in canvas units.
+    const float screenPixelsPerUnit = element.scaleFactor * context.device.PixelScale();
+    const int pixelSize = static_cast<int>(std::lround(m_FontSize * screenPixelsPerUnit));
     const TextureId texture = TextureFor(context.device, pixelSize);
     if (texture == 0)
         return;
     const TextureSize size = context.device.GetTextureSize(texture);
-    const float width = static_cast<float>(size.width) / element.scaleFactor;
-    const float height = static_cast<float>(size.height) / element.scaleFactor;
+    const float width = static_cast<float>(size.width) / screenPixelsPerUnit;
+    const float height = static_cast<float>(size.height) / screenPixelsPerUnit;
     const Rect& rect = element.rect;
     const float left = AlignedLeft(rect.x, rect.x + rect.width, width);
     const float bottom = rect.y + (rect.height - height) * 0.5f;
@@ -106,14 +109,16 @@ void Text::DrawWorld(RenderDevice& device, GeometryBatch& batch, const Affine2& 
         std::fabs(scale.y) * m_FontSize * pixelsPerUnit < 0.5f) {
         return;  // scaled to nothing: no need to rasterise
     }
-    // Rasterised at the unscaled line height; the node's scale stretches the quad.
-    const int pixelSize = static_cast<int>(std::lround(m_FontSize * pixelsPerUnit));
+    // Rasterised at the unscaled line height in screen pixels; the node's scale stretches the
+    // quad.
+    const float screenPixelsPerUnit = pixelsPerUnit * device.PixelScale();
+    const int pixelSize = static_cast<int>(std::lround(m_FontSize * screenPixelsPerUnit));
     const TextureId texture = TextureFor(device, pixelSize);
     if (texture == 0)
         return;
     const TextureSize size = device.GetTextureSize(texture);
-    const float width = static_cast<float>(size.width) / pixelsPerUnit;
-    const float height = static_cast<float>(size.height) / pixelsPerUnit;
+    const float width = static_cast<float>(size.width) / screenPixelsPerUnit;
+    const float height = static_cast<float>(size.height) / screenPixelsPerUnit;
     const float left = AlignedLeft(0.f, 0.f, width);
     const Affine2 map = worldToScreen * GetTransform().LocalToWorld();
     const Vec2 corners[4] = {

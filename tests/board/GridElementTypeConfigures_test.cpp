@@ -30,8 +30,10 @@ TEST(GridElementTypeConfigures, ShippedFileHoldsEveryColourWithItsSprite) {
         loaded.push_back(path);
         return nullptr;
     });
-    EXPECT_EQ(loaded.size(), 6u);
-    for (const char* name : {"gray", "blue", "yellow", "pink", "green", "cyan"}) {
+    // Every tile, and every playable colour's glyph variant.
+    EXPECT_EQ(loaded.size(), 11u);
+    for (const char* name : {"gray", "blue", "yellow", "pink", "green", "cyan", "blue_glyph",
+                             "yellow_glyph", "pink_glyph", "green_glyph", "cyan_glyph"}) {
         const std::string path = std::string("art/block_") + name + ".svg";
         EXPECT_NE(std::find(loaded.begin(), loaded.end(), path), loaded.end()) << path;
         std::ifstream art(std::string(TESSEL_SOURCE_DIR) + "/resources/" + path);
@@ -42,7 +44,7 @@ TEST(GridElementTypeConfigures, ShippedFileHoldsEveryColourWithItsSprite) {
                   static_cast<GridElementType>(type));
     }
     EXPECT_EQ(colours.GetEffectColorByType(GridElementType::Blue),
-              (Engine::Color{0x2F / 255.f, 0x62 / 255.f, 0xE8 / 255.f, 1.f}));
+              (Engine::Color{0x00 / 255.f, 0x45 / 255.f, 0xB3 / 255.f, 1.f}));
 }
 
 TEST(GridElementTypeConfigures, UnknownTypeGivesTheSecondRecord) {

@@ -11,8 +11,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$tessel" --headless --frames 600 --seed 3 --data-dir "$data" --stats > "$out/run.txt" 2> "$out/run.err" \
     || fail "headless run exited $?"
-grep -Eq '^stats frames=600 game_s=10\.000 wall_s=[0-9.]+ frame_us_mean=[0-9.]+ frame_us_p99=[0-9.]+ peak_rss_kb=[0-9]+$' "$out/run.txt" \
+phase='_us_mean=[0-9.]+ \w+_us_p50=[0-9.]+ \w+_us_p99=[0-9.]+ \w+_us_max=[0-9.]+'
+grep -Eq "^stats frames=600 skipped=0 game_s=10\\.000 wall_s=[0-9.]+ work$phase present$phase frame$phase late_frame_us_max=[0-9.]+ frames_over_16ms=[0-9]+ first_present_ms=[0-9.]+ peak_rss_kb=[0-9]+\$" "$out/run.txt" \
     || fail "stats line malformed: $(cat "$out/run.txt")"
+# The maximum is the longest frame, never below the percentiles.
+[[ "$(cat "$out/run.txt")" =~ frame_us_p99=([0-9]+).*frame_us_max=([0-9]+) ]] \
+    && [ "${BASH_REMATCH[2]}" -ge "${BASH_REMATCH[1]}" ] || fail "frame maximum below its p99: $(cat "$out/run.txt")"
 if grep -q '^e ' "$out/run.err"; then fail "error lines in a clean run: $(grep '^e ' "$out/run.err")"; fi
 
 "$tessel" --data-dir "$data" prefs set test_int 42 --int 2>/dev/null

@@ -63,14 +63,23 @@ for band in "0 0.1 1 0.2" "0 0.35 1 0.2" "0 0.6 1 0.2"; do
     [ "$distinct" -ge 40 ] || fail "the band $band of the screenshot is nearly blank: $line"
 done
 
-# Ctrl-C: the run stops between games and writes what it played.
+# Ctrl-C: the run stops between games and writes what it played. The interrupt is sent once the
+# run has said it started (Ctrl-C is handled from then on), two seconds later.
+"$tessel" lab --games 1000000 --jobs 2 --out "$out/stopped" > "$out/stopped.txt" 2> "$out/stopped.err" &
+pid=$!
+for _ in $(seq 600); do
+    grep -q '^lab: playing' "$out/stopped.txt" && break
+    sleep 0.1
+done
+grep -q '^lab: playing 1000000 games' "$out/stopped.txt" || { kill $pid; fail "the run never started"; }
+sleep 2
+kill -INT $pid
 code=0
-timeout --preserve-status -s INT 2 "$tessel" lab --games 5000000 --jobs 2 --out "$out/stopped" \
-    > "$out/stopped.txt" 2> "$out/stopped.err" || code=$?
+wait $pid || code=$?
 [ $code -eq 130 ] || fail "a stopped run exited $code: $(tail -3 "$out/stopped.err")"
 grep -q 'stopped early' "$out/stopped.txt" || fail "no stop in the summary: $(cat "$out/stopped.txt")"
 played="$(grep -Eo '"played": [0-9]+' "$out/stopped/report.json" | grep -Eo '[0-9]+')"
-[ "$played" -gt 0 ] && [ "$played" -lt 5000000 ] || fail "a stopped run reports $played games"
+[ "$played" -gt 0 ] && [ "$played" -lt 1000000 ] || fail "a stopped run reports $played games"
 rows="$(($(wc -l < "$out/stopped/games.csv") - 1))"
 [ "$rows" -eq "$played" ] || fail "games.csv has $rows rows for $played games"
 echo "lab report: $charts charts rendered by chromium; a stopped run kept $played games"

@@ -26,7 +26,8 @@ command -v xvfb-run > /dev/null \
 # Game time runs four times as fast: the script's waits are game time, so each screenshot still lands on
 # the same moment of its animation.
 code=0
-(cd "$out" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
+# The raster cache lives in the output folder, not the user's cache.
+(cd "$out" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$out/cache" \
     xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --script "$script" --seed 6 \
     --time-scale 4 --ad-fill all=fail --data-dir "$data" > "$out/run.txt" 2> "$out/run.err") || code=$?
 [ $code -eq 0 ] || fail "windowed run exited $code: $(tail -5 "$out/run.err")"
@@ -73,13 +74,13 @@ probe pause 0 0.15 1 0.1
 [ $((bright * 100)) -le $((play_top * 85)) ] || fail "pause.png: the surroundings are not shaded (brightness $bright, play $play_top)"
 probe pause 0.15 0.3 0.7 0.4
 [ "$bright" -gt "$play_panel" ] || fail "pause.png: no lit panel in the middle (brightness $bright, play $play_panel)"
-for row in 0.395 0.47; do
+for row in 0.369 0.442; do
     probe pause 0.54 $row 0.06 0.025
     [ "$green" -ge $((red + 40)) ] && [ "$green" -ge $((blue + 20)) ] || fail "pause.png: a switch's knob on the right is not the green On face"
     probe pause_switched 0.54 $row 0.06 0.025
     [ "$green" -lt $((red + 20)) ] || fail "pause_switched.png: a switch still shows the green On knob after it was pressed"
 done
-probe pause 0.35 0.55 0.3 0.03
+probe pause 0.35 0.59 0.3 0.03
 [ "$blue" -ge $((green + 40)) ] || fail "pause.png: no blue replay button in the popup"
 
 # Game over: shaded surroundings and a lit panel too, but a green replay button where the pause

@@ -21,7 +21,8 @@ command -v xvfb-run > /dev/null \
 # Under LeakSanitizer the display stack (libdbus, the X and GL libraries SDL loads and unloads)
 # reports its own allocations at exit; the game's leaks are checked by the headless runs.
 code=0
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
+# The raster cache lives in the output folder, not the user's cache.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$out/cache" xvfb-run -a -s "-screen 0 1080x1920x24" \
     "$tessel" --frames 180 --time-scale 4 --seed 5 --screenshot "$shot" --ad-fill all=fail \
     --data-dir "$out/data" \
     > "$out/run.txt" 2> "$out/run.err" || code=$?
@@ -29,6 +30,7 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dum
 if grep -q '^e ' "$out/run.err"; then fail "error lines in a windowed run: $(grep '^e ' "$out/run.err")"; fi
 grep -q '^d Tessel starting: backend sdl' "$out/run.err" || fail "the run did not use the SDL window backend"
 [ -s "$shot" ] || fail "no screenshot written"
+compgen -G "$out/cache/Tessel/rasters/*.raster" > /dev/null || fail "no raster was cached in $out/cache"
 
 # probe X Y W H (fractions of the image): sets width, height, red, green, blue (rounded) and
 # distinct for the region.

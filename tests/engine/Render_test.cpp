@@ -180,6 +180,38 @@ TEST_F(RenderTest, ASpriteCoversItsWorldSizeThroughItsNodeAndIsRasterisedLargeEn
     EXPECT_EQ(Device().DrawCount(), 0) << "a sprite scaled to nothing is not drawn";
 }
 
+TEST_F(RenderTest, RastersAreMadeAtTheScreenSizeTheyAreDrawnAtAndFreedWhenNothingDrawsThem) {
+    AddCamera(5.f);                  // 128 render px per unit
+    Device().SetPixelScale(0.625f);  // a 450-px window showing the 720-px game
+    SpriteRenderer& small = AddSprite("small", 0);
+    SpriteRenderer& large = AddSprite("large", 1);
+    large.GetTransform().SetLocalScale({3.f, 3.f, 1.f});
+    Frame();
+    ASSERT_EQ(Device().DrawCount(), 2);
+    EXPECT_EQ(Device().GetTextureSize(Device().Draw(0).texture).width, 80) << "128 x 0.625";
+    EXPECT_EQ(Device().GetTextureSize(Device().Draw(1).texture).width, 240) << "384 x 0.625";
+    EXPECT_EQ(small.sprite()->RasterCount(), 2) << "one sprite, two sizes on screen";
+
+    // Growing a little every frame for a second rasterises a few times, not sixty.
+    const int loadedBefore = Device().TexturesLoaded();
+    for (int i = 1; i <= 60; ++i) {
+        large.GetTransform().SetLocalScale({3.f + i / 60.f, 3.f + i / 60.f, 1.f});
+        Frame();
+    }
+    EXPECT_LE(Device().TexturesLoaded() - loadedBefore, 3);
+    EXPECT_GE(Device().GetTextureSize(Device().Draw(1).texture).width, 320) << "never drawn blurry";
+    EXPECT_EQ(Device().GetTextureSize(Device().Draw(0).texture).width, 80);
+
+    // Hidden for a few seconds: its rasters are freed; the small one's stays.
+    const TextureId largeTexture = Device().Draw(1).texture;
+    large.GetGameObject().SetActive(false);
+    for (int i = 0; i < 300; ++i)
+        Frame();
+    EXPECT_EQ(small.sprite()->RasterCount(), 1);
+    EXPECT_EQ(Device().GetTextureSize(largeTexture).width, 0) << "the device texture is freed";
+    EXPECT_EQ(Device().GetTextureSize(Device().Draw(0).texture).width, 80);
+}
+
 TEST_F(RenderTest, ADeviceMadeWhereAnOldOneWasNeverSeesTheOldOnesTextures) {
     AddCamera();
     AddSprite("cell", 0);

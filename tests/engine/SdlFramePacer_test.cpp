@@ -41,8 +41,7 @@ TEST(SdlFramePacer, ALateFrameDoesNotWaitAndAStallRestartsTheRhythm) {
     RunFrames(pacer, now, 3, 0.001);
     now += 0.5;  // a stall of many frames
     EXPECT_EQ(pacer.WaitBeforeFrame(now, 60), 0.0);
-    EXPECT_NEAR(pacer.FrameStarted(now, 60), 0.501, 1e-9)
-        << "the stall is reported as it happened";
+    EXPECT_NEAR(pacer.FrameStarted(now, 60), 0.501, 1e-9) << "the stall is reported as it happened";
     now += 0.001;
     // No burst of catch-up frames: the next frame waits for its full period again.
     EXPECT_NEAR(pacer.WaitBeforeFrame(now, 60), kPeriod - 0.001, 1e-9);
@@ -61,4 +60,29 @@ TEST(SdlFramePacer, AClaimedVsyncThatDoesNotWaitIsReplacedByPacing) {
     RunFrames(real, now, FramePacer::kVsyncProbeFrames * 3, kPeriod);  // presents wait
     EXPECT_FALSE(real.Pacing());
     EXPECT_EQ(real.WaitBeforeFrame(now, 60), 0.0);
+}
+
+TEST(SdlFramePacer, AFrameThatPresentedNothingIsFollowedByAWaitEvenWithVsync) {
+    FramePacer pacer(true);
+    double now = 0.0;
+    RunFrames(pacer, now, 3, kPeriod);  // presents wait for the screen
+    now += pacer.WaitBeforeFrame(now, 60);
+    pacer.FrameStarted(now, 60);
+    now += 0.001;  // the frame took a millisecond and showed nothing new
+    pacer.FrameNotPresented();
+    const double wait = pacer.WaitBeforeFrame(now, 60);
+    EXPECT_NEAR(wait, kPeriod - 0.001, 1e-9) << "no present waited, so the loop does";
+    EXPECT_EQ(pacer.WaitBeforeFrame(now, 60), 0.0) << "only the frame after it";
+
+    // Held frames do not count as a working vsync: a screen that never waits is still found.
+    FramePacer fake(true);
+    now = 0.0;
+    for (int i = 0; i <= FramePacer::kVsyncProbeFrames * 2 + 4; ++i) {
+        now += fake.WaitBeforeFrame(now, 60);
+        fake.FrameStarted(now, 60);
+        now += 0.0002;
+        if (i % 2 == 0)
+            fake.FrameNotPresented();
+    }
+    EXPECT_TRUE(fake.Pacing());
 }

@@ -39,7 +39,7 @@ public:
 
     bool PollEvent(BackendEvent& event) override;
     double NextFrameDelta(int targetFrameRate) override;
-    void Present() override {}
+    bool Present() override { return true; }
     bool SaveScreenshot(const std::string& path) override;
     const char* Name() const override { return "headless"; }
 

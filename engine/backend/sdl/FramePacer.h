@@ -1,7 +1,9 @@
 #pragma once
 // Frame timing for a real display. With vsync the present call already waits for the screen, so
 // frames are only measured; without it (the software renderer, or a driver that ignores the
-// vsync request, as a virtual X server does) each frame waits out the rest of its period. Free
+// vsync request, as a virtual X server does) each frame waits out the rest of its period. A
+// frame that presented nothing (its picture was already on screen) had no vsync wait either, so
+// the frame after it waits out the period in every mode. Free
 // of SDL and of any clock: the caller passes the time and does the waiting, so the rules can be
 // tested without sleeping.
 
@@ -21,9 +23,15 @@ public:
     // Seconds to wait before starting the frame whose turn comes at `now` (seconds, any
     // origin, never decreasing). Zero with vsync or when the frame is already late.
     double WaitBeforeFrame(double now, int targetFrameRate) {
+        const bool hold = m_HoldNext;
+        m_HoldNext = false;
         if (!m_Pacing || targetFrameRate <= 0) {
             m_HasDeadline = false;
-            return 0.0;
+            if (!hold || !m_HasLast || targetFrameRate <= 0)
+                return 0.0;
+            m_Held = true;
+            const double until = m_Last + 1.0 / targetFrameRate;
+            return until > now ? until - now : 0.0;
         }
         if (!m_HasDeadline) {
             m_Deadline = now;
@@ -48,7 +56,9 @@ public:
         const double delta = m_HasLast ? now - m_Last : period;
         m_Last = now;
         m_HasLast = true;
-        if (m_Probing) {
+        const bool held = m_Held;
+        m_Held = false;
+        if (m_Probing && !held) {  // a held frame's wait was ours, not the screen's
             ++m_ProbedFrames;
             if (m_ProbedFrames > 1)  // the first frame's delta is made up
                 m_ProbedSeconds += delta;
@@ -61,6 +71,9 @@ public:
         return delta;
     }
 
+    // Call after a frame that presented nothing.
+    void FrameNotPresented() { m_HoldNext = true; }
+
     // True when frames are held to the target rate by waiting.
     bool Pacing() const { return m_Pacing; }
 
@@ -71,6 +84,8 @@ private:
     int m_ProbedFrames = 0;
     bool m_HasDeadline = false;
     bool m_HasLast = false;
+    bool m_HoldNext = false;  // the previous frame presented nothing
+    bool m_Held = false;      // the frame about to start was held by us
     bool m_Pacing;
     bool m_Probing;
 };

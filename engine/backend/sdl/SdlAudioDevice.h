@@ -1,8 +1,11 @@
 #pragma once
-// Sound through SDL_mixer: each voice is a mixer channel. A voice id carries the channel and
-// how many sounds that channel had started, so an id kept after its sound ended never stops or
-// changes the next sound on the channel. Without a sound card the device stays silent and
-// answers as the null device does.
+// Sound through SDL_mixer. Short effects are decoded whole once (chunks) and each plays on a
+// mixer channel. Long sounds (compressed music, or WAVs longer than kStreamSeconds) are
+// streamed with SDL_mixer's music API instead, so nothing long is ever decoded whole: opening
+// one reads only its headers, and only one streams at a time (starting another stops it). A
+// voice id carries the channel (the music has its own) and how many sounds that channel had
+// started, so an id kept after its sound ended never stops or changes the next sound on the
+// channel. Without a sound card the device stays silent and answers as the null device does.
 
 #include <SDL_mixer.h>
 
@@ -16,6 +19,11 @@ namespace Engine {
 class SdlAudioDevice : public AudioDevice {
 public:
     static constexpr int kChannels = 24;
+    // WAVs at least this long are streamed rather than decoded whole.
+    static constexpr float kStreamSeconds = 10.f;
+
+    // True when a file is played by streaming: compressed audio, or a long WAV.
+    static bool StreamsFile(const std::string& path);
 
     // Opens the audio device; on failure writes one line to stderr and stays silent.
     SdlAudioDevice();
@@ -36,8 +44,15 @@ private:
     // The channel a voice id names while that voice is still the channel's latest; -1 else.
     int ChannelOf(VoiceId voice) const;
 
-    std::vector<Mix_Chunk*> m_Clips;  // clip id - 1
-    std::array<uint32_t, kChannels> m_Generations{};
+    struct Clip {
+        Mix_Chunk* chunk = nullptr;  // an effect, decoded whole
+        Mix_Music* music = nullptr;  // or a streamed sound
+    };
+    // The pseudo channel the streamed sound plays on, after the mixer's channels.
+    static constexpr int kMusicChannel = kChannels;
+
+    std::vector<Clip> m_Clips;  // clip id - 1
+    std::array<uint32_t, kChannels + 1> m_Generations{};
     int m_Frequency = 0;
     int m_BytesPerSecond = 0;
     bool m_Open = false;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/backend/sdl/RasterWorker.h"
 #include "engine/backend/sdl/SdlImage.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
 #include "engine/backend/sdl/WindowLayout.h"
@@ -62,7 +63,10 @@ Vec2 InitialWindowSize(const SdlBackendOptions& options) {
 void SetIcon(SDL_Window* window, const std::string& path) {
     if (path.empty())
         return;
-    SDL_Surface* icon = LoadImageSurface(path, kIconPixels, kIconPixels);
+    // From the raster cache when it holds it: the icon is a large drawing.
+    bool opaque = false;
+    SDL_Surface* icon = LoadRaster(RasterCache(RasterCache::DefaultFolder()), path, kIconPixels,
+                                   kIconPixels, false, opaque);
     if (icon == nullptr)
         return;  // the window manager's default icon will do
     SDL_SetWindowIcon(window, icon);

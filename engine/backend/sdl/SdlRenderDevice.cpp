@@ -1,16 +1,19 @@
 #include "engine/backend/sdl/SdlRenderDevice.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <thread>
 
 #include "engine/backend/sdl/SdlImage.h"
+#include "engine/backend/sdl/WindowLayout.h"
 
 namespace Engine {
 
 namespace {
-
-constexpr size_t kInitialVertexCapacity = 4096;
 
 Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::lround(std::clamp(channel, 0.f, 1.f) * 255.f));
@@ -20,36 +23,56 @@ SDL_Color ToSdl(const Color& color) {
     return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
 }
 
+// Worker threads for rasterising: a couple, leaving the other cores to the game and the driver.
+int RasterThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores >= 4 ? 2 : 1;
+}
+
 }  // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
-    : m_Renderer(renderer), m_Text(std::make_unique<SdlText>(renderer)) {
-    m_Vertices.reserve(kInitialVertexCapacity);
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string rasterCacheFolder)
+    : m_Renderer(renderer),
+      m_Cache(std::move(rasterCacheFolder)),
+      m_Worker(std::make_unique<RasterWorker>(m_Cache, RasterThreads())),
+      m_Text(std::make_unique<SdlText>(renderer)) {
+    m_Vertices.reserve(4096);
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    m_Worker.reset();  // joins the threads and frees what they finished
+    m_Finished.clear();
     for (auto& [id, entry] : m_Textures) {
         if (entry.texture != nullptr)
             SDL_DestroyTexture(entry.texture);
     }
     m_Textures.clear();
     m_Text.reset();
-    if (m_Frame != nullptr)
-        SDL_DestroyTexture(m_Frame);
 }
 
 bool SdlRenderDevice::MakeTexture(Entry& entry) {
     if (entry.textPixels > 0) {
+        ++m_Contents;
+        entry.scaleMode = SDL_ScaleModeLinear;
         entry.texture =
             m_Text->Render(entry.source, entry.textPixels, entry.size.width, entry.size.height);
+        entry.opaque = false;
         return entry.texture != nullptr;
     }
-    SDL_Surface* surface =
-        LoadImageSurface(entry.source, entry.requestedWidth, entry.requestedHeight);
+    bool opaque = false;
+    SDL_Surface* surface = LoadRaster(m_Cache, entry.source, entry.requestedWidth,
+                                      entry.requestedHeight, false, opaque);
+    return AdoptSurface(entry, surface, opaque);
+}
+
+bool SdlRenderDevice::AdoptSurface(Entry& entry, SDL_Surface* surface, bool opaque) {
+    ++m_Contents;
     if (surface == nullptr) {
         std::fprintf(stderr, "Cannot load image %s: %s\n", entry.source.c_str(), SDL_GetError());
         return false;
     }
+    entry.opaque = opaque;
+    entry.scaleMode = SDL_ScaleModeLinear;
     entry.texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
     SDL_FreeSurface(surface);
     if (entry.texture == nullptr) {
@@ -58,7 +81,7 @@ bool SdlRenderDevice::MakeTexture(Entry& entry) {
         return false;
     }
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(entry.texture, entry.scaleMode);
     SDL_QueryTexture(entry.texture, nullptr, nullptr, &entry.size.width, &entry.size.height);
     return true;
 }
@@ -68,11 +91,52 @@ TextureId SdlRenderDevice::LoadTexture(const std::string& path, int pixelWidth, 
     entry.source = path;
     entry.requestedWidth = pixelWidth;
     entry.requestedHeight = pixelHeight;
-    if (!MakeTexture(entry))
+    const TextureId id = m_NextId;
+    if (IsSvgPath(path) && pixelWidth > 0 && pixelHeight > 0) {
+        bool opaque = false;
+        SDL_Surface* cached = LoadRaster(m_Cache, path, pixelWidth, pixelHeight, true, opaque);
+        if (cached != nullptr) {
+            if (!AdoptSurface(entry, cached, opaque))
+                return 0;
+        } else {
+            // Drawn at the size asked for once the worker has it; nothing is drawn before.
+            std::ifstream exists(path, std::ios::binary);
+            if (!exists)
+                return 0;  // as a failed load: the caller reports it
+            entry.size = {pixelWidth, pixelHeight};
+            entry.ticket = m_Worker->Request(path, pixelWidth, pixelHeight);
+            m_Pending.emplace(entry.ticket, id);
+        }
+    } else if (!MakeTexture(entry)) {
         return 0;
-    const TextureId id = m_NextId++;
+    }
+    ++m_NextId;
     m_Textures.emplace(id, std::move(entry));
     return id;
+}
+
+bool SdlRenderDevice::TextureReady(TextureId texture) const {
+    const auto found = m_Textures.find(texture);
+    return found != m_Textures.end() && found->second.texture != nullptr;
+}
+
+void SdlRenderDevice::CollectRasters() {
+    if (m_Pending.empty())
+        return;
+    m_Finished.clear();
+    m_Worker->TakeFinished(m_Finished);
+    for (const RasterWorker::Finished& finished : m_Finished) {
+        const auto pending = m_Pending.find(finished.ticket);
+        if (pending == m_Pending.end()) {
+            SDL_FreeSurface(finished.surface);  // freed while it was being made
+            continue;
+        }
+        Entry& entry = m_Textures.at(pending->second);
+        m_Pending.erase(pending);
+        entry.ticket = 0;
+        AdoptSurface(entry, finished.surface, finished.opaque);  // a failure draws nothing
+    }
+    m_Finished.clear();
 }
 
 TextureSize SdlRenderDevice::GetTextureSize(TextureId texture) const {
@@ -86,6 +150,8 @@ void SdlRenderDevice::FreeTexture(TextureId texture) {
         return;
     if (found->second.texture != nullptr)
         SDL_DestroyTexture(found->second.texture);
+    if (found->second.ticket != 0)
+        m_Pending.erase(found->second.ticket);
     m_Textures.erase(found);
 }
 
@@ -122,95 +188,219 @@ TextureId SdlRenderDevice::RenderText(const std::string& utf8, int pixelSize, Te
 }
 
 void SdlRenderDevice::BeginFrame(Color clear) {
-    SDL_SetRenderTarget(m_Renderer, m_Frame);
-    SDL_RenderSetClipRect(m_Renderer, nullptr);
-    const SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(m_Renderer, c.r, c.g, c.b, 255);
-    SDL_RenderClear(m_Renderer);
-    // Untextured triangles blend by the renderer's draw mode, textured ones by the texture's.
-    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    CollectRasters();
+    m_List.Begin(clear, m_Logical);
 }
 
 void SdlRenderDevice::DrawGeometry(TextureId texture, const Vertex* vertices, int vertexCount,
                                    const int* indices, int indexCount) {
-    SDL_Texture* sdlTexture = nullptr;
+    bool oneToOne = false;
     if (texture != 0) {
         const auto found = m_Textures.find(texture);
         if (found == m_Textures.end() || found->second.texture == nullptr)
             return;  // freed or never loaded: drawing it as a flat fill would be wrong
-        sdlTexture = found->second.texture;
+        oneToOne = DrawList::IsOneToOneQuad(vertices, vertexCount, found->second.size, m_Scale);
     }
-    if (vertexCount <= 0)
-        return;
-    m_Vertices.resize(static_cast<size_t>(vertexCount));
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& in = vertices[i];
-        m_Vertices[static_cast<size_t>(i)] = {
-            {in.position.x, in.position.y}, ToSdl(in.color), {in.uv.x, in.uv.y}};
-    }
-    SDL_RenderGeometry(m_Renderer, sdlTexture, m_Vertices.data(), vertexCount, indices, indexCount);
+    m_List.Add(texture, vertices, vertexCount, indices, indexCount, oneToOne);
 }
 
 void SdlRenderDevice::SetClipRect(const Rect* rect) {
-    if (rect == nullptr) {
-        SDL_RenderSetClipRect(m_Renderer, nullptr);
-        return;
-    }
-    const int left = static_cast<int>(std::floor(rect->x));
-    const int top = static_cast<int>(std::floor(rect->y));
-    const int right = static_cast<int>(std::ceil(rect->x + rect->width));
-    const int bottom = static_cast<int>(std::ceil(rect->y + rect->height));
-    const SDL_Rect clip{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
-    SDL_RenderSetClipRect(m_Renderer, &clip);
+    m_List.SetClip(rect);
 }
 
 void SdlRenderDevice::EndFrame() {
-    SDL_RenderSetClipRect(m_Renderer, nullptr);
-    SDL_SetRenderTarget(m_Renderer, nullptr);
+    const bool same = m_HasShown && !m_ForceRedraw && m_List.Signature() == m_ShownSignature &&
+                      m_Contents == m_ShownContents;
+    m_FrameChanged = !same;
+    if (same)
+        return;
+    Submit();
+    m_ShownSignature = m_List.Signature();
+    m_ShownContents = m_Contents;
+    m_HasShown = true;
+    m_ForceRedraw = false;
 }
 
-bool SdlRenderDevice::MakeFrame() {
-    const int width = static_cast<int>(m_FrameSize.x);
-    const int height = static_cast<int>(m_FrameSize.y);
-    m_Frame = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                width, height);
-    if (m_Frame == nullptr) {
-        std::fprintf(stderr, "Cannot make a %dx%d frame to draw into: %s\n", width, height,
+SDL_Rect SdlRenderDevice::ToWindow(const Rect& rect) const {
+    const float left = std::floor(m_Letterbox.x + rect.x * m_Scale);
+    const float top = std::floor(m_Letterbox.y + rect.y * m_Scale);
+    const float right = std::ceil(m_Letterbox.x + (rect.x + rect.width) * m_Scale);
+    const float bottom = std::ceil(m_Letterbox.y + (rect.y + rect.height) * m_Scale);
+    return {static_cast<int>(left), static_cast<int>(top),
+            std::max(static_cast<int>(right - left), 0),
+            std::max(static_cast<int>(bottom - top), 0)};
+}
+
+void SdlRenderDevice::Submit() {
+    ++m_Submits;
+    SDL_SetRenderTarget(m_Renderer, nullptr);
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    const SDL_Color clear = ToSdl(m_List.ClearColor());
+    const SDL_Rect box{static_cast<int>(m_Letterbox.x), static_cast<int>(m_Letterbox.y),
+                       static_cast<int>(m_Letterbox.width), static_cast<int>(m_Letterbox.height)};
+    const bool bars = box.x > 0 || box.y > 0 || box.w < static_cast<int>(m_WindowPixels.x) ||
+                      box.h < static_cast<int>(m_WindowPixels.y);
+    if (bars) {
+        SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_Renderer);
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRect(m_Renderer, &box);
+    } else {
+        SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(m_Renderer);
+    }
+    for (const DrawList::Command& command : m_List.Commands())
+        SubmitCommand(command);
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    // Hand the queued commands to the driver now, so that Present times only the swap.
+    SDL_RenderFlush(m_Renderer);
+}
+
+void SdlRenderDevice::SubmitCommand(const DrawList::Command& command) {
+    SDL_Texture* sdlTexture = nullptr;
+    bool opaque = command.opaqueColours;
+    if (command.texture != 0) {
+        const auto found = m_Textures.find(command.texture);
+        if (found == m_Textures.end() || found->second.texture == nullptr)
+            return;  // freed since it was recorded (a screenshot of an old frame)
+        Entry& entry = found->second;
+        sdlTexture = entry.texture;
+        opaque = opaque && entry.opaque;
+        const SDL_ScaleMode mode = command.oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        if (mode != entry.scaleMode) {
+            // SDL reads the filter when it runs its queue, not when a draw is queued: send what
+            // this texture already drew before changing it.
+            if (entry.usedInSubmit == m_Submits)
+                SDL_RenderFlush(m_Renderer);
+            SDL_SetTextureScaleMode(sdlTexture, mode);
+            entry.scaleMode = mode;
+        }
+        entry.usedInSubmit = m_Submits;
+        SDL_SetTextureBlendMode(sdlTexture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawBlendMode(m_Renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect clip =
+        ToWindow(command.clipped ? command.clip : Rect{0.f, 0.f, m_Logical.x, m_Logical.y});
+    SDL_RenderSetClipRect(m_Renderer, &clip);
+
+    const Vertex* vertices = m_List.Vertices().data() + command.firstVertex;
+    m_Vertices.resize(static_cast<size_t>(command.vertexCount));
+    for (int i = 0; i < command.vertexCount; ++i) {
+        const Vertex& in = vertices[i];
+        m_Vertices[static_cast<size_t>(i)] = {
+            {m_Letterbox.x + in.position.x * m_Scale, m_Letterbox.y + in.position.y * m_Scale},
+            ToSdl(in.color),
+            {in.uv.x, in.uv.y}};
+    }
+    SDL_RenderGeometry(m_Renderer, sdlTexture, m_Vertices.data(), command.vertexCount,
+                       m_List.Indices().data() + command.firstIndex, command.indexCount);
+}
+
+void SdlRenderDevice::UpdateMapping() {
+    m_Letterbox = LetterboxRect(m_WindowPixels, m_Logical);
+    m_Scale = m_Logical.x > 0.f ? m_Letterbox.width / m_Logical.x : 1.f;
+    m_ForceRedraw = true;
+}
+
+void SdlRenderDevice::SetWindowPixels(Vec2 pixels) {
+    m_WindowPixels = {std::max(std::floor(pixels.x), 1.f), std::max(std::floor(pixels.y), 1.f)};
+    UpdateMapping();
+}
+
+void SdlRenderDevice::SetLogicalSize(Vec2 size) {
+    m_Logical = {std::max(std::floor(size.x), 1.f), std::max(std::floor(size.y), 1.f)};
+    UpdateMapping();
+}
+
+bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
+    const auto fail = [&path](const char* what) {
+        std::fprintf(stderr, "Cannot write screenshot %s: %s: %s\n", path.c_str(), what,
                      SDL_GetError());
         return false;
+    };
+    if (!m_HasShown) {
+        std::fprintf(stderr, "Cannot write screenshot %s: no frame has been drawn\n", path.c_str());
+        return false;
     }
-    // The frame is opaque on screen whatever alpha the drawing left in it.
-    SDL_SetTextureBlendMode(m_Frame, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(m_Frame, SDL_ScaleModeLinear);
-    SDL_SetRenderTarget(m_Renderer, m_Frame);
-    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_Renderer);
-    SDL_SetRenderTarget(m_Renderer, nullptr);
-    return true;
+    Submit();
+    m_ForceRedraw = true;  // the back buffer no longer holds what a skipped frame relies on
+    const SDL_Rect box{static_cast<int>(m_Letterbox.x), static_cast<int>(m_Letterbox.y),
+                       static_cast<int>(m_Letterbox.width), static_cast<int>(m_Letterbox.height)};
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 24, SDL_PIXELFORMAT_RGB24);
+    if (surface == nullptr)
+        return fail("out of memory");
+    if (SDL_RenderReadPixels(m_Renderer, &box, SDL_PIXELFORMAT_RGB24, surface->pixels,
+                             surface->pitch) != 0) {
+        SDL_FreeSurface(surface);
+        return fail("reading the frame back failed");
+    }
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok || fail("saving the PNG failed");
 }
 
-void SdlRenderDevice::SetFrameSize(Vec2 size) {
-    const Vec2 whole{std::max(std::floor(size.x), 1.f), std::max(std::floor(size.y), 1.f)};
-    if (m_Frame != nullptr && whole == m_FrameSize)
-        return;
-    if (m_Frame != nullptr)
-        SDL_DestroyTexture(m_Frame);
-    m_Frame = nullptr;
-    m_FrameSize = whole;
-    MakeFrame();
+bool SdlRenderDevice::SaveDrawList(const std::string& path) const {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) {
+        std::fprintf(stderr, "Cannot write the draw list %s\n", path.c_str());
+        return false;
+    }
+    const SDL_Color clear = ToSdl(m_List.ClearColor());
+    std::fprintf(file, "tessel-draw-list 1\nwindow %d %d\nletterbox %d %d %d %d\nclear %d %d %d\n",
+                 static_cast<int>(m_WindowPixels.x), static_cast<int>(m_WindowPixels.y),
+                 static_cast<int>(m_Letterbox.x), static_cast<int>(m_Letterbox.y),
+                 static_cast<int>(m_Letterbox.width), static_cast<int>(m_Letterbox.height), clear.r,
+                 clear.g, clear.b);
+    for (const auto& [id, entry] : m_Textures) {
+        if (entry.texture != nullptr) {
+            std::fprintf(file, "texture %u %d %d %d\n", id, entry.size.width, entry.size.height,
+                         entry.opaque ? 1 : 0);
+        }
+    }
+    for (const DrawList::Command& command : m_List.Commands()) {
+        bool opaque = command.opaqueColours;
+        if (command.texture != 0) {
+            const auto found = m_Textures.find(command.texture);
+            if (found == m_Textures.end() || found->second.texture == nullptr)
+                continue;
+            opaque = opaque && found->second.opaque;
+        }
+        const SDL_Rect clip =
+            ToWindow(command.clipped ? command.clip : Rect{0.f, 0.f, m_Logical.x, m_Logical.y});
+        std::fprintf(file, "draw %u %d %d %d %d %d %d %d %d\n", command.texture, opaque ? 0 : 1,
+                     command.oneToOne ? 1 : 0, clip.x, clip.y, clip.w, clip.h, command.vertexCount,
+                     command.indexCount);
+        const Vertex* vertices = m_List.Vertices().data() + command.firstVertex;
+        for (int i = 0; i < command.vertexCount; ++i) {
+            const Vertex& v = vertices[i];
+            const SDL_Color c = ToSdl(v.color);
+            std::fprintf(
+                file, "v %.3f %.3f %d %d %d %d %.5f %.5f\n", m_Letterbox.x + v.position.x * m_Scale,
+                m_Letterbox.y + v.position.y * m_Scale, c.r, c.g, c.b, c.a, v.uv.x, v.uv.y);
+        }
+        const int* indices = m_List.Indices().data() + command.firstIndex;
+        std::fputs("i", file);
+        for (int i = 0; i < command.indexCount; ++i)
+            std::fprintf(file, " %d", indices[i]);
+        std::fputs("\n", file);
+    }
+    const bool ok = std::ferror(file) == 0;
+    return std::fclose(file) == 0 && ok;
 }
 
 void SdlRenderDevice::RecreateTextures() {
     for (auto& [id, entry] : m_Textures) {
+        if (entry.ticket != 0)
+            continue;  // still being rasterised: it becomes a texture when it is done
         if (entry.texture != nullptr)
             SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
         MakeTexture(entry);  // a failure leaves the id drawing nothing
     }
-    if (m_Frame != nullptr)
-        SDL_DestroyTexture(m_Frame);
-    m_Frame = nullptr;
-    MakeFrame();
+    m_ForceRedraw = true;
 }
 
 }  // namespace Engine

@@ -1,8 +1,19 @@
 #pragma once
-// Drawing on an SDL renderer. Everything the game draws goes into the frame texture, sized to
-// the render resolution; the window backend scales that frame into the window when presenting.
-// Each texture remembers where it came from (file and size, or text and size) so that all of
-// them can be made again when the graphics device is lost, under the same ids.
+// Drawing on an SDL renderer, straight into the window. The game lays out and draws in render
+// pixels (its logical size, e.g. 720 wide); the device maps them onto the window's own pixels,
+// centred with bars where the shapes differ, so no off-screen frame is drawn and copied.
+//
+// A frame is recorded into a DrawList between BeginFrame and EndFrame and only then sent to
+// SDL: consecutive draws of one texture go as one call, opaque draws go without blending, and
+// textures drawn 1:1 use the nearest filter. A frame whose list and textures equal those of the
+// picture on screen is not sent at all (FrameChanged() is false) and the window keeps showing
+// it.
+//
+// SVG art comes from the disk raster cache when it is there (fast enough for the first frame);
+// otherwise it is rasterised on worker threads and becomes a texture at the start of a later
+// frame, drawing nothing until then (TextureReady tells), so no frame waits for a raster. Each
+// texture remembers where it came from (file and size, or text and size) so that all of them
+// can be made again when the graphics device is lost, under the same ids.
 
 #include <SDL.h>
 
@@ -11,21 +22,27 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/RasterCache.h"
+#include "engine/backend/sdl/RasterWorker.h"
 #include "engine/backend/sdl/SdlText.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"
 
 namespace Engine {
 
 class SdlRenderDevice : public RenderDevice {
 public:
-    // `renderer` must outlive the device; the device destroys every texture it made.
-    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    // `renderer` must outlive the device; the device destroys every texture it made. Rasters
+    // are cached in `rasterCacheFolder` (empty: no disk cache).
+    explicit SdlRenderDevice(SDL_Renderer* renderer,
+                             std::string rasterCacheFolder = RasterCache::DefaultFolder());
     SdlRenderDevice(const SdlRenderDevice&) = delete;
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
     ~SdlRenderDevice() override;
 
     TextureId LoadTexture(const std::string& path, int pixelWidth, int pixelHeight) override;
     TextureSize GetTextureSize(TextureId texture) const override;
+    bool TextureReady(TextureId texture) const override;
     void FreeTexture(TextureId texture) override;
     TextureId RenderText(const std::string& utf8, int pixelSize, TextureId reuse) override;
 
@@ -34,14 +51,38 @@ public:
                       const int* indices, int indexCount) override;
     void SetClipRect(const Rect* rect) override;
     void EndFrame() override;
-    Vec2 OutputSize() const override { return m_FrameSize; }
+    Vec2 OutputSize() const override { return m_Logical; }
+    float PixelScale() const override { return m_Scale; }
 
-    // (Re)creates the frame texture at `size` pixels, cleared to black. Not between
-    // BeginFrame and EndFrame.
-    void SetFrameSize(Vec2 size);
-    Vec2 FrameSize() const { return m_FrameSize; }
-    // Null only when the renderer could not make a texture of the frame size.
-    SDL_Texture* FrameTexture() const { return m_Frame; }
+    // The window's drawable size in pixels, and the logical size the game draws in (whole
+    // pixels, at least 1x1). Not between BeginFrame and EndFrame.
+    void SetWindowPixels(Vec2 pixels);
+    void SetLogicalSize(Vec2 size);
+    Vec2 LogicalSize() const { return m_Logical; }
+    // Where the logical frame lies in the window, in window pixels.
+    Rect Letterbox() const { return m_Letterbox; }
+
+    // False after an EndFrame whose picture equals the one last sent: there is nothing new to
+    // present.
+    bool FrameChanged() const { return m_FrameChanged; }
+    // The next frame is sent even if it looks the same (the window was uncovered or resized).
+    void ForceRedraw() { m_ForceRedraw = true; }
+
+    // Draws the last recorded frame again into the window's back buffer and writes it to `path`
+    // as a PNG of the letterboxed area, without presenting. False, with a line on stderr, when
+    // it cannot.
+    bool SaveScreenshot(const std::string& path);
+    // Writes the last recorded frame as sent to SDL (window pixels, the blend and filter each
+    // draw gets, each texture's size and opacity) as text, for bench/window's bare replay of
+    // the same picture. False, with a line on stderr, when the file cannot be written.
+    bool SaveDrawList(const std::string& path) const;
+    // The last recorded frame (what the screen shows, or is about to).
+    const DrawList& LastFrame() const { return m_List; }
+
+    // Rasters still being made off the main thread.
+    int RastersPending() const { return static_cast<int>(m_Pending.size()); }
+    // Turns the rasters finished off the main thread into textures; BeginFrame does it too.
+    void CollectRasters();
 
     // After SDL_RENDER_DEVICE_RESET: every texture is gone; make them all again from their
     // sources, keeping their ids.
@@ -54,19 +95,44 @@ private:
         std::string source;  // file path, or the text itself
         int requestedWidth = 0;
         int requestedHeight = 0;
-        int textPixels = 0;  // > 0: a text texture of this font size
+        int textPixels = 0;   // > 0: a text texture of this font size
+        bool opaque = false;  // every pixel has alpha 255
+        SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+        uint64_t usedInSubmit = 0;  // the submit that last drew it
+        uint64_t ticket = 0;        // > 0: being rasterised off the main thread
     };
 
     bool MakeTexture(Entry& entry);
-    bool MakeFrame();
+    // Makes the entry's texture from `surface` (freed here).
+    bool AdoptSurface(Entry& entry, SDL_Surface* surface, bool opaque);
+    void UpdateMapping();
+    // Sends m_List to the renderer's back buffer.
+    void Submit();
+    void SubmitCommand(const DrawList::Command& command);
+    SDL_Rect ToWindow(const Rect& rect) const;
 
     SDL_Renderer* m_Renderer;
-    SDL_Texture* m_Frame = nullptr;
-    Vec2 m_FrameSize;
+    RasterCache m_Cache;
+    std::unique_ptr<RasterWorker> m_Worker;
+    std::unordered_map<uint64_t, TextureId> m_Pending;  // worker ticket -> texture
+    std::vector<RasterWorker::Finished> m_Finished;     // reused
     std::unique_ptr<SdlText> m_Text;
     std::unordered_map<TextureId, Entry> m_Textures;
     TextureId m_NextId = 1;
+    DrawList m_List;
     std::vector<SDL_Vertex> m_Vertices;  // reused so that drawing allocates nothing per frame
+    Vec2 m_WindowPixels{1.f, 1.f};
+    Vec2 m_Logical{1.f, 1.f};
+    Rect m_Letterbox{0.f, 0.f, 1.f, 1.f};
+    float m_Scale = 1.f;  // window pixels per logical pixel
+    // What the screen shows: the signature of the list sent last and the texture contents then.
+    uint64_t m_ShownSignature = 0;
+    uint64_t m_ShownContents = 0;
+    uint64_t m_Contents = 1;  // bumped whenever a texture's pixels change under a kept id
+    uint64_t m_Submits = 0;
+    bool m_HasShown = false;
+    bool m_ForceRedraw = true;
+    bool m_FrameChanged = true;
 };
 
 }  // namespace Engine

@@ -6,8 +6,8 @@
 
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
-#include "engine/backend/sdl/SdlScreenshot.h"
 #include "engine/backend/sdl/UrlOpener.h"
+#include "engine/backend/sdl/WebPage.h"
 #include "engine/backend/sdl/WindowLayout.h"
 
 namespace Engine {
@@ -45,7 +45,8 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer, b
       m_WindowPoints(WindowPoints(window)),
       m_WindowAspect(m_WindowPoints.y > 0.f ? m_WindowPoints.x / m_WindowPoints.y : kPhoneAspect),
       m_CounterPeriod(1.0 / static_cast<double>(SDL_GetPerformanceFrequency())) {
-    m_RenderDevice->SetFrameSize(OutputPixels(renderer));
+    m_RenderDevice->SetWindowPixels(OutputPixels(renderer));
+    m_RenderDevice->SetLogicalSize(OutputPixels(renderer));
     UpdatePointerSpace();
 }
 
@@ -75,7 +76,7 @@ Rect SdlWindowBackend::SafeArea() const {
 void SdlWindowBackend::SetRenderResolution(int width, int height, bool /*fullScreen*/) {
     SDL_assert(width > 0 && height > 0);
     m_RenderResolution = {static_cast<float>(width), static_cast<float>(height)};
-    m_RenderDevice->SetFrameSize(m_RenderResolution);
+    m_RenderDevice->SetLogicalSize(m_RenderResolution);
     UpdatePointerSpace();
 }
 
@@ -112,8 +113,9 @@ void SdlWindowBackend::HandleResize(int width, int height) {
         SDL_SetWindowSize(m_Window, static_cast<int>(fitted.x), static_cast<int>(fitted.y));
     }
     m_WindowPoints = WindowPoints(m_Window);
+    m_RenderDevice->SetWindowPixels(OutputPixels(m_Renderer));
     if (m_RenderResolution.x <= 0.f || m_RenderResolution.y <= 0.f)
-        m_RenderDevice->SetFrameSize(OutputPixels(m_Renderer));  // the frame is the window
+        m_RenderDevice->SetLogicalSize(OutputPixels(m_Renderer));  // the frame is the window
     UpdatePointerSpace();
 }
 
@@ -122,6 +124,11 @@ bool SdlWindowBackend::PollEvent(BackendEvent& event) {
     while (SDL_PollEvent(&raw) != 0) {
         if (raw.type == SDL_WINDOWEVENT && raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             HandleResize(raw.window.data1, raw.window.data2);
+            continue;
+        }
+        if (raw.type == SDL_WINDOWEVENT && raw.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            // Uncovered: what the window showed may be gone, so the next frame is drawn.
+            m_RenderDevice->ForceRedraw();
             continue;
         }
         if (raw.type == SDL_RENDER_DEVICE_RESET) {
@@ -140,29 +147,42 @@ double SdlWindowBackend::Now() const {
 }
 
 double SdlWindowBackend::NextFrameDelta(int targetFrameRate) {
+#ifndef __EMSCRIPTEN__
+    // In a browser the page paces the frames; a delay there would only busy-wait its thread.
     const double wait = m_Pacer.WaitBeforeFrame(Now(), targetFrameRate);
     if (wait > 0.0)
         SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+#endif
     return m_Pacer.FrameStarted(Now(), targetFrameRate);
 }
 
-void SdlWindowBackend::Present() {
-    SDL_Texture* frame = m_RenderDevice->FrameTexture();
-    SDL_SetRenderTarget(m_Renderer, nullptr);
-    SDL_RenderSetClipRect(m_Renderer, nullptr);
-    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_Renderer);
-    if (frame != nullptr) {
-        const Rect box = LetterboxRect(OutputPixels(m_Renderer), m_RenderDevice->FrameSize());
-        const SDL_Rect target{static_cast<int>(box.x), static_cast<int>(box.y),
-                              static_cast<int>(box.width), static_cast<int>(box.height)};
-        SDL_RenderCopy(m_Renderer, frame, nullptr, &target);
+#ifdef __EMSCRIPTEN__
+void SdlWindowBackend::RunFrames(FrameFunction frame, void* context) {
+    RunFramesInPage(frame, context);
+}
+
+void SdlWindowBackend::PersistStorage() {
+    PersistPageStorage();
+}
+#endif
+
+bool SdlWindowBackend::Present() {
+    if (!m_RenderDevice->FrameChanged()) {
+        // The window still shows this picture: keep it, and let the pacer wait out the frame
+        // that presenting (and its vsync) would have taken.
+        m_Pacer.FrameNotPresented();
+        return false;
     }
     SDL_RenderPresent(m_Renderer);
+    return true;
 }
 
 bool SdlWindowBackend::SaveScreenshot(const std::string& path) {
-    return SaveFramePng(m_Renderer, m_RenderDevice->FrameTexture(), path);
+    return m_RenderDevice->SaveScreenshot(path);
+}
+
+bool SdlWindowBackend::SaveDrawList(const std::string& path) {
+    return m_RenderDevice->SaveDrawList(path);
 }
 
 }  // namespace Engine

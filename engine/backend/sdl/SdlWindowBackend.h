@@ -1,8 +1,9 @@
 #pragma once
-// The desktop (and Android) backend: one window with an SDL renderer. The game draws into a
-// frame texture at its render resolution; Present scales that frame into the window with bars
-// where the shapes differ, and pointer positions are mapped back into frame pixels. The window
-// keeps the shape it opened with when the user resizes it.
+// The desktop (and Android) backend: one window with an SDL renderer. The game lays out and
+// draws at its render resolution; the render device maps that onto the window's pixels with bars
+// where the shapes differ, and pointer positions are mapped back into render pixels. A frame
+// that would show the picture already on screen is not presented. The window keeps the shape
+// it opened with when the user resizes it.
 
 #include <SDL.h>
 
@@ -41,9 +42,15 @@ public:
 
     bool PollEvent(BackendEvent& event) override;
     double NextFrameDelta(int targetFrameRate) override;
-    void Present() override;
+    bool Present() override;
     bool SaveScreenshot(const std::string& path) override;
+    bool SaveDrawList(const std::string& path) override;
     const char* Name() const override { return "sdl"; }
+#ifdef __EMSCRIPTEN__
+    // The page's animation frames drive the loop and its storage holds the files (WebPage.h).
+    void RunFrames(FrameFunction frame, void* context) override;
+    void PersistStorage() override;
+#endif
 
 private:
     void HandleResize(int width, int height);

@@ -1,0 +1,170 @@
+#include "engine/backend/sdl/RasterWorker.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/backend/sdl/SdlImage.h"
+
+namespace Engine {
+
+namespace {
+
+uint32_t RasteriserVersion() {
+    const SDL_version* image = IMG_Linked_Version();
+    return kRasterFormatVersion << 24 | static_cast<uint32_t>(image->major) << 16 |
+           static_cast<uint32_t>(image->minor) << 8 | image->patch;
+}
+
+bool ReadFile(const std::string& path, std::string& content) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+SDL_Surface* SurfaceOf(const RasterCache::Raster& raster) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, raster.width, raster.height, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+        return nullptr;
+    const size_t rowBytes = static_cast<size_t>(raster.width) * sizeof(uint32_t);
+    for (int y = 0; y < raster.height; ++y) {
+        std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
+                    raster.pixels.data() + static_cast<size_t>(y) * raster.width, rowBytes);
+    }
+    return surface;
+}
+
+// `surface` (ARGB8888) as cache pixels, and whether every pixel is opaque.
+void ReadPixels(SDL_Surface* surface, RasterCache::Raster& raster) {
+    raster.width = surface->w;
+    raster.height = surface->h;
+    raster.pixels.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    raster.opaque = true;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        std::copy(row, row + surface->w,
+                  raster.pixels.begin() + static_cast<ptrdiff_t>(y) * surface->w);
+        for (int x = 0; x < surface->w && raster.opaque; ++x)
+            raster.opaque = (row[x] >> 24) == 0xFF;
+    }
+}
+
+}  // namespace
+
+SDL_Surface* LoadRaster(const RasterCache& cache, const std::string& path, int width, int height,
+                        bool cacheOnly, bool& opaque) {
+    opaque = false;
+    const bool sized = IsSvgPath(path) && width > 0 && height > 0;
+    std::string content;
+    uint64_t key = 0;
+    RasterCache::Raster raster;
+    if (sized && cache.Enabled() && ReadFile(path, content)) {
+        key = RasterCache::Key(content, width, height, RasteriserVersion());
+        if (cache.Load(key, width, height, raster)) {
+            opaque = raster.opaque;
+            return SurfaceOf(raster);
+        }
+    }
+    if (cacheOnly)
+        return nullptr;
+    SDL_Surface* loaded = LoadImageSurface(path, width, height);
+    if (loaded == nullptr)
+        return nullptr;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (surface == nullptr)
+        return nullptr;
+    ReadPixels(surface, raster);
+    opaque = raster.opaque;
+    if (key != 0)
+        cache.Store(key, raster);  // a failed write only costs the next start a raster
+    return surface;
+}
+
+RasterWorker::RasterWorker(const RasterCache& cache, int threads) : m_Cache(cache) {
+#ifdef TESSEL_NO_THREADS
+    (void)threads;  // no threads to start: Request rasterises at once
+#else
+    for (int i = 0; i < std::max(threads, 1); ++i)
+        m_Threads.emplace_back([this] { Run(); });
+#endif
+}
+
+RasterWorker::~RasterWorker() {
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Stopping = true;
+        m_Jobs.clear();
+    }
+    m_Wake.notify_all();
+    for (std::thread& thread : m_Threads)
+        thread.join();
+    for (const Finished& finished : m_Finished)
+        SDL_FreeSurface(finished.surface);
+}
+
+uint64_t RasterWorker::Request(const std::string& path, int width, int height) {
+    uint64_t ticket = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        ticket = m_NextTicket++;
+        ++m_Outstanding;
+#ifdef TESSEL_NO_THREADS
+        // Where there are no threads (the browser build) the raster is made now, on the main
+        // thread, and collected like any other.
+        Finished finished{ticket, nullptr, false};
+        finished.surface = LoadRaster(m_Cache, path, width, height, false, finished.opaque);
+        m_Finished.push_back(finished);
+        return ticket;
+#else
+        m_Jobs.push_back({ticket, path, width, height});
+#endif
+    }
+    m_Wake.notify_one();
+    return ticket;
+}
+
+void RasterWorker::TakeFinished(std::vector<Finished>& out) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    out.insert(out.end(), m_Finished.begin(), m_Finished.end());
+    m_Outstanding -= static_cast<int>(m_Finished.size());
+    m_Finished.clear();
+}
+
+int RasterWorker::Outstanding() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Outstanding;
+}
+
+void RasterWorker::Run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            m_Wake.wait(lock, [this] { return m_Stopping || !m_Jobs.empty(); });
+            if (m_Stopping)
+                return;
+            job = std::move(m_Jobs.front());
+            m_Jobs.pop_front();
+        }
+        Finished finished;
+        finished.ticket = job.ticket;
+        finished.surface =
+            LoadRaster(m_Cache, job.path, job.width, job.height, false, finished.opaque);
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Stopping) {
+            SDL_FreeSurface(finished.surface);
+            return;
+        }
+        m_Finished.push_back(finished);
+    }
+}
+
+}  // namespace Engine

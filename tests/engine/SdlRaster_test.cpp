@@ -1,0 +1,140 @@
+// Rasters of the game's art: the disk cache (keyed by content, size and rasteriser, never
+// trusting a damaged entry) and the render device's rasterising off the main thread, with the
+// pixels turned into a texture on the calling thread.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "engine/backend/sdl/RasterCache.h"
+#include "engine/backend/sdl/RasterWorker.h"
+#include "engine/backend/sdl/SdlRenderDevice.h"
+#include "tests/support/ResourceRoot.h"
+#include "tests/support/TempDir.h"
+
+using namespace Engine;
+
+namespace {
+
+std::string Art(const char* name) {
+    return std::string(Tessel::Testing::SHIPPED_RESOURCES) + "/art/" + name;
+}
+
+// The one entry file a cache folder holds.
+std::filesystem::path OnlyEntry(const std::filesystem::path& folder) {
+    std::filesystem::path found;
+    int count = 0;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        found = item.path();
+        ++count;
+    }
+    EXPECT_EQ(count, 1) << "entries in " << folder;
+    return found;
+}
+
+uint32_t PixelAt(SDL_Surface* surface, int x, int y) {
+    return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
+}
+
+}  // namespace
+
+TEST(RasterCache, TheKeyFollowsTheDrawingsContentItsSizeAndTheRasteriser) {
+    const uint64_t key = RasterCache::Key("<svg a/>", 64, 32, 1);
+    EXPECT_EQ(RasterCache::Key("<svg a/>", 64, 32, 1), key);
+    EXPECT_NE(RasterCache::Key("<svg b/>", 64, 32, 1), key) << "an edited drawing";
+    EXPECT_NE(RasterCache::Key("<svg a/>", 32, 64, 1), key) << "another size";
+    EXPECT_NE(RasterCache::Key("<svg a/>", 64, 32, 2), key) << "a newer rasteriser";
+    EXPECT_NE(RasterCache::Key("<svg a/> ", 64, 32, 1), key) << "one byte longer";
+}
+
+TEST(RasterCache, AnEntryComesBackAsStoredAndADamagedOneIsIgnoredAndRewritten) {
+    Tessel::Testing::TempDir dir;
+    const RasterCache cache(dir.Path().string());
+    const std::string path = Art("cell_empty.svg");
+    bool opaque = true;
+    EXPECT_EQ(LoadRaster(cache, path, 40, 40, true, opaque), nullptr) << "nothing cached yet";
+
+    SDL_Surface* drawn = LoadRaster(cache, path, 40, 40, false, opaque);
+    ASSERT_NE(drawn, nullptr) << SDL_GetError();
+    const std::filesystem::path entry = OnlyEntry(dir.Path());
+    const auto entryBytes = std::filesystem::file_size(entry);
+    SDL_Surface* cached = LoadRaster(cache, path, 40, 40, true, opaque);
+    ASSERT_NE(cached, nullptr) << "the drawn raster was stored";
+    for (const auto& [x, y] : {std::pair{0, 0}, {20, 20}, {39, 7}})
+        EXPECT_EQ(PixelAt(cached, x, y), PixelAt(drawn, x, y)) << x << "," << y;
+    SDL_FreeSurface(cached);
+    EXPECT_EQ(LoadRaster(cache, path, 41, 40, true, opaque), nullptr) << "another size";
+
+    struct Damage {
+        const char* what;
+        void (*apply)(const std::filesystem::path&, uintmax_t bytes);
+    };
+    const Damage damages[] = {
+        {"cut short", [](const std::filesystem::path& p,
+                         uintmax_t bytes) { std::filesystem::resize_file(p, bytes / 2); }},
+        {"a pixel flipped",
+         [](const std::filesystem::path& p, uintmax_t bytes) {
+             std::fstream file(p, std::ios::in | std::ios::out | std::ios::binary);
+             const auto at = static_cast<std::streamoff>(bytes - 9);
+             file.seekg(at);
+             const char byte = static_cast<char>(file.get());
+             file.seekp(at);
+             file.put(static_cast<char>(~byte));
+         }},
+        {"grown", [](const std::filesystem::path& p,
+                     uintmax_t) { std::ofstream(p, std::ios::binary | std::ios::app) << "more"; }},
+        {"not a raster at all",
+         [](const std::filesystem::path& p, uintmax_t) {
+             std::ofstream(p, std::ios::binary | std::ios::trunc) << "<html>";
+         }},
+    };
+    for (const Damage& damage : damages) {
+        damage.apply(entry, entryBytes);
+        EXPECT_EQ(LoadRaster(cache, path, 40, 40, true, opaque), nullptr)
+            << damage.what << ": trusted";
+        SDL_Surface* again = LoadRaster(cache, path, 40, 40, false, opaque);
+        ASSERT_NE(again, nullptr) << damage.what;
+        EXPECT_EQ(PixelAt(again, 20, 20), PixelAt(drawn, 20, 20)) << damage.what;
+        SDL_FreeSurface(again);
+        EXPECT_EQ(std::filesystem::file_size(entry), entryBytes)
+            << damage.what << ": not rewritten";
+    }
+    SDL_FreeSurface(drawn);
+}
+
+TEST(SdlRenderDeviceRasters, AnUncachedDrawingIsMadeOffTheMainThreadAndACachedOneAtOnce) {
+    Tessel::Testing::TempDir dir;
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        SdlRenderDevice device(renderer, dir.Path().string());
+        const TextureId texture = device.LoadTexture(Art("background.svg"), 90, 195);
+        ASSERT_NE(texture, 0u);
+        EXPECT_EQ(device.GetTextureSize(texture).width, 90) << "known before it is made";
+        EXPECT_EQ(device.GetTextureSize(texture).height, 195);
+        // The worker finishes when it does: the device collects on this thread.
+        for (int spins = 0; !device.TextureReady(texture) && spins < 20'000'000; ++spins) {
+            device.CollectRasters();
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(device.TextureReady(texture));
+        EXPECT_EQ(device.RastersPending(), 0);
+
+        const TextureId again = device.LoadTexture(Art("background.svg"), 90, 195);
+        EXPECT_TRUE(device.TextureReady(again)) << "from the disk cache, in the same call";
+        EXPECT_EQ(device.LoadTexture(Art("missing.svg"), 10, 10), 0u);
+
+        // Freed while it is being made: nothing is left behind when it arrives.
+        const TextureId dropped = device.LoadTexture(Art("logo.svg"), 50, 20);
+        device.FreeTexture(dropped);
+        EXPECT_EQ(device.RastersPending(), 0);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(window);
+}

@@ -1,0 +1,123 @@
+// The SDL render device on SDL's software renderer drawing into a memory surface (no window, no
+// display): render pixels mapped onto the window's own pixels with bars, a frame equal to the one
+// shown not sent again while a change of a texture's pixels under the same id is, and a
+// screenshot that shows the picture even after frames were skipped.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/backend/sdl/ImageProbe.h"
+#include "engine/backend/sdl/SdlRenderDevice.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+
+class SdlRenderDeviceTest : public ::testing::Test {
+protected:
+    SdlRenderDeviceTest()
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, 200, 500, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+    ~SdlRenderDeviceTest() override {
+        device.reset();
+        if (renderer != nullptr)
+            SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    void SetUp() override {
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        device = std::make_unique<SdlRenderDevice>(renderer, "");  // no disk cache
+        // A 100x200 game in a 200x500 window: twice the size, 50 px bars above and below.
+        device->SetWindowPixels({200.f, 500.f});
+        device->SetLogicalSize({100.f, 200.f});
+    }
+
+    // One frame: cleared blue, an untextured red square at render pixels (10, 20), 10 on a side.
+    void DrawFrame(Color square = {1.f, 0.f, 0.f, 1.f}, TextureId texture = 0) {
+        const Vertex quad[4] = {{{10.f, 20.f}, square, {0.f, 0.f}},
+                                {{20.f, 20.f}, square, {1.f, 0.f}},
+                                {{20.f, 30.f}, square, {1.f, 1.f}},
+                                {{10.f, 30.f}, square, {0.f, 1.f}}};
+        device->BeginFrame({0.f, 0.f, 1.f, 1.f});
+        device->DrawGeometry(texture, quad, 4, kQuad, 6);
+        device->EndFrame();
+    }
+    Uint32 Pixel(int x, int y) const {
+        return static_cast<const Uint32*>(surface->pixels)[y * surface->w + x] & 0xFFFFFFu;
+    }
+
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    std::unique_ptr<SdlRenderDevice> device;
+};
+
+}  // namespace
+
+TEST_F(SdlRenderDeviceTest, RenderPixelsLandOnTheWindowsPixelsWithBarsWhereTheShapesDiffer) {
+    EXPECT_EQ(device->OutputSize(), (Vec2{100.f, 200.f})) << "the game lays out in render pixels";
+    EXPECT_FLOAT_EQ(device->PixelScale(), 2.f);
+    DrawFrame();
+    EXPECT_TRUE(device->FrameChanged());
+    // The square covers window pixels 20..39 across and 50 + 40..59 down.
+    EXPECT_EQ(Pixel(20, 90), 0xFF0000u);
+    EXPECT_EQ(Pixel(39, 109), 0xFF0000u);
+    EXPECT_EQ(Pixel(40, 109), 0x0000FFu) << "right of the square: the clear colour";
+    EXPECT_EQ(Pixel(19, 90), 0x0000FFu);
+    EXPECT_EQ(Pixel(100, 49), 0x000000u) << "the bar above the game";
+    EXPECT_EQ(Pixel(100, 50), 0x0000FFu);
+    EXPECT_EQ(Pixel(100, 450), 0x000000u) << "the bar below";
+}
+
+TEST_F(SdlRenderDeviceTest, AnEqualFrameIsNotSentButNewPixelsUnderTheSameTextureIdAre) {
+    DrawFrame();
+    ASSERT_TRUE(device->FrameChanged());
+    // Paint over the window: a frame that is sent again would repaint it.
+    SDL_FillRect(surface, nullptr, 0xFF00FF00u);
+    DrawFrame();
+    EXPECT_FALSE(device->FrameChanged()) << "the same picture is not drawn again";
+    EXPECT_EQ(Pixel(100, 300), 0x00FF00u);
+    DrawFrame({1.f, 0.f, 0.f, 0.99f});
+    EXPECT_TRUE(device->FrameChanged()) << "a change of alpha is a new picture";
+    EXPECT_EQ(Pixel(100, 300), 0x0000FFu);
+
+    const TextureId text = device->RenderText("1", 16, 0);
+    if (text == 0)
+        GTEST_SKIP() << "no font on this machine to render text with";
+    DrawFrame(Color::White(), text);
+    ASSERT_TRUE(device->FrameChanged());
+    DrawFrame(Color::White(), text);
+    ASSERT_FALSE(device->FrameChanged());
+    EXPECT_EQ(device->RenderText("2", 16, text), text) << "the label keeps its id";
+    DrawFrame(Color::White(), text);
+    EXPECT_TRUE(device->FrameChanged()) << "same draw list, new text in the texture";
+
+    device->ForceRedraw();  // the window was uncovered
+    DrawFrame(Color::White(), text);
+    EXPECT_TRUE(device->FrameChanged());
+}
+
+TEST_F(SdlRenderDeviceTest, AScreenshotAfterSkippedFramesShowsThePictureWithoutTheBars) {
+    DrawFrame();
+    DrawFrame();
+    ASSERT_FALSE(device->FrameChanged());
+    SDL_FillRect(surface, nullptr, 0xFF00FF00u);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "tessel-sdl-device-shot.png").string();
+    ASSERT_TRUE(device->SaveScreenshot(path));
+    ImageRegionStats whole;
+    ASSERT_TRUE(ReadPngRegionStats(path, 0.0, 0.0, 1.0, 1.0, whole)) << whole.error;
+    EXPECT_EQ(whole.imageWidth, 200);
+    EXPECT_EQ(whole.imageHeight, 400) << "the letterboxed game, not the bars";
+    ImageRegionStats square;
+    ASSERT_TRUE(ReadPngRegionStats(path, 0.1, 0.1, 0.1, 0.05, square)) << square.error;
+    EXPECT_NEAR(square.meanRed, 255.0, 0.5);
+    EXPECT_NEAR(square.meanBlue, 0.0, 0.5);
+    std::remove(path.c_str());
+}
