@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Scenes.h"
 #include "sdk/ads/AdServiceSettings.h"
 
 namespace Tessel {
@@ -85,6 +86,8 @@ const char* UsageText() {
            "  --time-scale F      scale game time (0.25 slows animations down, 4 speeds them up)\n"
            "  --stats             print frame statistics at exit\n"
            "  --script FILE       play an automation script (commands listed in README)\n"
+           "  --scene NAME        start in this scene: Boot (the game, the default) or Home\n"
+           "                      (the screen framework's scene)\n"
            "  --autoplay          let the bot play whole games through the touch path\n"
            "  --games N           with --autoplay, how many games (default 1)\n"
            "  --bot NAME          the bot that plays: greedy (default), random or lookahead\n"
@@ -144,7 +147,8 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                    arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale" ||
                    arg == "--draw-list" || arg == "--script" || arg == "--games" ||
                    arg == "--ad-fill" || arg == "--remote-config" || arg == "--remote-latency" ||
-                   arg == "--from-notification" || arg == "--now" || arg == "--bot") {
+                   arg == "--from-notification" || arg == "--now" || arg == "--bot" ||
+                   arg == "--scene") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -195,6 +199,12 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 if (value->empty())
                     return CommandLineError{"--script wants a file name"};
                 options.script = *value;
+            } else if (arg == "--scene") {
+                if (!IsSceneName(*value)) {
+                    return CommandLineError{
+                        fmt::format("--scene wants one of {}, not '{}'", SceneNamesText(), *value)};
+                }
+                options.scene = *value;
             } else if (arg == "--games") {
                 int64_t games = 0;
                 if (!ParseInt(*value, games) || games < 1 || games > 100000) {

@@ -29,6 +29,7 @@ struct CommandLineOptions {
     std::string drawList;  // --draw-list FILE, written after the last frame
     float timeScale = 1.f;
     std::string script;  // --script FILE
+    std::string scene;   // --scene NAME; empty: the first scene, "Boot"
     bool autoplay = false;
     int games = 1;  // --games N, with --autoplay
     // --remote-config FILE: the Remote Config stand-in's server document (default: the data

@@ -280,7 +280,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (options.now)
             app.GetWorld().GetLocalClock().SetStart(*options.now);
         RegisterScenes(app.GetWorld());
-        app.GetWorld().LoadScene(kBootSceneName);
+        app.GetWorld().LoadScene(options.scene.empty() ? kBootSceneName : options.scene);
         // The stand-ins' own screens (the leaderboard, test ads) take focus like the real ones:
         // through the app's own event path, so the change lands at the start of the next frame.
         auto focusSink = [&app](bool hasFocus) {

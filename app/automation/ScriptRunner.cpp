@@ -294,6 +294,13 @@ void ScriptRunner::NextCommand(Engine::Application& app) {
                 m_BackPending = true;
                 return;
             }
+            case ScriptCommand::Kind::Key: {
+                BackendEvent event;
+                event.kind = BackendEvent::Kind::Navigate;
+                event.navigation = *ScriptNavigationKey(command.text);
+                app.Inject(event);
+                return;  // one key a frame, as a keyboard reports them
+            }
             case ScriptCommand::Kind::Screenshot:
                 if (!app.ScreenshotNow(command.text)) {
                     Fail(app, fmt::format("line {}: could not write screenshot {}", command.line,

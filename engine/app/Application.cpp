@@ -25,6 +25,9 @@ void Application::DeliverEvent(const BackendEvent& event) {
         case BackendEvent::Kind::BackKey:
             m_World->GetInput().PushBackKey(event.flag);
             break;
+        case BackendEvent::Kind::Navigate:
+            m_World->GetInput().PushNavigation(event.navigation);
+            break;
         case BackendEvent::Kind::Focus:
         case BackendEvent::Kind::Pause:
             m_Pending.push_back(event);

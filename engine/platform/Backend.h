@@ -13,13 +13,15 @@ namespace Engine {
 struct BackendEvent {
     enum class Kind : uint8_t {
         Pointer,      // a touch or the left mouse button (finger 0)
-        BackKey,      // Android back / Escape; `down` tells press or release
+        BackKey,      // Android back / Escape / gamepad B; `flag` tells press or release
+        Navigate,     // arrows, Tab, Enter, the gamepad's d-pad, stick and A: `navigation`
         Focus,        // the app gained (`flag` true) or lost focus
         Pause,        // the app went to the background (`flag` true) or came back
         QuitRequest,  // the window was closed or the system is ending the app
     };
     Kind kind = Kind::Pointer;
     PointerEvent pointer;
+    NavigationKey navigation = NavigationKey::Up;
     bool flag = false;
 };
 
