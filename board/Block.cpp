@@ -157,6 +157,7 @@ void Block::Rotate90Degree() {
 }
 
 void Block::HandleSelected(Engine::Vec3 worldPos) {
+    m_IsHeld = true;
     m_HandMoving = false;
     m_HandReleased = false;
     m_ShouldMoveBack = false;
@@ -188,6 +189,7 @@ void Block::HandleMoving(Engine::Vec3 worldPos) {
 }
 
 void Block::HandleRelease() {
+    m_IsHeld = false;
     m_HandReleased = true;
     if (!m_IsRotateMode || m_HandMoving) {
         SetSortingOrder(SORTING_ORDER_RELEASED);
@@ -201,6 +203,7 @@ void Block::HandleRelease() {
 }
 
 void Block::MoveBack() {
+    m_IsHeld = false;
     m_ShouldMoveBack = true;
     m_TargetPosition = m_OriginalPosition;
     ScaleWithChildren(m_Settings.trayScale, TRAY_CHILD_SCALE, TRAY_SCALE_DURATION);
@@ -216,6 +219,12 @@ void Block::PlaceBlock(Engine::Vec3 targetPos, Engine::Callback onPlacedBlock) {
 }
 
 void Block::LateUpdate() {
+    Follow();
+    if (m_IsHeld && m_HeldListener)
+        m_HeldListener(*this);
+}
+
+void Block::Follow() {
     if (!m_ShouldMove) {
         return;
     }
@@ -283,6 +292,7 @@ void Block::SetSortingOrder(int order) {
 }
 
 void Block::Reset() {
+    m_IsHeld = false;
     m_ShouldMove = false;
     m_ShouldMoveBack = false;
     m_IsRotateMode = false;
@@ -291,6 +301,7 @@ void Block::Reset() {
 }
 
 void Block::Release() {
+    m_HeldListener = nullptr;
     m_OnPlacedBlock = nullptr;
     m_ScaleOnComplete = nullptr;
     m_ScaleTweens.clear();

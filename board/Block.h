@@ -18,6 +18,7 @@
 // Configure turns them from there. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,14 @@ public:
     bool isRotateMode() const { return m_IsRotateMode; }
 
     // --- the drag cycle (world positions with z = 0) ------------------------------------------
+    // Called at the end of every frame's movement (LateUpdate) while the piece is held, from
+    // HandleSelected until HandleRelease, MoveBack or Reset, whether or not it moved: the
+    // piece's cells then sit where this frame draws them. Set by whoever runs the drag (the
+    // game manager's landing preview); may be empty.
+    using HeldListener = std::function<void(Block&)>;
+    void SetHeldListener(HeldListener listener) { m_HeldListener = std::move(listener); }
+    bool isHeld() const { return m_IsHeld; }
+
     void HandleSelected(Engine::Vec3 worldPos);
     void HandleMoving(Engine::Vec3 worldPos);
     void HandleRelease();
@@ -156,11 +165,12 @@ public:
     Engine::GameObject& VGameObject();
 
 protected:
-    // The per-frame flight, after the frame's ordinary updates.
+    // The per-frame flight, after the frame's ordinary updates, then the held listener.
     void LateUpdate() override;
     void Release() override;
 
 private:
+    void Follow();
     // The rotation rule applied to a real-valued position for the turn from `originalAngle` to
     // `newAngle` (newAngle - originalAngle, plus 360 when negative). Reads no state.
     static Engine::Vec2 GetChildLocalPositionByAngle(BlockAngle originalAngle, BlockAngle newAngle,
@@ -184,6 +194,8 @@ private:
     bool m_HandMoving = false;
     bool m_ShouldMove = false;
     bool m_HandReleased = false;
+    bool m_IsHeld = false;
+    HeldListener m_HeldListener;
     bool m_ShouldMoveBack = false;
     bool m_ShouldBePlaced = false;
     Engine::Vec3 m_LastTargetPosition{};
