@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Scenes.h"
 #include "sdk/ads/AdServiceSettings.h"
 
 namespace Tessel {
@@ -82,9 +83,15 @@ const char* UsageText() {
            "  --safe-area X,Y,W,H the part of the screen free of notches, in pixels\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --draw-list FILE    write the last frame's draw list (for bench/window)\n"
-           "  --time-scale F      scale game time (0.25 slows animations down, 4 speeds them up)\n"
+           "  --time-scale F      scale game time, 0.25 to 100 (0.25 slows animations down, 4 "
+           "speeds them\n"
+           "                      up)\n"
            "  --stats             print frame statistics at exit\n"
+           "  --settled-log FILE  test mode: append each settled moment of the game (what a\n"
+           "                      restart restores) to FILE as a line of JSON before it is saved\n"
            "  --script FILE       play an automation script (commands listed in README)\n"
+           "  --scene NAME        start in this scene: Boot (the game, the default) or Home\n"
+           "                      (the screen framework's scene)\n"
            "  --autoplay          let the bot play whole games through the touch path\n"
            "  --games N           with --autoplay, how many games (default 1)\n"
            "  --bot NAME          the bot that plays: greedy (default), random or lookahead\n"
@@ -144,7 +151,8 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                    arg == "--safe-area" || arg == "--screenshot" || arg == "--time-scale" ||
                    arg == "--draw-list" || arg == "--script" || arg == "--games" ||
                    arg == "--ad-fill" || arg == "--remote-config" || arg == "--remote-latency" ||
-                   arg == "--from-notification" || arg == "--now" || arg == "--bot") {
+                   arg == "--from-notification" || arg == "--now" || arg == "--bot" ||
+                   arg == "--settled-log" || arg == "--scene") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -187,6 +195,10 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 if (value->empty())
                     return CommandLineError{"--screenshot wants a file name"};
                 options.screenshot = *value;
+            } else if (arg == "--settled-log") {
+                if (value->empty())
+                    return CommandLineError{"--settled-log wants a file name"};
+                options.settledLog = *value;
             } else if (arg == "--draw-list") {
                 if (value->empty())
                     return CommandLineError{"--draw-list wants a file name"};
@@ -195,6 +207,12 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 if (value->empty())
                     return CommandLineError{"--script wants a file name"};
                 options.script = *value;
+            } else if (arg == "--scene") {
+                if (!IsSceneName(*value)) {
+                    return CommandLineError{
+                        fmt::format("--scene wants one of {}, not '{}'", SceneNamesText(), *value)};
+                }
+                options.scene = *value;
             } else if (arg == "--games") {
                 int64_t games = 0;
                 if (!ParseInt(*value, games) || games < 1 || games > 100000) {
@@ -244,10 +262,13 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                     return CommandLineError{"--ad-fill: " + error};
                 options.adFill.push_back(*value);
             } else if (arg == "--time-scale") {
-                if (!ParseFloat(*value, options.timeScale) || options.timeScale <= 0.f ||
-                    options.timeScale > 100.f) {
-                    return CommandLineError{fmt::format(
-                        "--time-scale wants a number above 0 and at most 100, not '{}'", *value)};
+                // Below the floor a game would take days of frames to play; the automation
+                // plays whole games at both ends.
+                if (!ParseFloat(*value, options.timeScale) ||
+                    !(options.timeScale >= kMinTimeScale) || options.timeScale > kMaxTimeScale) {
+                    return CommandLineError{
+                        fmt::format("--time-scale wants a number from {} to {}, not '{}'",
+                                    kMinTimeScale, kMaxTimeScale, *value)};
                 }
             }
         } else {

@@ -14,12 +14,17 @@
 
 namespace Tessel {
 
+// The range of --time-scale: the automation plays whole games at both ends.
+inline constexpr float kMinTimeScale = 0.25f;
+inline constexpr float kMaxTimeScale = 100.f;
+
 struct CommandLineOptions {
     bool headless = false;
     bool realtime = false;
     bool help = false;
     bool stats = false;
-    int64_t frames = -1;  // -1: run until quit
+    std::string settledLog;  // test mode: where the game appends its settled moments
+    int64_t frames = -1;     // -1: run until quit
     uint64_t seed = 0;
     bool seedGiven = false;
     std::string dataDir;  // empty: the per-user data folder
@@ -29,6 +34,7 @@ struct CommandLineOptions {
     std::string drawList;  // --draw-list FILE, written after the last frame
     float timeScale = 1.f;
     std::string script;  // --script FILE
+    std::string scene;   // --scene NAME; empty: the first scene, "Boot"
     bool autoplay = false;
     int games = 1;  // --games N, with --autoplay
     // --remote-config FILE: the Remote Config stand-in's server document (default: the data

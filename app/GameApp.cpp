@@ -18,6 +18,7 @@
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
 #include "app/automation/GameTargets.h"
+#include "app/automation/PageAutomation.h"
 #include "app/automation/Script.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/lab/LabCommand.h"
@@ -29,6 +30,7 @@
 #include "foundation/Logger.h"
 #include "foundation/PrefsStore.h"
 #include "foundation/PrefsUtils.h"
+#include "game/SettledGame.h"
 #include "sdk/AppFocus.h"
 #include "sdk/SdkSettings.h"
 #include "sdk/ads/SimulatedAdService.h"
@@ -113,12 +115,11 @@ std::string StatsLine(Engine::Application& app) {
         app.FirstPresent() ? Engine::MillisecondsSinceLaunch(*app.FirstPresent()) : -1.0;
     return fmt::format(
         "stats frames={} skipped={} game_s={:.3f} wall_s={:.3f} {} {} {} {} "
-        "late_frame_us_max={:.2f} "
-        "frames_over_16ms={} first_present_ms={:.1f} peak_rss_kb={}",
+        "late_frame_us_max={:.2f} frames_over_16ms={} first_present_ms={:.1f}",
         app.FramesRun(), stats.SkippedFrames(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
         phase("work", stats.Work()), phase("present", stats.Present()),
         phase("frame", stats.Frame()), phase("drawn", stats.Drawn()), stats.LateMaxMicroseconds(),
-        stats.LateSlowFrames(), firstPresent, Engine::PeakRssKilobytes());
+        stats.LateSlowFrames(), firstPresent);
 }
 
 // The notification --from-notification names, as the device would hand it over; nullopt (with
@@ -226,12 +227,41 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     store.Open((std::filesystem::path(dataDir) / PrefsStore::kFileName).string());
     PrefsUtils::Attach(&store);
 
+    // Test mode: every settled moment, flushed to the OS before the store commits it, so a kill
+    // test can tell whether what a restart finds was ever a settled moment. The first line of a
+    // run is what the store held at its start.
+    std::ofstream settledLog;
+    // Goes before the log does, on every way out.
+    struct ObserverReset {
+        ~ObserverReset() { SettledGame::SetObserver(nullptr); }
+    } observerReset;
+    if (!options.settledLog.empty()) {
+        settledLog.open(options.settledLog, std::ios::app);
+        if (!settledLog) {
+            err << "tessel: --settled-log: cannot write " << options.settledLog << "\n";
+            PrefsUtils::Detach();
+            Logger::SetCrashLog(nullptr);
+            return 2;
+        }
+        settledLog << "stored " << SettledGame::Read().ToJson() << std::endl;
+        SettledGame::SetObserver([&settledLog](const SettledGame& settled) {
+            settledLog << "settled " << settled.ToJson() << std::endl;
+        });
+    }
+
     auto backend = CreateBackend(options, err);
     if (!backend) {
         PrefsUtils::Detach();
         Logger::SetCrashLog(nullptr);
         return 1;
     }
+    // Where files need one more step to outlive the app (a browser tab), every commit takes it.
+    store.SetOnCommitted([&backend] { backend->PersistStorage(); });
+    // The hook names the backend: it goes before the backend does, on every way out.
+    struct CommitHookGuard {
+        PrefsStore& store;
+        ~CommitHookGuard() { store.SetOnCommitted(nullptr); }
+    } commitHookGuard{store};
 
     Engine::Application::Options appOptions;
     appOptions.seed = options.seedGiven ? options.seed : std::random_device{}();
@@ -269,12 +299,13 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     int code = 0;
+    std::string stats;
     {
         Engine::Application app(*backend, appOptions);
         if (options.now)
             app.GetWorld().GetLocalClock().SetStart(*options.now);
         RegisterScenes(app.GetWorld());
-        app.GetWorld().LoadScene(kBootSceneName);
+        app.GetWorld().LoadScene(options.scene.empty() ? kBootSceneName : options.scene);
         // The stand-ins' own screens (the leaderboard, test ads) take focus like the real ones:
         // through the app's own event path, so the change lands at the start of the next frame.
         auto focusSink = [&app](bool hasFocus) {
@@ -288,6 +319,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             playGames->SetFocusSink(focusSink);
         Sdk::SetAppFocusSink(focusSink);
         GameTargets targets(app.GetWorld(), options.bot, options.seed);
+        ExposeAutomationToPage(&targets);
         std::optional<ScriptRunner> runner;
         if (!options.script.empty() || options.autoplay) {
             runner.emplace(std::move(commands), [&targets] { return &targets; });
@@ -296,6 +328,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             app.SetBeforeFrame([&runner](Engine::Application& a) { runner->Step(a); });
         }
         code = app.Run();
+        ExposeAutomationToPage(nullptr);
         if (!options.drawList.empty() && !backend->SaveDrawList(options.drawList))
             code = 1;
         Sdk::SetAppFocusSink(nullptr);
@@ -306,7 +339,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
                                   runner->DropsMade()));
         }
         if (options.stats)
-            out << StatsLine(app) << "\n";
+            stats = StatsLine(app);
     }
     PrefsUtils::Save();
     PrefsUtils::Detach();
@@ -314,6 +347,10 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (Sdk::RemoteConfigStandIn* remote = Sdk::RemoteConfigStandIn::InUse())
         remote->SetProblemSink({});
     Logger::SetCrashLog(nullptr);
+    if (!stats.empty()) {
+        // Read last: the teardown's saves and frees count towards the peak too.
+        out << stats << " peak_rss_kb=" << Engine::PeakRssKilobytes() << "\n";
+    }
     return code;
 }
 

@@ -1,7 +1,6 @@
 #include "app/PrefsCommand.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -9,6 +8,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "engine/core/ParseNumber.h"
 #include "foundation/Consts.h"
 #include "foundation/PrefsStore.h"
 
@@ -54,13 +54,7 @@ std::string EscapeForList(const std::string& text) {
 
 template <typename T>
 std::optional<T> ParseWhole(const std::string& text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return value;
+    return Engine::ParseNumber<T>(text);
 }
 
 bool IsGameKey(const std::string& key) {

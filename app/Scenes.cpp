@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/GamePlayScene.h"
+#include "app/home/HomeScene.h"
 #include "engine/core/World.h"
 #include "foundation/Preload.h"
 
@@ -21,6 +22,15 @@ void BuildGamePlay(Engine::World& world) {
 void RegisterScenes(Engine::World& world) {
     world.RegisterScene(kBootSceneName, BuildBoot);
     world.RegisterScene(Preload::kGameSceneName, BuildGamePlay);
+    world.RegisterScene(kHomeSceneName, BuildHomeScene);
+}
+
+const char* SceneNamesText() {
+    return "Boot, GamePlay, Home";
+}
+
+bool IsSceneName(std::string_view name) {
+    return name == kBootSceneName || name == Preload::kGameSceneName || name == kHomeSceneName;
 }
 
 }  // namespace Tessel

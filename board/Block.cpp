@@ -157,6 +157,7 @@ void Block::Rotate90Degree() {
 }
 
 void Block::HandleSelected(Engine::Vec3 worldPos) {
+    m_IsHeld = true;
     m_HandMoving = false;
     m_HandReleased = false;
     m_ShouldMoveBack = false;
@@ -188,6 +189,7 @@ void Block::HandleMoving(Engine::Vec3 worldPos) {
 }
 
 void Block::HandleRelease() {
+    m_IsHeld = false;
     m_HandReleased = true;
     if (!m_IsRotateMode || m_HandMoving) {
         SetSortingOrder(SORTING_ORDER_RELEASED);
@@ -201,6 +203,7 @@ void Block::HandleRelease() {
 }
 
 void Block::MoveBack() {
+    m_IsHeld = false;
     m_ShouldMoveBack = true;
     m_TargetPosition = m_OriginalPosition;
     ScaleWithChildren(m_Settings.trayScale, TRAY_CHILD_SCALE, TRAY_SCALE_DURATION);
@@ -216,6 +219,12 @@ void Block::PlaceBlock(Engine::Vec3 targetPos, Engine::Callback onPlacedBlock) {
 }
 
 void Block::LateUpdate() {
+    Follow();
+    if (m_IsHeld && m_HeldListener)
+        m_HeldListener(*this);
+}
+
+void Block::Follow() {
     if (!m_ShouldMove) {
         return;
     }
@@ -248,8 +257,8 @@ void Block::LateUpdate() {
 void Block::ScaleWithChildren(float blockScale, float childScale, float duration,
                               Engine::Callback onComplete) {
     KillAll(m_ScaleTweens);
-    // The superseded scaling has ended: its caller hears about it now, exactly once.
-    Engine::Callback superseded = std::move(m_ScaleOnComplete);
+    // The superseded scaling's callback is dropped uncalled: a caller waiting on it through an
+    // Engine::Completion is released by that.
     m_ScaleOnComplete = std::move(onComplete);
     for (Engine::Transform* cell : m_ElementTransforms) {
         m_ScaleTweens.push_back(Engine::TweenScale(*cell, childScale, duration));
@@ -258,7 +267,6 @@ void Block::ScaleWithChildren(float blockScale, float childScale, float duration
         Engine::TweenScale(VTransform(), blockScale, duration).OnComplete([this] {
             Engine::InvokeOnce(m_ScaleOnComplete);
         }));
-    Engine::InvokeOnce(superseded);
 }
 
 void Block::TweenCellColors(Engine::Color color) {
@@ -283,6 +291,7 @@ void Block::SetSortingOrder(int order) {
 }
 
 void Block::Reset() {
+    m_IsHeld = false;
     m_ShouldMove = false;
     m_ShouldMoveBack = false;
     m_IsRotateMode = false;
@@ -290,7 +299,13 @@ void Block::Reset() {
     m_ScaleOnComplete = nullptr;
 }
 
+void Block::OnDisable() {
+    m_OnPlacedBlock = nullptr;
+    m_ScaleOnComplete = nullptr;
+}
+
 void Block::Release() {
+    m_HeldListener = nullptr;
     m_OnPlacedBlock = nullptr;
     m_ScaleOnComplete = nullptr;
     m_ScaleTweens.clear();

@@ -18,6 +18,7 @@
 // Configure turns them from there. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,14 @@ public:
     bool isRotateMode() const { return m_IsRotateMode; }
 
     // --- the drag cycle (world positions with z = 0) ------------------------------------------
+    // Called at the end of every frame's movement (LateUpdate) while the piece is held, from
+    // HandleSelected until HandleRelease, MoveBack or Reset, whether or not it moved: the
+    // piece's cells then sit where this frame draws them. Set by whoever runs the drag (the
+    // game manager's landing preview); may be empty.
+    using HeldListener = std::function<void(Block&)>;
+    void SetHeldListener(HeldListener listener) { m_HeldListener = std::move(listener); }
+    bool isHeld() const { return m_IsHeld; }
+
     void HandleSelected(Engine::Vec3 worldPos);
     void HandleMoving(Engine::Vec3 worldPos);
     void HandleRelease();
@@ -116,8 +125,9 @@ public:
 
     // Tweens every cell node's scale to `childScale` and the piece node's to `blockScale` over
     // `duration`; `onComplete` is called once when the piece node's tween completes. A newer
-    // call supersedes a running one: the older tweens stop and the older callback is called at
-    // once. Returning the piece to the pool stops the tweens without calling back.
+    // call supersedes a running one: the older tweens stop and the older callback is dropped
+    // uncalled, as it is when the piece goes back to the pool; a caller that must hear of the
+    // end either way waits on an Engine::Completion.
     void ScaleWithChildren(float blockScale, float childScale, float duration,
                            Engine::Callback onComplete = {});
     // Every cell tints back to white over 0.5 s (the piece fits somewhere).
@@ -156,11 +166,15 @@ public:
     Engine::GameObject& VGameObject();
 
 protected:
-    // The per-frame flight, after the frame's ordinary updates.
+    // The per-frame flight, after the frame's ordinary updates, then the held listener.
     void LateUpdate() override;
+    // Switched off (parked in the pool, despawned): its flight and scaling never finish, so their
+    // callbacks are dropped, which releases a waiting Engine::Completion.
+    void OnDisable() override;
     void Release() override;
 
 private:
+    void Follow();
     // The rotation rule applied to a real-valued position for the turn from `originalAngle` to
     // `newAngle` (newAngle - originalAngle, plus 360 when negative). Reads no state.
     static Engine::Vec2 GetChildLocalPositionByAngle(BlockAngle originalAngle, BlockAngle newAngle,
@@ -184,6 +198,8 @@ private:
     bool m_HandMoving = false;
     bool m_ShouldMove = false;
     bool m_HandReleased = false;
+    bool m_IsHeld = false;
+    HeldListener m_HeldListener;
     bool m_ShouldMoveBack = false;
     bool m_ShouldBePlaced = false;
     Engine::Vec3 m_LastTargetPosition{};

@@ -98,6 +98,11 @@ public:
     // Commits every pending write to disk, or, inside a batch, asks the batch's end to. Returns
     // false when the commit failed; the writes then stay pending for the next Save.
     bool Save();
+    // Called after every commit that put writes in the file: the app hands it to the platform,
+    // which makes the file outlive the app where writing it is not enough (a browser's storage).
+    void SetOnCommitted(std::function<void()> onCommitted) {
+        m_OnCommitted = std::move(onCommitted);
+    }
     // Pending writes that no commit has put on disk yet.
     bool HasPendingWrites() const { return !m_Pending.empty() || m_PendingDeleteAll; }
     // Nests: only the outermost EndBatch commits, and only if a Save was asked for inside.
@@ -152,6 +157,7 @@ private:
     int m_BatchDepth = 0;
     bool m_SaveWanted = false;  // a Save came during the batch
     std::chrono::milliseconds m_BusyTimeout{2000};
+    std::function<void()> m_OnCommitted;
 };
 
 }  // namespace Tessel

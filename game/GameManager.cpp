@@ -30,6 +30,7 @@
 #include "screens/GUITransition.h"
 #include "sdk/facebook/FacebookSdk.h"
 #include "sdk/firebase/FirebaseApp.h"
+#include "sdk/playgames/LeaderboardScreen.h"
 #include "sdk/playservices/PlayServices.h"
 #include "services/LeaderboardManager.h"
 #include "services/LogEvents.h"
@@ -271,8 +272,29 @@ void GameManager::OnFocusChanged(bool hasFocus) {
     }
 }
 
+bool GameManager::CloseTopScreenOnBack() {
+    // Top first, as a phone's back closes the dialog in front before anything else.
+    if (m_AdBackHandler && m_AdBackHandler())
+        return true;  // a shown ad closed as its own close does
+    if (GetWorld().FindComponent<Sdk::LeaderboardScreen>() != nullptr)
+        return true;  // the leaderboard closes itself on back, as its close button does
+    if (m_Rating != nullptr && m_Rating->IsShown()) {
+        m_Rating->RemindLaterPressed();
+        return true;
+    }
+    if (m_PausePopup != nullptr && m_PausePopup->IsShown()) {
+        m_PausePopup->Resume();
+        return true;
+    }
+    // The start-up's screens, a replay's transition, the lost game's sequence and the game-over
+    // popup take no back: quitting from them would lose the moment the player is looking at.
+    return Phase() != FlowPhase::Playing || (m_GameOver != nullptr && m_GameOver->IsShown());
+}
+
 void GameManager::HandleBackKey() {
     if (!GetWorld().GetInput().BackKeyUp() || !m_HasFocus || m_Quitting)
+        return;
+    if (CloseTopScreenOnBack())
         return;
     AdManager* ads = AdManager::Instance();
     const bool showsInterstitial = ads->IsInterstitialLoaded();

@@ -13,6 +13,7 @@
 // both scores; game/SettledGame.h) and commits it at every settle point and every focus loss, so
 // a kill at any frame finds either the moment before a drop or the moment after its result.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -142,13 +143,25 @@ public:
     // --- the select-drag-place cycle, called by the touch input --------------------------------
     void SelectBlock(int index, Engine::Vec3 worldPos);
     void MoveBlock(int index, Engine::Vec3 worldPos);
+    // The piece follows the finger. Where it would land is shown by UpdatePreview, every frame
+    // the piece is held, from its cells as that frame draws them.
     void HandleMovingBlock(Block& block, Engine::Vec3 worldPos);
+    // The landing preview of the held piece: the board cells under its cells as drawn now,
+    // highlighted when they take it, with the lines the drop would complete. Run by the piece's
+    // held listener after it moved each frame, so a resting finger, a flick and a release right
+    // after a move all see where the piece really is. A piece pressed but not yet moved
+    // previews nothing (a tap is refused). Redraws the board only when the cells under the
+    // piece change.
+    void UpdatePreview(Block& block);
     void UnselectBlock(int index, Engine::Vec3 worldPos, bool hasCanceled);
     void MoveBackBlock(int index);
     // True when some tray piece fits; dims the ones that do not.
     bool CheckAvailableSpaceForBlocks();
     void HighlightCheckingElements(const GridElementTypeData& typeData);
     void UnhighlightCheckingElements();
+    // Takes the whole landing preview off the board: the cells under the piece and the lines
+    // the drop would complete (a refused drop, a cancel, a focus loss).
+    void UnpaintPreview();
     // Advances the tutorial when a step is active; nothing otherwise.
     void HandleTutorial();
 
@@ -157,6 +170,13 @@ public:
     // thanks-then-quit routine starts. A release that showed nothing quits through the thanks
     // screen at once.
     void HandleCloseInterstitial(Engine::Event<>::Id self);
+
+    // The back key over a shown ad: the handler closes the ad as its own close does and answers
+    // true, or answers false when no ad is showing. Back consults it before every other screen.
+    // Set by the ad layer; with none, an ad that holds the focus takes the back key itself (the
+    // game ignores back while it has no focus).
+    using AdBackHandler = std::function<bool()>;
+    void SetAdBackHandler(AdBackHandler handler) { m_AdBackHandler = std::move(handler); }
     int PendingQuitSubscriptions() const { return static_cast<int>(m_QuitSubscriptions.size()); }
     // The thanks-then-quit routine has started: the app is on its way out.
     bool IsQuitting() const { return m_Quitting; }
@@ -197,6 +217,9 @@ private:
     TutorialFlow::Refs TutorialRefs();
     void InitFirebase();
     void HandleBackKey();
+    // Closes the screen on top for the back key, or swallows the key where a screen takes no
+    // back; false when no screen is open and the back key may quit.
+    bool CloseTopScreenOnBack();
     Engine::Routine DoShowThanksThenQuit();
     void DropQuitSubscriptions();
 
@@ -222,6 +245,14 @@ private:
     int m_LosingScore = 0;
     ScreenType m_ScreenType = ScreenType::NORMAL;
     std::vector<GridElement*> m_CheckingElements;
+    // The cells under the held piece this frame, before they are taken as the new preview.
+    std::vector<GridElement*> m_PreviewCells;
+    // The next preview must be worked out again even if the cells under the piece are the same
+    // (a new pick-up, or the board changed under a held piece).
+    bool m_PreviewStale = true;
+    // The finger has moved since the piece was picked up (a tap without a move previews nothing).
+    bool m_HeldPieceMoved = false;
+    AdBackHandler m_AdBackHandler;
     std::vector<GridElement*> m_WillBreakElements;
     int m_BrokenLines = 0;
     bool m_CanPlaceBlock = false;

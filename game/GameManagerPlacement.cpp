@@ -30,6 +30,9 @@ void GameManager::SelectBlock(int index, Engine::Vec3 worldPos) {
     if (SoundManager* sound = Sound())
         sound->PlayChooseBlock();
     block->HandleSelected(worldPos);
+    block->SetHeldListener([this](Block& held) { UpdatePreview(held); });
+    m_PreviewStale = true;
+    m_HeldPieceMoved = false;
     if (m_CurrentTutorialData && m_Tutorial)
         m_Tutorial->HideAnimation();
 }
@@ -41,25 +44,39 @@ void GameManager::MoveBlock(int index, Engine::Vec3 worldPos) {
 
 void GameManager::HandleMovingBlock(Block& block, Engine::Vec3 worldPos) {
     block.HandleMoving(worldPos);
-    if (m_PlacingBlock)
-        return;  // the piece follows, but nothing lights up during a placement
+    m_HeldPieceMoved = true;
+}
 
-    m_Board->UnhighlightAllElements();
-    m_CheckingElements.clear();
-    m_WillBreakElements.clear();
+void GameManager::UpdatePreview(Block& block) {
+    if (m_PlacingBlock) {
+        // Nothing lights up during a placement; once it ends the board has changed.
+        m_PreviewStale = true;
+        return;
+    }
 
+    // A piece only pressed, never dragged, shows nothing: a tap is not a drop.
+    m_PreviewCells.clear();
     for (Engine::Transform* cell : block.elements()) {
+        if (!m_HeldPieceMoved)
+            break;
         GridElement* element = m_Board->GetElementByWorldPosition(cell->Position());
         if (element == nullptr)
             continue;
         const bool already = std::any_of(
-            m_CheckingElements.begin(), m_CheckingElements.end(),
+            m_PreviewCells.begin(), m_PreviewCells.end(),
             [&](GridElement* e) { return e->coordinate().Compare(element->coordinate()); });
         if (already)
             continue;
         if (!element->HasData())
-            m_CheckingElements.push_back(element);
+            m_PreviewCells.push_back(element);
     }
+    if (!m_PreviewStale && m_PreviewCells == m_CheckingElements)
+        return;  // the piece still covers the same cells: the preview stands
+    m_PreviewStale = false;
+
+    m_Board->UnhighlightAllElements();
+    m_CheckingElements.swap(m_PreviewCells);
+    m_WillBreakElements.clear();
 
     if (m_CheckingElements.size() != block.elements().size()) {
         m_CanPlaceBlock = false;
@@ -89,7 +106,7 @@ void GameManager::UnselectBlock(int index, Engine::Vec3 /*worldPos*/, bool hasCa
     if (refused) {
         if (SoundManager* sound = Sound())
             sound->PlayPlacedFailed();
-        UnhighlightCheckingElements();
+        UnpaintPreview();
         block->MoveBack();
         m_CheckingElements.clear();
         m_BrokenLines = 0;
@@ -110,7 +127,7 @@ void GameManager::MoveBackBlock(int index) {
     Block* block = m_Spawner ? m_Spawner->GetBlock(index) : nullptr;
     if (block == nullptr)
         return;
-    UnhighlightCheckingElements();
+    UnpaintPreview();
     block->MoveBack();
     m_CheckingElements.clear();
     m_BrokenLines = 0;
@@ -124,6 +141,16 @@ void GameManager::HighlightCheckingElements(const GridElementTypeData& typeData)
 void GameManager::UnhighlightCheckingElements() {
     for (GridElement* element : m_CheckingElements)
         element->Unhighlight();
+}
+
+void GameManager::UnpaintPreview() {
+    // The landing cells and the lines they would complete alike. While a placement runs its
+    // lines are the wave's to take: only the landing cells go.
+    if (m_PlacingBlock)
+        UnhighlightCheckingElements();
+    else
+        m_Board->UnhighlightAllElements();
+    m_PreviewStale = true;
 }
 
 bool GameManager::CheckAvailableSpaceForBlocks() {

@@ -10,6 +10,15 @@ TESSEL_PACKAGES=(
     xvfb xauth sox ffmpeg jq chromium
 )
 
+# Only scripts/web needs these: the wasm compiler, the tools that unpack and configure Debian's
+# source packages (SQLite's amalgamation needs tclsh), the font packed into the page, and the
+# browser its test drives.
+TESSEL_WEB_PACKAGES=(
+    emscripten dpkg-dev tcl fonts-quicksand nlohmann-json3-dev
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev
+    libsqlite3-dev libfmt-dev chromium python3
+)
+
 tessel_install_deps() {
     local missing=()
     for pkg in "${TESSEL_PACKAGES[@]}"; do

@@ -99,16 +99,32 @@ void SoundManager::SwitchSound() {
 
 void SoundManager::SwitchMusic() {
     Flip(Consts::PREFS_MUSIC_SWITCH);
+    // A switch that does not switch is a fault: the player hears the change at once.
+    if (!IsMusicOn())
+        StopBackgroundPlayer();
+    else if (m_BackgroundWanted)
+        StartBackgroundPlayer();
 }
 
 void SoundManager::PlayBackground() {
-    if (!IsMusicOn() || m_BackgroundSource == nullptr || m_BackgroundClip == nullptr)
+    m_BackgroundWanted = true;
+    if (IsMusicOn())
+        StartBackgroundPlayer();
+}
+
+void SoundManager::PauseBackground() {
+    m_BackgroundWanted = false;
+    StopBackgroundPlayer();
+}
+
+void SoundManager::StartBackgroundPlayer() {
+    if (m_BackgroundSource == nullptr || m_BackgroundClip == nullptr)
         return;
     m_BackgroundSource->SetClip(m_BackgroundClip);
     m_BackgroundSource->Play();
 }
 
-void SoundManager::PauseBackground() {
+void SoundManager::StopBackgroundPlayer() {
     if (m_BackgroundSource != nullptr)
         m_BackgroundSource->Stop();
 }
@@ -173,6 +189,7 @@ void SoundManager::PlayBreakSingleBlock() {
 }
 
 void SoundManager::Release() {
+    m_BackgroundWanted = false;
     m_BackgroundSource = nullptr;
     m_SFXSource = nullptr;
     m_BackupSFXSource = nullptr;

@@ -7,7 +7,9 @@
 // the voice clips and the debris hits, so those never cut into the other effects. Effects play
 // once and overlap whatever their player is already playing.
 //
-// The switches only decide what starts from now on: switching never starts or stops a sound.
+// The music switch acts at once: off stops the music now; on starts it from the top, but only
+// while the game wants music (from PlayBackground until PauseBackground: play, not the lost
+// game's sequence). The sound switch decides what starts from now on.
 //
 // How a scene builds one: AddComponent<SoundManager>() on an object, then either
 // ConfigureFromResources() (players made as children, clips and player settings from
@@ -72,14 +74,17 @@ public:
     bool IsMusicOn() const;
     // Flip the stored switch; nothing starts or stops.
     void SwitchSound();
+    // Flip the stored switch: off stops the music; on starts it from the top while the game
+    // wants music.
     void SwitchMusic();
 
     // --- music ------------------------------------------------------------------------------
-    // With music on: the music from its start (the player's own loop setting applies). With
-    // music off, or no music clip: nothing.
+    // The game wants music from now on. With music on: the music from its start (the player's
+    // own loop setting applies). With music off, or no music clip: nothing plays.
     void PlayBackground();
-    // Stops the music whatever the switch says.
+    // Stops the music whatever the switch says; the game wants none until PlayBackground.
     void PauseBackground();
+    bool isBackgroundWanted() const { return m_BackgroundWanted; }
 
     // --- effects (each silent while sound is off) -------------------------------------------
     void PlayClick();
@@ -101,6 +106,8 @@ protected:
     void Release() override;
 
 private:
+    void StartBackgroundPlayer();
+    void StopBackgroundPlayer();
     void PlayEffect(Engine::AudioSource* source, const Engine::AudioClip* clip) const;
 
     Engine::AudioSource* m_BackgroundSource = nullptr;
@@ -117,6 +124,7 @@ private:
     const Engine::AudioClip* m_LoseClip = nullptr;
     const Engine::AudioClip* m_BrokenBlockCollisionClip = nullptr;
     const Engine::AudioClip* m_SpinClip = nullptr;
+    bool m_BackgroundWanted = false;
 };
 
 }  // namespace Tessel

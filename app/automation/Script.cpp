@@ -38,6 +38,20 @@ bool AtEnd(std::istringstream& in) {
 
 }  // namespace
 
+std::optional<Engine::NavigationKey> ScriptNavigationKey(std::string_view name) {
+    using Engine::NavigationKey;
+    static constexpr std::pair<std::string_view, NavigationKey> kKeys[] = {
+        {"up", NavigationKey::Up},       {"down", NavigationKey::Down},
+        {"left", NavigationKey::Left},   {"right", NavigationKey::Right},
+        {"tab", NavigationKey::Next},    {"backtab", NavigationKey::Previous},
+        {"enter", NavigationKey::Submit}};
+    for (const auto& [text, key] : kKeys) {
+        if (text == name)
+            return key;
+    }
+    return std::nullopt;
+}
+
 std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::string& text,
                                                                   const std::string& fileName) {
     std::vector<ScriptCommand> commands;
@@ -101,6 +115,15 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
                 return fail("focus wants lost or gained");
         } else if (verb == "back") {
             command.kind = ScriptCommand::Kind::Back;
+        } else if (verb == "key") {
+            in >> command.text;
+            if (command.text == "escape") {
+                command.kind = ScriptCommand::Kind::Back;
+            } else if (ScriptNavigationKey(command.text)) {
+                command.kind = ScriptCommand::Kind::Key;
+            } else {
+                return fail("key wants up, down, left, right, tab, backtab, enter or escape");
+            }
         } else if (verb == "screenshot") {
             command.kind = ScriptCommand::Kind::Screenshot;
             ok = static_cast<bool>(in >> command.text);

@@ -8,14 +8,20 @@
 //   press NAME               touch the centre of a named on-screen button
 //   focus lost|gained        the app loses or regains focus
 //   back                     press and release the back key
+//   key NAME                 one navigation key, as a keyboard or gamepad sends it: up, down,
+//                            left, right, tab, backtab (Shift+Tab), enter; escape is `back`
 //   screenshot FILE          write a PNG of the frame
 //   autoplay N               the bot makes N drops (fewer if the game is lost: it hands back
 //                            when the end-of-game screens start)
 //   quit                     end the run (as closing the window does)
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
+
+#include "engine/input/Input.h"
 
 namespace Tessel {
 
@@ -30,6 +36,7 @@ struct ScriptCommand {
         FocusLost,
         FocusGained,
         Back,
+        Key,
         Screenshot,
         AutoPlay,
         Quit
@@ -39,13 +46,17 @@ struct ScriptCommand {
     int slot = 0, column = 0, row = 0;  // Drag
     float x = 0.f, y = 0.f;             // Touch*
     int count = 0;                      // AutoPlay
-    std::string text;                   // Press name, Screenshot file
+    std::string text;                   // Press name, Screenshot file, Key name
     int line = 0;                       // for messages
 };
 
 struct ScriptError {
     std::string message;  // "FILE:LINE: what is wrong"
 };
+
+// The navigation key a `key` command names ("up", "tab", ...); none for "escape" (the back
+// key) and for unknown names.
+std::optional<Engine::NavigationKey> ScriptNavigationKey(std::string_view name);
 
 // Parses a whole script; the first bad line makes it an error naming the file and line.
 std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::string& text,

@@ -25,6 +25,9 @@ void Application::DeliverEvent(const BackendEvent& event) {
         case BackendEvent::Kind::BackKey:
             m_World->GetInput().PushBackKey(event.flag);
             break;
+        case BackendEvent::Kind::Navigate:
+            m_World->GetInput().PushNavigation(event.navigation);
+            break;
         case BackendEvent::Kind::Focus:
         case BackendEvent::Kind::Pause:
             m_Pending.push_back(event);
@@ -86,8 +89,8 @@ bool Application::RunFrame() {
 }
 
 int Application::Run() {
-    while (RunFrame()) {
-    }
+    m_Backend->RunFrames([](void* self) { return static_cast<Application*>(self)->RunFrame(); },
+                         this);
     int code = 0;
     if (!m_Options.screenshotPath.empty() && !ScreenshotNow(m_Options.screenshotPath))
         code = 1;

@@ -60,7 +60,8 @@ public:
     // Runs one frame; false once the app has been asked to stop.
     bool RunFrame();
     // Runs frames until the app stops, then shuts down (focus lost, pause, quit) and writes the
-    // screenshot if asked. Returns the process exit code.
+    // screenshot if asked. Returns the process exit code. In a browser the page drives the
+    // frames and this never returns (see Backend::RunFrames).
     int Run();
     // Ends the loop after the current frame, as closing the window does.
     void RequestStop() { m_StopRequested = true; }

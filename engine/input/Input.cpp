@@ -8,6 +8,7 @@ Input::Input() {
     m_Queue.reserve(64);
     m_Deferred.reserve(64);
     m_BackQueue.reserve(8);
+    m_NavigationQueue.reserve(8);
 }
 
 void Input::PushPointer(const PointerEvent& event) {
@@ -16,6 +17,10 @@ void Input::PushPointer(const PointerEvent& event) {
 
 void Input::PushBackKey(bool down) {
     m_BackQueue.push_back(down);
+}
+
+void Input::PushNavigation(NavigationKey key) {
+    m_NavigationQueue.push_back(key);
 }
 
 Input::Finger* Input::FindFinger(int id) {
@@ -132,10 +137,17 @@ void Input::BeginFrame() {
         m_BackHeld = down;
     }
     m_BackQueue.clear();
+
+    m_HasNavigation = !m_NavigationQueue.empty();
+    if (m_HasNavigation) {
+        m_Navigation = m_NavigationQueue.front();
+        m_NavigationQueue.erase(m_NavigationQueue.begin());
+    }
 }
 
 void Input::CancelAll() {
     m_Queue.clear();
+    m_NavigationQueue.clear();
     for (Finger& finger : m_Fingers) {
         if (finger.id >= 0 && finger.down) {
             if (!finger.reportedBegan) {

@@ -23,6 +23,10 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// Keyboard and gamepad moves of the UI selection (arrows or the d-pad, Tab and Shift+Tab) and
+// the press of the selected control (Enter, the gamepad's A). The cancel action is the back key.
+enum class NavigationKey : uint8_t { Up, Down, Left, Right, Next, Previous, Submit };
+
 struct PointerEvent {
     enum class Kind : uint8_t { Down, Move, Up, Cancel };
     Kind kind = Kind::Down;
@@ -39,6 +43,7 @@ public:
     // Raw input, in arrival order. Call between frames (from event polling).
     void PushPointer(const PointerEvent& event);
     void PushBackKey(bool down);
+    void PushNavigation(NavigationKey key);
 
     // Turns the queued events into this frame's touches and key edges. Called by the world at
     // the top of every frame.
@@ -54,6 +59,11 @@ public:
     bool BackKeyDown() const { return m_BackPressedThisFrame; }  // pressed this frame
     bool BackKeyUp() const { return m_BackReleasedThisFrame; }   // released this frame
     bool BackKeyHeld() const { return m_BackHeld; }
+
+    // The navigation key pressed this frame, if any. One press is reported per frame, in the
+    // order they arrived, so quick presses are never merged or lost.
+    bool HasNavigation() const { return m_HasNavigation; }
+    NavigationKey Navigation() const { return m_Navigation; }
 
     // Drops every touch and queued event (e.g. when the app loses focus).
     void CancelAll();
@@ -80,11 +90,14 @@ private:
     std::vector<PointerEvent> m_Queue;
     std::vector<PointerEvent> m_Deferred;
     std::vector<bool> m_BackQueue;
+    std::vector<NavigationKey> m_NavigationQueue;
     uint64_t m_PressCounter = 0;
     bool m_MultiTouch = true;
     bool m_BackHeld = false;
     bool m_BackPressedThisFrame = false;
     bool m_BackReleasedThisFrame = false;
+    bool m_HasNavigation = false;
+    NavigationKey m_Navigation = NavigationKey::Up;
 };
 
 }  // namespace Engine

@@ -13,13 +13,15 @@ namespace Engine {
 struct BackendEvent {
     enum class Kind : uint8_t {
         Pointer,      // a touch or the left mouse button (finger 0)
-        BackKey,      // Android back / Escape; `down` tells press or release
+        BackKey,      // Android back / Escape / gamepad B; `flag` tells press or release
+        Navigate,     // arrows, Tab, Enter, the gamepad's d-pad, stick and A: `navigation`
         Focus,        // the app gained (`flag` true) or lost focus
         Pause,        // the app went to the background (`flag` true) or came back
         QuitRequest,  // the window was closed or the system is ending the app
     };
     Kind kind = Kind::Pointer;
     PointerEvent pointer;
+    NavigationKey navigation = NavigationKey::Up;
     bool flag = false;
 };
 
@@ -36,6 +38,15 @@ public:
     virtual bool Present() = 0;
     // Writes the last presented frame as a PNG. False, with a message on stderr, when it can't.
     virtual bool SaveScreenshot(const std::string& path) = 0;
+    // Runs `frame(context)` once per display frame until it returns false. The default is a plain
+    // loop. A browser cannot block its page in a loop: the web backend hands `frame` to the
+    // page's animation frames instead, and this call never returns (closing the tab ends the
+    // app, after the focus loss that hiding it delivers).
+    using FrameFunction = bool (*)(void* context);
+    virtual void RunFrames(FrameFunction frame, void* context) {
+        while (frame(context)) {
+        }
+    }
     // Writes the last frame's draw list for a benchmark's replay. False, with a message on
     // stderr, when the backend keeps none.
     virtual bool SaveDrawList(const std::string& path) {

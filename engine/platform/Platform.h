@@ -27,6 +27,10 @@ public:
     // Opens an address in the system browser or store. Returns false when nothing could open
     // it; the caller logs and carries on.
     virtual bool OpenURL(const std::string& url) = 0;
+    // Makes the files written so far outlive the app. On a phone or a desktop a written file is
+    // already durable and this does nothing; a browser keeps files in memory until this copies
+    // them to its own storage. Call it after a commit that must survive a closed tab.
+    virtual void PersistStorage() {}
     // Ends the application after the current frame.
     virtual void Quit() = 0;
     virtual bool QuitRequested() const = 0;

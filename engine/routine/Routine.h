@@ -16,7 +16,7 @@
 // a coroutine: the lambda object (and its captures) dies at the end of the statement that called
 // it, while the routine lives on and would read freed memory.
 
-#include <coroutine>
+#include "engine/routine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 

@@ -16,32 +16,28 @@ void Button::ClickEvent::Invoke() {
     }
 }
 
-Graphic* Button::targetGraphic() const {
-    return m_TargetGraphic != nullptr ? m_TargetGraphic : GetGameObject().GetComponent<Graphic>();
-}
-
 void Button::SetInteractable(bool interactable) {
-    m_Interactable = interactable;
+    Selectable::SetInteractable(interactable);
     if (!interactable)
         Release(false);
 }
 
-void Button::ApplyTint(Color tint) {
-    if (Graphic* graphic = targetGraphic())
-        graphic->SetTint(tint);
-}
-
 void Button::Press() {
     m_Pressed = true;
-    ApplyTint(kPressedTint);
+    RefreshTint();
 }
 
 void Button::Release(bool click) {
     if (!m_Pressed)
         return;
     m_Pressed = false;
-    ApplyTint(Color::White());
+    RefreshTint();
     if (click)
+        m_OnClick.Invoke();
+}
+
+void Button::OnSubmit(const UiEvent& /*event*/) {
+    if (IsActiveAndEnabled() && IsInteractable())
         m_OnClick.Invoke();
 }
 
@@ -49,6 +45,7 @@ void Button::OnDestroy() {
     m_Pressed = false;
     if (EventSystem* events = EventSystem::Current(GetWorld()))
         events->Forget(*this);
+    Selectable::OnDestroy();
 }
 
 }  // namespace Engine

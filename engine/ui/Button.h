@@ -2,7 +2,8 @@
 // A UI button. The event system presses it when a finger comes down on it (or on a raycast
 // target below it in the hierarchy, such as its label) and clicks it when that finger lifts
 // over the same button; a finger that slides off before lifting clicks nothing. While pressed,
-// its target graphic (the first Graphic on its object unless set) is tinted darker.
+// its target graphic (the first Graphic on its object unless set) is tinted darker. Selected by
+// the keyboard or a gamepad (Selectable.h), Enter or A clicks it.
 //
 // Listeners run in the order they were added, on the main thread, during the event system's
 // Update. A listener may destroy the button or add listeners (those run from the next click).
@@ -10,17 +11,13 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Selectable.h"
 
 namespace Engine {
 
-class Graphic;
-
-class Button : public Component {
+class Button : public Selectable {
 public:
-    static constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.f};
-
     class ClickEvent {
     public:
         void AddListener(std::function<void()> listener) {
@@ -38,28 +35,23 @@ public:
 
     // A button that is not interactable (or is under a non-interactable CanvasGroup) still
     // takes touches (they stop at it) but never presses or clicks.
-    bool interactable() const { return m_Interactable; }
-    void SetInteractable(bool interactable);
-
-    Graphic* targetGraphic() const;
-    void SetTargetGraphic(Graphic* graphic) { m_TargetGraphic = graphic; }
+    void SetInteractable(bool interactable) override;
 
     bool IsPressed() const { return m_Pressed; }
 
     // Called by the event system. Release with `click` true invokes the listeners.
     void Press();
     void Release(bool click);
+    // Enter / A: clicks, when interactable.
+    void OnSubmit(const UiEvent& event) override;
 
 protected:
+    bool IsPressedForTint() const override { return m_Pressed; }
     void OnDisable() override { Release(false); }
     void OnDestroy() override;
 
 private:
-    void ApplyTint(Color tint);
-
     ClickEvent m_OnClick;
-    Graphic* m_TargetGraphic = nullptr;
-    bool m_Interactable = true;
     bool m_Pressed = false;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
 
 namespace Engine {
 
@@ -30,6 +32,7 @@ Button* OwningButton(GameObject& object) {
 
 EventSystem::EventSystem() {
     Registry().push_back(this);
+    m_Candidates.reserve(32);
 }
 
 EventSystem::~EventSystem() {
@@ -126,9 +129,148 @@ void EventSystem::Update() {
         ReleaseAll();  // we were off in between: nothing held then may click now
     m_LastFrame = frame;
 
+    if (m_Handler != nullptr)
+        m_Handler->Process(*this);
+    else
+        ProcessStandardInput();
+}
+
+void EventSystem::ProcessStandardInput() {
     const Input& input = GetWorld().GetInput();
     for (int i = 0; i < input.TouchCount(); ++i)
         HandleTouch(input.GetTouch(i));
+    if (input.HasNavigation()) {
+        if (input.Navigation() == NavigationKey::Submit)
+            SubmitSelected();
+        else
+            Navigate(input.Navigation());
+    }
+    if (input.BackKeyDown())
+        CancelSelected();
+}
+
+Selectable* EventSystem::currentSelected() const {
+    return Selectable::Find(m_Selected, m_SelectedSerial);
+}
+
+void EventSystem::SetSelected(Selectable* selectable) {
+    Selectable* previous = currentSelected();
+    if (previous == selectable)
+        return;
+    if (previous != nullptr)
+        previous->SetSelectedState(false);
+    m_Selected = selectable;
+    m_SelectedSerial = selectable != nullptr ? selectable->Serial() : 0;
+    if (selectable != nullptr)
+        selectable->SetSelectedState(true);
+}
+
+void EventSystem::SubmitSelected() {
+    Selectable* selected = currentSelected();
+    if (selected == nullptr || !selected->IsActiveAndEnabled() || !selected->IsInteractable())
+        return;
+    selected->OnSubmit(UiEvent{this, selected});
+}
+
+void EventSystem::CancelSelected() {
+    Selectable* selected = currentSelected();
+    if (selected == nullptr || !selected->GetGameObject().ActiveInHierarchy())
+        return;
+    const UiEvent event{this, selected};
+    // By index: a handler may add components (the vector may move) or destroy the object.
+    const auto& components = selected->GetGameObject().Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* component = components[i].get();
+        if (component->IsDestroyed() || !component->Enabled())
+            continue;
+        if (auto* handler = dynamic_cast<CancelHandler*>(component))
+            handler->OnCancel(event);
+    }
+}
+
+void EventSystem::CollectCandidates() {
+    m_Candidates.clear();
+    m_Walker.Walk(GetWorld(), [this](const UiElement& element) {
+        if (!element.interactable)
+            return;
+        for (const auto& component : element.object->Components()) {
+            auto* selectable = dynamic_cast<Selectable*>(component.get());
+            if (selectable == nullptr || selectable->IsDestroyed() || !selectable->Enabled() ||
+                !selectable->interactable()) {
+                continue;
+            }
+            m_Candidates.push_back({selectable, element.toScreen.Apply(element.rect.Center())});
+            break;
+        }
+    });
+}
+
+void EventSystem::Navigate(NavigationKey key) {
+    if (key == NavigationKey::Submit) {
+        SubmitSelected();
+        return;
+    }
+    Selectable* selected = currentSelected();
+    if (selected == nullptr)
+        return;
+    CollectCandidates();
+    const auto current =
+        std::find_if(m_Candidates.begin(), m_Candidates.end(),
+                     [selected](const Candidate& c) { return c.selectable == selected; });
+    if (current == m_Candidates.end()) {
+        // The selection cannot be reached (inactive, switched off): start from the first.
+        if (!m_Candidates.empty())
+            SetSelected(m_Candidates.front().selectable);
+        return;
+    }
+    const auto index = static_cast<size_t>(current - m_Candidates.begin());
+    const size_t count = m_Candidates.size();
+    if (key == NavigationKey::Next) {
+        SetSelected(m_Candidates[(index + 1) % count].selectable);
+        return;
+    }
+    if (key == NavigationKey::Previous) {
+        SetSelected(m_Candidates[(index + count - 1) % count].selectable);
+        return;
+    }
+    // Screen pixels, y down.
+    Vec2 direction{0.f, 0.f};
+    switch (key) {
+        case NavigationKey::Up:
+            direction = {0.f, -1.f};
+            break;
+        case NavigationKey::Down:
+            direction = {0.f, 1.f};
+            break;
+        case NavigationKey::Left:
+            direction = {-1.f, 0.f};
+            break;
+        default:
+            direction = {1.f, 0.f};
+            break;
+    }
+    // The best candidate lies well in the direction and close: the score favours a small
+    // distance over a straight line, so a near neighbour slightly off the axis beats a far one
+    // straight ahead.
+    Selectable* best = nullptr;
+    float bestScore = 0.f;
+    for (const Candidate& candidate : m_Candidates) {
+        if (candidate.selectable == selected)
+            continue;
+        const Vec2 offset{candidate.centre.x - current->centre.x,
+                          candidate.centre.y - current->centre.y};
+        const float along = offset.x * direction.x + offset.y * direction.y;
+        const float squared = offset.x * offset.x + offset.y * offset.y;
+        if (along <= 0.f || squared <= 0.f)
+            continue;
+        const float score = along / squared;
+        if (score > bestScore) {
+            bestScore = score;
+            best = candidate.selectable;
+        }
+    }
+    if (best != nullptr)
+        SetSelected(best);
 }
 
 void EventSystem::HandleTouch(const Touch& touch) {

@@ -10,6 +10,20 @@
 //
 // Switched off (SetEnabled(false)) no button reacts, and buttons held at that moment are let
 // go without a click; a finger that came down while it was off clicks nothing when it lifts.
+// Keyboard and gamepad: the event system also keeps the UI selection (Selectable.h). A
+// navigation key (Input.h) moves it: Up/Down/Left/Right to the nearest interactable selectable
+// on screen in that direction, Next/Previous through them in draw order (wrapping). With
+// nothing selected a navigation key does nothing: a scene that wants keyboard play selects a
+// control first (the screen framework does), so scenes without one keep their input as it
+// was. Submit presses the
+// selected control; the back key sends the cancel action to every CancelHandler on its object.
+// Only controls that are drawn, active and interactable can be reached.
+//
+// Input handler: by default the event system's own standard handler (touches, navigation,
+// submit, cancel) turns input into UI events. A replacement (a custom scheme, a replay driver)
+// can take over with SetInputHandler; code that keeps a keyboard selection alive checks
+// UsesStandardInputHandler first.
+//
 // At most one per world.
 
 #include <array>
@@ -19,12 +33,25 @@
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasWalker.h"
+#include "engine/ui/Selectable.h"
 
 namespace Engine {
 
 class World;
 class Button;
+class EventSystem;
 class Graphic;
+class Selectable;
+struct UiEvent;
+
+// Turns a frame's input into UI events in place of the standard handler.
+class UiInputHandler {
+public:
+    virtual void Process(EventSystem& eventSystem) = 0;
+
+protected:
+    ~UiInputHandler() = default;
+};
 
 class EventSystem : public Component {
 public:
@@ -51,6 +78,24 @@ public:
     // Called by a button that is being destroyed.
     void Forget(const Button& button);
 
+    // --- selection -------------------------------------------------------------------------
+    // The selected control, or null (also once it has been destroyed).
+    Selectable* currentSelected() const;
+    // Selects `selectable` (null clears the selection), tinting it and untinting the last one.
+    void SetSelected(Selectable* selectable);
+    // Enter / A on the selection, and the cancel action; the standard handler calls them.
+    void SubmitSelected();
+    void CancelSelected();
+    // Moves the selection as the key says; see the class comment.
+    void Navigate(NavigationKey key);
+
+    // --- input handler ---------------------------------------------------------------------
+    // Null restores the standard handler. The handler must outlive its use here.
+    void SetInputHandler(UiInputHandler* handler) { m_Handler = handler; }
+    bool UsesStandardInputHandler() const { return m_Handler == nullptr; }
+    // What the standard handler does each frame; a replacement may call it too.
+    void ProcessStandardInput();
+
 protected:
     void Awake() override;
     void Update() override;
@@ -61,11 +106,21 @@ private:
         int fingerId = -1;  // -1: free
         Button* button = nullptr;
     };
+    struct Candidate {
+        Selectable* selectable = nullptr;
+        Vec2 centre;  // render pixels, y down
+    };
     void HandleTouch(const Touch& touch);
     void ReleaseAll();
     Press* FindPress(int fingerId);
+    // Fills m_Candidates with the reachable selectables, in draw order.
+    void CollectCandidates();
 
     CanvasWalker m_Walker;
+    std::vector<Candidate> m_Candidates;
+    UiInputHandler* m_Handler = nullptr;
+    Selectable* m_Selected = nullptr;  // checked against its serial before each use
+    uint64_t m_SelectedSerial = 0;
     std::array<Press, Input::kMaxTouches> m_Presses{};
     uint64_t m_LastFrame = 0;
 };

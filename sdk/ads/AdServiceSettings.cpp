@@ -1,12 +1,12 @@
 #include "sdk/ads/AdServiceSettings.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ParseNumber.h"
 #include "engine/platform/JsonDocument.h"
 #include "engine/platform/Resources.h"
 #include "sdk/SdkSettings.h"
@@ -188,10 +188,8 @@ bool AdServiceSettings::ApplyFillOption(std::string_view option, AdServiceSettin
         } else if (how == "never") {
             rule = {0.0, 0.0, 0.0, false};
         } else {
-            double seconds = -1.0;
-            const auto [end, ec] = std::from_chars(how.data(), how.data() + how.size(), seconds);
-            if (ec != std::errc() || end != how.data() + how.size() || !(seconds >= 0.0) ||
-                seconds > AdFillRule::kMaxSeconds) {
+            const double seconds = Engine::ParseNumber<double>(how).value_or(-1.0);
+            if (!(seconds >= 0.0) || seconds > AdFillRule::kMaxSeconds) {
                 error = "'" + std::string(how) + "' for " + std::string(who) +
                         " is not fail, never or a number of seconds from 0 to 600";
                 return false;

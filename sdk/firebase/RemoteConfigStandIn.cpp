@@ -87,8 +87,7 @@ RemoteConfigStandIn::~RemoteConfigStandIn() {
 }
 
 void RemoteConfigStandIn::JoinWorker() {
-    if (m_Worker.joinable())
-        m_Worker.join();
+    m_Worker.Join();
 }
 
 void RemoteConfigStandIn::SetServerFile(std::string path) {
@@ -156,8 +155,8 @@ void RemoteConfigStandIn::FetchAsync(std::chrono::seconds cacheExpiration, Fetch
     const Engine::MainThreadDispatcher::Ticket ticket =
         dispatcher.Expect(world->GetClock().RealTime() + m_Latency);
     std::weak_ptr<State> state = m_State;
-    m_Worker = std::thread([&dispatcher, ticket, source = m_Source, finishedAt,
-                            state = std::move(state), callback = std::move(callback)]() mutable {
+    m_Worker.Start([&dispatcher, ticket, source = m_Source, finishedAt, state = std::move(state),
+                    callback = std::move(callback)]() mutable {
         Answer answer = Serve(source, finishedAt);
         dispatcher.Fulfil(ticket, [state = std::move(state), answer = std::move(answer),
                                    callback = std::move(callback)]() mutable {

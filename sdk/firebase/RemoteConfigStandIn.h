@@ -19,9 +19,9 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <variant>
 
+#include "engine/core/WorkerThread.h"
 #include "sdk/firebase/RemoteConfig.h"
 #include "sdk/firebase/RemoteConfigServer.h"
 
@@ -84,7 +84,7 @@ private:
     double m_Latency = kDefaultLatencySeconds;
     int m_FetchCount = 0;
     std::chrono::seconds m_LastCacheExpiration{0};
-    std::thread m_Worker;
+    Engine::WorkerThread m_Worker;
 };
 
 }  // namespace Sdk

@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "sdk/sqlite/SqliteFile.h"
 #include "sdk/sqlite/SqliteStatement.h"
 
 namespace Sdk {
@@ -28,9 +30,16 @@ constexpr const char* kCreateNotifications =
 constexpr const char* kCheckChannels =
     "SELECT id, name, description, importance, can_bypass_dnd, can_show_badge, enable_lights, "
     "enable_vibration, vibration_pattern, lock_screen_visibility FROM channels LIMIT 0";
-constexpr const char* kNotificationColumns =
-    "id, channel, title, body, small_icon, large_icon, fire_time, color, group_key, "
-    "repeat_interval_s, auto_cancel, number, sort_key, intent_data";
+#define TESSEL_NOTIFICATION_COLUMNS                                                   \
+    "id, channel, title, body, small_icon, large_icon, fire_time, color, group_key, " \
+    "repeat_interval_s, auto_cancel, number, sort_key, intent_data"
+constexpr const char* kCheckNotifications =
+    "SELECT " TESSEL_NOTIFICATION_COLUMNS " FROM notifications LIMIT 0";
+constexpr const char* kFindNotification =
+    "SELECT " TESSEL_NOTIFICATION_COLUMNS " FROM notifications WHERE id = ?1";
+constexpr const char* kListNotifications =
+    "SELECT " TESSEL_NOTIFICATION_COLUMNS " FROM notifications ORDER BY fire_time, id";
+#undef TESSEL_NOTIFICATION_COLUMNS
 
 constexpr const char* kPutChannel =
     "INSERT OR REPLACE INTO channels (id, name, description, importance, can_bypass_dnd, "
@@ -146,54 +155,15 @@ NotificationStore::~NotificationStore() {
 bool NotificationStore::Open(const std::string& path) {
     Close();
     m_Path = path;
-    m_OpenError.clear();
-    m_InMemory = path.empty();
-    if (!path.empty()) {
-        sqlite3* db = nullptr;
-        const int rc =
-            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        std::string error;
-        if (rc == SQLITE_OK && Prepare(db, error)) {
-            m_Db = db;
-            return true;
-        }
-        m_OpenError = error.empty() ? sqlite3_errstr(rc) : error;
-        sqlite3_close(db);
-        m_InMemory = true;
-    }
-    sqlite3* memory = nullptr;
-    std::string error;
-    if (sqlite3_open(":memory:", &memory) == SQLITE_OK && Prepare(memory, error)) {
-        m_Db = memory;
-    } else {
-        sqlite3_close(memory);
-    }
-    return path.empty() && m_Db != nullptr;
-}
-
-bool NotificationStore::Prepare(sqlite3* db, std::string& error) {
-    sqlite3_busy_timeout(db, 200);
-    const std::string checkNotifications =
-        fmt::format("SELECT {} FROM notifications LIMIT 0", kNotificationColumns);
-    // One transaction: a file holding one of the tables in another shape gets neither.
-    auto run = [db, &error](const char* sql) {
-        char* message = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
-            return true;
-        error = message != nullptr ? message : sqlite3_errmsg(db);
-        sqlite3_free(message);
-        return false;
-    };
-    if (!run("BEGIN IMMEDIATE"))
-        return false;
-    for (const char* sql :
-         {kCreateChannels, kCreateNotifications, kCheckChannels, checkNotifications.c_str()}) {
-        if (!run(sql)) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
-        }
-    }
-    return run("COMMIT");
+    SqliteOpened opened = OpenSqliteFile(path, [](sqlite3* db, std::string& error) {
+        return ApplySqliteSchema(
+            db, {kCreateChannels, kCreateNotifications, kCheckChannels, kCheckNotifications},
+            error);
+    });
+    m_Db = opened.db;
+    m_InMemory = opened.inMemory;
+    m_OpenError = std::move(opened.error);
+    return m_Db != nullptr && (path.empty() || !m_InMemory);
 }
 
 void NotificationStore::Close() {
@@ -263,9 +233,7 @@ int64_t NotificationStore::Add(const DeviceNotification& n, std::string_view cha
 }
 
 std::optional<StoredNotification> NotificationStore::Find(int64_t id) const {
-    const std::string sql =
-        fmt::format("SELECT {} FROM notifications WHERE id = ?1", kNotificationColumns);
-    SqliteStatement row(m_Db, sql.c_str());
+    SqliteStatement row(m_Db, kFindNotification);
     row.Bind(1, id);
     if (row.Step() != SQLITE_ROW)
         return std::nullopt;
@@ -273,10 +241,8 @@ std::optional<StoredNotification> NotificationStore::Find(int64_t id) const {
 }
 
 std::vector<StoredNotification> NotificationStore::Notifications() const {
-    const std::string sql =
-        fmt::format("SELECT {} FROM notifications ORDER BY fire_time, id", kNotificationColumns);
     std::vector<StoredNotification> notifications;
-    SqliteStatement row(m_Db, sql.c_str());
+    SqliteStatement row(m_Db, kListNotifications);
     while (row.Step() == SQLITE_ROW) {
         if (std::optional<StoredNotification> stored = ReadNotification(row))
             notifications.push_back(std::move(*stored));

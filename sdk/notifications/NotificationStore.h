@@ -62,8 +62,6 @@ public:
     int RemoveScheduled(Engine::LocalTime now);
 
 private:
-    bool Prepare(sqlite3* db, std::string& error);
-
     sqlite3* m_Db = nullptr;
     std::string m_Path;
     std::string m_OpenError;

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
+#include "sdk/sqlite/SqliteFile.h"
 #include "sdk/sqlite/SqliteStatement.h"
 
 namespace Sdk {
@@ -44,42 +47,13 @@ LeaderboardStore::~LeaderboardStore() {
 bool LeaderboardStore::Open(const std::string& path) {
     Close();
     m_Path = path;
-    m_OpenError.clear();
-    m_InMemory = path.empty();
-    if (!path.empty()) {
-        sqlite3* db = nullptr;
-        const int rc =
-            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        std::string error;
-        if (rc == SQLITE_OK && Prepare(db, error)) {
-            m_Db = db;
-            return true;
-        }
-        m_OpenError = error.empty() ? sqlite3_errstr(rc) : error;
-        sqlite3_close(db);
-        m_InMemory = true;
-    }
-    sqlite3* memory = nullptr;
-    std::string error;
-    if (sqlite3_open(":memory:", &memory) == SQLITE_OK && Prepare(memory, error)) {
-        m_Db = memory;
-    } else {
-        sqlite3_close(memory);
-    }
-    return path.empty() && m_Db != nullptr;
-}
-
-bool LeaderboardStore::Prepare(sqlite3* db, std::string& error) {
-    sqlite3_busy_timeout(db, 200);
-    for (const char* sql : {kCreateTable, kCheckColumns}) {
-        char* message = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-            error = message != nullptr ? message : sqlite3_errmsg(db);
-            sqlite3_free(message);
-            return false;
-        }
-    }
-    return true;
+    SqliteOpened opened = OpenSqliteFile(path, [](sqlite3* db, std::string& error) {
+        return ApplySqliteSchema(db, {kCreateTable, kCheckColumns}, error);
+    });
+    m_Db = opened.db;
+    m_InMemory = opened.inMemory;
+    m_OpenError = std::move(opened.error);
+    return m_Db != nullptr && (path.empty() || !m_InMemory);
 }
 
 void LeaderboardStore::Close() {

@@ -59,8 +59,6 @@ public:
     int PlayerCount(std::string_view leaderboardId) const;
 
 private:
-    bool Prepare(sqlite3* db, std::string& error);
-
     sqlite3* m_Db = nullptr;
     std::string m_Path;
     std::string m_OpenError;

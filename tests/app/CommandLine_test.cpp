@@ -29,6 +29,8 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_FLOAT_EQ(o.timeScale, 0.25f);
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.games, 3);
+    EXPECT_EQ(o.scene, "");
+    EXPECT_EQ(std::get<CommandLineOptions>(Parse({"--scene", "Home"})).scene, "Home");
 }
 
 TEST(CommandLine, PrefsSubcommandTakesTheRest) {
@@ -67,8 +69,12 @@ TEST(CommandLine, BadOptionsAreNamed) {
         {{"--safe-area", "0,0,720"}, "--safe-area"},
         {{"--size", "720x1280", "--safe-area", "0,0,800,1280"}, "inside the screen"},
         {{"--time-scale", "0"}, "--time-scale"},
+        {{"--time-scale", "1e-45"}, "0.25"},  // a game would never end
+        {{"--time-scale", "nan"}, "--time-scale"},
+        {{"--time-scale", "101"}, "100"},
         {{"--realtime"}, "--headless"},
         {{"--games", "2"}, "--autoplay"},
+        {{"--scene", "Menu"}, "Boot, GamePlay, Home"},
         {{"--remote-config", ""}, "--remote-config wants a file"},
         {{"--remote-latency", "61"}, "--remote-latency"},
         {{"--remote-latency", "-1"}, "--remote-latency"},

@@ -43,11 +43,29 @@ TEST(Script, ParsesEveryCommand) {
     EXPECT_EQ(commands[11].kind, K::Quit);
 }
 
+TEST(Script, KeysAreNavigationKeysAndEscapeIsTheBackKey) {
+    auto parsed = ParseScript(
+        "key up\nkey down\nkey left\nkey right\nkey tab\nkey backtab\n"
+        "key enter\nkey escape\n",
+        "k.txt");
+    ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed))
+        << std::get<ScriptError>(parsed).message;
+    const auto& commands = std::get<std::vector<ScriptCommand>>(parsed);
+    using N = Engine::NavigationKey;
+    const N expected[] = {N::Up, N::Down, N::Left, N::Right, N::Next, N::Previous, N::Submit};
+    ASSERT_EQ(commands.size(), 8u);
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(commands[i].kind, ScriptCommand::Kind::Key);
+        EXPECT_EQ(ScriptNavigationKey(commands[i].text), expected[i]) << commands[i].text;
+    }
+    EXPECT_EQ(commands[7].kind, ScriptCommand::Kind::Back);
+}
+
 TEST(Script, BadLinesNameFileAndLine) {
     const char* bad[] = {
-        "wait",         "wait -1",     "drag 3 0 0", "drag 0 8 0", "touch sideways 1 2",
-        "touch down 1", "focus maybe", "autoplay 0", "jump",       "back now",
-        "screenshot"};
+        "wait",         "wait -1",     "drag 3 0 0", "drag 0 8 0",   "touch sideways 1 2",
+        "touch down 1", "focus maybe", "autoplay 0", "jump",         "back now",
+        "screenshot",   "key",         "key space",  "key enter now"};
     for (const char* line : bad) {
         auto parsed = ParseScript(std::string("wait 1\n") + line + "\n", "s.txt");
         ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << line;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Remote configuration and reminders across launches of the real binary on one data folder: the
 # first launch fetches a server document that changes the notification times and the ad priority
-# settings and still schedules from the built-in times; the second schedules from the fetched
-# ones (shown by `tessel notifications`); a third, opened from one of them, reports it. A bad
+# settings and still runs on the built-in ones; the second schedules from the fetched times
+# (shown by `tessel notifications`) and asks the ad networks in the fetched order (its ad log
+# lines); a third, opened from one of the reminders, reports it. A bad
 # server document, a missing server file and an unknown notification are named.
 # Arguments: TESSEL_BINARY SOURCE_DIR OUTPUT_DIR
 set -euo pipefail
@@ -30,7 +31,8 @@ cat > "$data/remote_config.json" << 'JSON'
 {
   "values": {
     "notification_times": {"times": [{"day": 2, "time": "09:15:00"}, {"day": 4, "time": "20:45:00"}]},
-    "ad_priority_settings": "remote priorities"
+    "ad_priority_settings": {"banner": ["unity", "admob"], "interstitial": ["unity", "admob"],
+                             "rewardedVideo": ["unity", "admob"]}
   }
 }
 JSON
@@ -41,8 +43,13 @@ grep -q '^d Remote data loaded and ready (last fetch time 2026-05-05 10:00:0' "$
 [ "$("$tessel" --data-dir "$data" prefs get prefs_notifcation_times)" = \
   '{"times":[{"day":2,"time":"09:15:00"},{"day":4,"time":"20:45:00"}]}' ] ||
     fail "first: the fetched times were not stored"
-[ "$("$tessel" --data-dir "$data" prefs get prefs_ad_priority_settings)" = "remote priorities" ] ||
+[ "$("$tessel" --data-dir "$data" prefs get prefs_ad_priority_settings)" = \
+  '{"banner":["unity","admob"],"interstitial":["unity","admob"],"rewardedVideo":["unity","admob"]}' ] ||
     fail "first: the fetched ad priorities were not stored"
+# first_request NAME KIND: the provider the ad manager asked first for KIND.
+first_request() { sed -n "s/^d \([a-z]*\) requesting $2! \$/\1/p" "$out/$1.err" | head -1; }
+[ "$(first_request first interstitial)" = admob ] && [ "$(first_request first banner)" = admob ] ||
+    fail "first: the ads must follow the built-in priorities at the launch that fetched"
 [ "$("$tessel" --data-dir "$data" prefs get prefs_notifcation_contents)" = "" ] ||
     fail "first: a key the server lacks must be stored empty"
 listing "2026-05-05 10:00:00" > "$out/first_listing.txt"
@@ -58,6 +65,8 @@ launch second "2026-05-06 08:00:00"
 grep -q '^w remote config server .*"fetch" is sometimes' "$out/second.err" ||
     fail "second: the bad server document was not named"
 grep -q '^d Fetch failed for unknown reason' "$out/second.err" || fail "second: fetch not failed"
+[ "$(first_request second interstitial)" = unity ] && [ "$(first_request second banner)" = unity ] ||
+    fail "second: the ads do not follow the fetched priorities ($(grep requesting "$out/second.err"))"
 listing "2026-05-06 08:00:00" > "$out/second_listing.txt"
 [ "$(grep -c '^notification ' "$out/second_listing.txt")" = 2 ] ||
     fail "second: want exactly the two fetched times ($(cat "$out/second_listing.txt"))"

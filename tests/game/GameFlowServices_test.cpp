@@ -1,5 +1,6 @@
 // The start-up's service steps in the real game: after the Firebase check, the one remote fetch,
-// whose values are stored for the next launch only; the reminder schedule 15 s later; the report
+// whose values are stored for the next launch only (the ad manager and the reminders read them
+// when they start); the reminder schedule 15 s later; the report
 // of an opening from a notification once Firebase is ready; nothing fetched when the check fails.
 
 #include <gmock/gmock.h>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdManager.h"
+#include "ads/AdSettings.h"
 #include "engine/platform/Resources.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "sdk/firebase/FirebaseApp.h"
@@ -63,6 +66,13 @@ public:
     Sdk::FirebaseAnalyticsStandIn analytics;
 };
 
+AdPrioritySettings Priorities(const std::string& text) {
+    std::vector<std::string> problems;
+    std::optional<AdPrioritySettings> parsed = ParseAdPrioritySettings(text, problems);
+    EXPECT_TRUE(parsed.has_value()) << text;
+    return parsed.value_or(AdPrioritySettings{});
+}
+
 // Plays a launch on `dir` at 10:00 on 5 May 2026 until `seconds` after it reached Playing.
 void Launch(GameSession& game, float seconds) {
     game.World().GetLocalClock().SetStart(Engine::MakeLocalTime(2026, 5, 5, 10));
@@ -73,8 +83,10 @@ void Launch(GameSession& game, float seconds) {
 TEST(GameFlowServices, ValuesFetchedAtOneLaunchAreUsedFromTheNext) {
     Services services;
     Sdk::RemoteConfigServer server;
+    const std::string priorities =
+        R"({"banner":["iron"],"interstitial":["unity","admob"],"rewardedVideo":["facebook"]})";
     server.values = {{"notification_times", R"({"times":[{"day":2,"time":"09:15:00"}]})"},
-                     {"ad_priority_settings", "remote priorities"}};
+                     {"ad_priority_settings", priorities}};
     services.remote.SetServer(server);
     TempDir dir;
     {
@@ -84,8 +96,10 @@ TEST(GameFlowServices, ValuesFetchedAtOneLaunchAreUsedFromTheNext) {
         EXPECT_TRUE(RemoteConfigure::Instance()->hasFetched);
         EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_NOTIFICATION_TIMES, ""),
                   R"({"times":[{"day":2,"time":"09:15:00"}]})");
-        EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_AD_PRIORITY_SETTINGS, ""),
-                  "remote priorities");
+        EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_AD_PRIORITY_SETTINGS, ""), priorities);
+        EXPECT_EQ(AdManager::Instance()->prioritySettings(),
+                  Priorities(Engine::Resources::LoadText(AdManager::kPriorityResource).value()))
+            << "the ad manager read its settings before the fetch";
         EXPECT_TRUE(PrefsUtils::HasKey(Consts::PREFS_NOTIFICATION_CONTENTS));
         EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_NOTIFICATION_CONTENTS, "?"), "")
             << "a key the server lacks is stored empty";
@@ -97,6 +111,7 @@ TEST(GameFlowServices, ValuesFetchedAtOneLaunchAreUsedFromTheNext) {
         GameSession game(dir.Path());
         Launch(game, 17.f);
         EXPECT_THAT(services.FireTimes(), ElementsAre("2026-05-07 09:15:00"));
+        EXPECT_EQ(AdManager::Instance()->prioritySettings(), Priorities(priorities));
         // The emptied contents came back from the built-in text.
         EXPECT_FALSE(NotificationController::Instance()->contents().empty());
     }

@@ -108,12 +108,13 @@ TEST_F(InGamePausePopupTest, PauseOpensThePopupAndTheSwitchesFlipTheStoredSettin
         int musicSwitch;
         const char* soundText;
         const char* musicText;
+        std::vector<std::string> started;  // no click; music on starts the music at once
     };
     const Press presses[] = {
-        {"music", 1, 1, "On", "ON"},
-        {"music", 1, 0, "On", "OFF"},
-        {"sound", 0, 0, "OFF", "OFF"},
-        {"sound", 1, 0, "ON", "OFF"},
+        {"music", 1, 1, "On", "ON", {"music_loop.ogg"}},
+        {"music", 1, 0, "On", "OFF", {}},
+        {"sound", 0, 0, "OFF", "OFF", {}},
+        {"sound", 1, 0, "ON", "OFF", {}},
     };
     for (const Press& press : presses) {
         SCOPED_TRACE(press.button);
@@ -123,7 +124,7 @@ TEST_F(InGamePausePopupTest, PauseOpensThePopupAndTheSwitchesFlipTheStoredSettin
         EXPECT_EQ(PrefsUtils::GetInt(Consts::PREFS_MUSIC_SWITCH, 1), press.musicSwitch);
         EXPECT_EQ(popup->soundToggle()->infoText()->text(), press.soundText);
         EXPECT_EQ(popup->musicToggle()->infoText()->text(), press.musicText);
-        EXPECT_THAT(TakeSounds(), IsEmpty()) << "switches play no click";
+        EXPECT_EQ(TakeSounds(), press.started) << "switches play no click";
         EXPECT_THAT(TakeEvents(), IsEmpty()) << "switches log no event";
     }
     const Engine::Vec2 knot = popup->soundToggle()->knotRectTrans()->anchoredPosition();

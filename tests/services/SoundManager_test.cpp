@@ -121,24 +121,26 @@ TEST_F(SoundManagerTest, SwitchingStoresTheOppositeOfWhatIsRead) {
     EXPECT_TRUE(sound->IsSoundOn()) << "the music switch leaves the sound switch alone";
 }
 
-TEST_F(SoundManagerTest, TheMusicSwitchNeverStartsOrStopsTheMusic) {
+TEST_F(SoundManagerTest, TheMusicSwitchActsAtOnceWhileTheGameWantsMusic) {
     sound->PlayBackground();
     EXPECT_TRUE(MusicPlaying());
     EXPECT_THAT(TakePlays(), ElementsAre(Played{"highscore.wav", "music"}));
     EXPECT_TRUE(Device().Plays().empty());
 
     sound->SwitchMusic();  // off while it plays
-    EXPECT_TRUE(MusicPlaying());
+    EXPECT_FALSE(MusicPlaying()) << "off stops the music now";
     sound->PlayBackground();
-    EXPECT_TRUE(MusicPlaying()) << "with music off PlayBackground does nothing, not even stop";
-    EXPECT_THAT(TakePlays(), IsEmpty());
+    EXPECT_FALSE(MusicPlaying()) << "with music off PlayBackground starts nothing";
+    sound->SwitchMusic();  // on again, while the game wants music
+    EXPECT_TRUE(MusicPlaying()) << "on starts it at once";
+    EXPECT_THAT(TakePlays(), ElementsAre(Played{"highscore.wav", "music"})) << "from the top, once";
 
-    sound->PauseBackground();
+    sound->PauseBackground();  // the lost game's sequence
     EXPECT_FALSE(MusicPlaying()) << "stopped whatever the switch says";
-    sound->PlayBackground();
-    EXPECT_FALSE(MusicPlaying());
-    sound->SwitchMusic();  // on again
-    EXPECT_FALSE(MusicPlaying());
+    sound->SwitchMusic();
+    sound->SwitchMusic();  // off and on again with no music wanted
+    EXPECT_FALSE(MusicPlaying()) << "the switch never starts music the game does not want";
+    EXPECT_THAT(TakePlays(), IsEmpty());
     sound->PlayBackground();
     EXPECT_TRUE(MusicPlaying());
     EXPECT_THAT(TakePlays(), ElementsAre(Played{"highscore.wav", "music"}));

@@ -1,5 +1,23 @@
 #include "engine/backend/sdl/FontLocator.h"
 
+#ifdef __EMSCRIPTEN__
+
+// A browser has no fontconfig and no installed fonts: the web build packs the face into its
+// data file at this path (cmake/Web.cmake).
+namespace Engine {
+
+std::string FindFontFile(const std::string&, bool) {
+    return "/fonts/Quicksand-Bold.ttf";
+}
+
+std::string FindUiFontFile() {
+    return FindFontFile("Quicksand:weight=bold", false);
+}
+
+}  // namespace Engine
+
+#else
+
 #include <fontconfig/fontconfig.h>
 
 #include <strings.h>
@@ -62,3 +80,5 @@ std::string FindUiFontFile() {
 }
 
 }  // namespace Engine
+
+#endif  // __EMSCRIPTEN__

@@ -80,8 +80,12 @@ SDL_Surface* LoadRaster(const RasterCache& cache, const std::string& path, int w
 }
 
 RasterWorker::RasterWorker(const RasterCache& cache, int threads) : m_Cache(cache) {
+#ifdef TESSEL_NO_THREADS
+    (void)threads;  // no threads to start: Request rasterises at once
+#else
     for (int i = 0; i < std::max(threads, 1); ++i)
         m_Threads.emplace_back([this] { Run(); });
+#endif
 }
 
 RasterWorker::~RasterWorker() {
@@ -102,8 +106,17 @@ uint64_t RasterWorker::Request(const std::string& path, int width, int height) {
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         ticket = m_NextTicket++;
-        m_Jobs.push_back({ticket, path, width, height});
         ++m_Outstanding;
+#ifdef TESSEL_NO_THREADS
+        // Where there are no threads (the browser build) the raster is made now, on the main
+        // thread, and collected like any other.
+        Finished finished{ticket, nullptr, false};
+        finished.surface = LoadRaster(m_Cache, path, width, height, false, finished.opaque);
+        m_Finished.push_back(finished);
+        return ticket;
+#else
+        m_Jobs.push_back({ticket, path, width, height});
+#endif
     }
     m_Wake.notify_one();
     return ticket;

@@ -3,7 +3,8 @@
 // at once; worker threads read it from the disk cache or rasterise it (then store it there) into
 // a plain surface, and the device collects the finished surfaces on the main thread, where it
 // turns them into textures (SDL's renderer is not to be used from other threads). LoadRaster is
-// the same work done on the calling thread.
+// the same work done on the calling thread. Where there are no threads (TESSEL_NO_THREADS, the
+// browser build) Request does that work at once and the raster is collected as usual.
 
 #include <SDL.h>
 

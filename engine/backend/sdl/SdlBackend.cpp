@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/backend/sdl/RasterWorker.h"
+#include "engine/backend/sdl/SdlGamepads.h"
 #include "engine/backend/sdl/SdlImage.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
 #include "engine/backend/sdl/WindowLayout.h"
@@ -104,6 +105,7 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
         return nullptr;
     }
     IMG_Init(IMG_INIT_PNG);
+    SdlGamepads::InitSubsystem();  // no pads is fine: the keyboard and touches still work
 
     const Vec2 size = InitialWindowSize(options);
     SDL_Window* window =

@@ -63,6 +63,12 @@ bool SdlEventMapper::Map(const SDL_Event& event, BackendEvent& out) {
             return MapKey(event.key, out);
         case SDL_WINDOWEVENT:
             return MapWindowEvent(event.window, out);
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            return m_Gamepads.Map(event, out);
         case SDL_APP_WILLENTERBACKGROUND:
             out = Flag(BackendEvent::Kind::Pause, true);
             return true;
@@ -80,9 +86,45 @@ bool SdlEventMapper::Map(const SDL_Event& event, BackendEvent& out) {
 
 bool SdlEventMapper::MapKey(const SDL_KeyboardEvent& event, BackendEvent& out) {
     const SDL_Scancode code = event.keysym.scancode;
-    if (event.repeat != 0 || (code != SDL_SCANCODE_ESCAPE && code != SDL_SCANCODE_AC_BACK))
+    if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
+        if (event.repeat != 0)
+            return false;
+        out = Flag(BackendEvent::Kind::BackKey, event.type == SDL_KEYDOWN);
+        return true;
+    }
+    // Navigation acts on the press; a held arrow or Tab repeats at the keyboard's rate.
+    if (event.type != SDL_KEYDOWN)
         return false;
-    out = Flag(BackendEvent::Kind::BackKey, event.type == SDL_KEYDOWN);
+    NavigationKey key = NavigationKey::Up;
+    switch (code) {
+        case SDL_SCANCODE_UP:
+            key = NavigationKey::Up;
+            break;
+        case SDL_SCANCODE_DOWN:
+            key = NavigationKey::Down;
+            break;
+        case SDL_SCANCODE_LEFT:
+            key = NavigationKey::Left;
+            break;
+        case SDL_SCANCODE_RIGHT:
+            key = NavigationKey::Right;
+            break;
+        case SDL_SCANCODE_TAB:
+            key = (event.keysym.mod & KMOD_SHIFT) != 0 ? NavigationKey::Previous
+                                                       : NavigationKey::Next;
+            break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            if (event.repeat != 0)
+                return false;
+            key = NavigationKey::Submit;
+            break;
+        default:
+            return false;
+    }
+    out = {};
+    out.kind = BackendEvent::Kind::Navigate;
+    out.navigation = key;
     return true;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Translates SDL events into the backend's events: pointers (through PointerTracker, in
-// game-frame pixels), the back key, focus, pause and quit requests. Window resizes are not
+// game-frame pixels), the back key, keyboard navigation (arrows, Tab / Shift+Tab, Enter),
+// game controllers (SdlGamepads), focus, pause and quit requests. Window resizes are not
 // mapped; the window owner handles them before asking here.
 
 #include <SDL.h>
 
 #include "engine/backend/sdl/PointerTracker.h"
+#include "engine/backend/sdl/SdlGamepads.h"
 #include "engine/backend/sdl/WindowLayout.h"
 #include "engine/platform/Backend.h"
 
@@ -28,6 +30,7 @@ private:
 
     PointerSpace m_Space;
     PointerTracker m_Tracker;
+    SdlGamepads m_Gamepads;
 };
 
 }  // namespace Engine

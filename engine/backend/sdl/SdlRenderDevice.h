@@ -102,6 +102,7 @@ private:
         bool opaque = false;  // every pixel has alpha 255
         SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
         uint64_t usedInSubmit = 0;  // the submit that last drew it
+        bool refusalReported = false;
         uint64_t ticket = 0;        // > 0: being rasterised off the main thread
     };
 
@@ -136,6 +137,7 @@ private:
     bool m_HasShown = false;
     bool m_ForceRedraw = true;
     bool m_FrameChanged = true;
+    bool m_FillRefusalReported = false;
 };
 
 }  // namespace Engine

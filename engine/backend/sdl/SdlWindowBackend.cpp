@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/backend/sdl/UrlOpener.h"
+#include "engine/backend/sdl/WebPage.h"
 #include "engine/backend/sdl/WindowLayout.h"
 
 namespace Engine {
@@ -146,11 +147,24 @@ double SdlWindowBackend::Now() const {
 }
 
 double SdlWindowBackend::NextFrameDelta(int targetFrameRate) {
+#ifndef __EMSCRIPTEN__
+    // In a browser the page paces the frames; a delay there would only busy-wait its thread.
     const double wait = m_Pacer.WaitBeforeFrame(Now(), targetFrameRate);
     if (wait > 0.0)
         SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+#endif
     return m_Pacer.FrameStarted(Now(), targetFrameRate);
 }
+
+#ifdef __EMSCRIPTEN__
+void SdlWindowBackend::RunFrames(FrameFunction frame, void* context) {
+    RunFramesInPage(frame, context);
+}
+
+void SdlWindowBackend::PersistStorage() {
+    PersistPageStorage();
+}
+#endif
 
 bool SdlWindowBackend::Present() {
     if (!m_RenderDevice->FrameChanged()) {

@@ -46,6 +46,11 @@ public:
     bool SaveScreenshot(const std::string& path) override;
     bool SaveDrawList(const std::string& path) override;
     const char* Name() const override { return "sdl"; }
+#ifdef __EMSCRIPTEN__
+    // The page's animation frames drive the loop and its storage holds the files (WebPage.h).
+    void RunFrames(FrameFunction frame, void* context) override;
+    void PersistStorage() override;
+#endif
 
 private:
     void HandleResize(int width, int height);

@@ -1,0 +1,96 @@
+#include "engine/backend/sdl/WebPage.h"
+
+#ifdef __EMSCRIPTEN__
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/stack.h>
+
+#include <cstdio>
+
+namespace Engine {
+
+namespace {
+
+Backend::FrameFunction g_Frame = nullptr;
+void* g_Context = nullptr;
+std::function<std::string()> g_Automation;
+std::string g_AutomationAnswer;  // the text the page reads, kept until the next question
+
+void PageFrame() {
+    if (!g_Frame(g_Context)) {
+        emscripten_cancel_main_loop();
+        std::printf("Tessel ended\n");
+    }
+}
+
+void PushFocus(bool gained) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+void RunFramesInPage(Backend::FrameFunction frame, void* context) {
+    g_Frame = frame;
+    g_Context = context;
+    // The callers' objects (the application, the store, the game) must outlive this call, yet
+    // the page needs main() to return. emscripten_set_main_loop below returns by throwing, which
+    // runs no destructor but hands the callers' stack memory back as the exception passes the
+    // call wrappers of code built with exceptions. So once main() has returned, and before
+    // anything else can run, the stack pointer is put back below those objects for good: every
+    // later frame and event callback then uses the stack beneath them.
+    // clang-format off
+    EM_ASM({ const keep = $0; addOnPostRun(() => stackRestore(keep)); },
+           emscripten_stack_get_current());
+    // clang-format on
+    // 0: the page's own frame rate (requestAnimationFrame); true: do not come back here.
+    emscripten_set_main_loop(&PageFrame, 0, true);
+    __builtin_unreachable();
+}
+
+}  // namespace Engine
+
+// Called by index.html on the page's visibilitychange.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessel_page_visibility(int visible) {
+    if (Engine::g_Frame == nullptr)
+        return;
+    Engine::PushFocus(visible != 0);
+    if (visible == 0)
+        Engine::PageFrame();  // the save runs now: no animation frame comes while hidden
+}
+
+// clang-format off
+EM_JS(void, tessel_persist_storage, (), {
+    if (Module.tesselSyncing) { Module.tesselSyncAgain = true; return; }
+    Module.tesselSyncing = true;
+    const sync = () => FS.syncfs(false, (error) => {
+        if (error) console.error('Tessel: saving to browser storage failed:', error);
+        if (Module.tesselSyncAgain) { Module.tesselSyncAgain = false; sync(); }
+        else Module.tesselSyncing = false;
+    });
+    sync();
+});
+// clang-format on
+
+void Engine::PersistPageStorage() {
+    tessel_persist_storage();
+}
+
+void Engine::SetPageAutomation(std::function<std::string()> answer) {
+    g_Automation = std::move(answer);
+}
+
+// Called by the browser test through Module.ccall('tessel_automation', 'string').
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessel_automation() {
+    Engine::g_AutomationAnswer = Engine::g_Automation ? Engine::g_Automation() : "{}";
+    return Engine::g_AutomationAnswer.c_str();
+}
+
+#else
+
+void Engine::SetPageAutomation(std::function<std::string()>) {}
+
+#endif  // __EMSCRIPTEN__

@@ -1,0 +1,26 @@
+#pragma once
+// The browser page around the web build: its animation frames drive the loop, its storage holds
+// the saved files, and its visibility is the app's focus. Only the web build compiles the bodies
+// (under __EMSCRIPTEN__); elsewhere only SetPageAutomation is called, and does nothing.
+
+#include <functional>
+#include <string>
+
+#include "engine/platform/Backend.h"
+
+namespace Engine {
+
+// Hands `frame` to the page's animation frames; never returns. When the page hides, a focus
+// loss is queued and one frame runs at once, so the game saves before the tab can be closed
+// (a hidden tab gets no animation frames).
+[[noreturn]] void RunFramesInPage(Backend::FrameFunction frame, void* context);
+
+// Copies the in-memory files under the data folder to the browser's storage. Calls that come
+// while a copy is running are folded into one more copy after it.
+void PersistPageStorage();
+
+// What answers the page's tessel_automation() (a text, JSON by convention), for the browser
+// end-to-end test; empty withdraws it. Outside a browser it is kept and never asked.
+void SetPageAutomation(std::function<std::string()> answer);
+
+}  // namespace Engine
