@@ -6,11 +6,11 @@
 #include "ads/FAN.h"
 #include "ads/IronSourceAds.h"
 #include "ads/UnityAds.h"
-#include "engine/platform/Resources.h"
 #include "engine/routine/Waits.h"
 #include "foundation/Consts.h"
 #include "foundation/Logger.h"
 #include "foundation/PrefsUtils.h"
+#include "foundation/SettingsText.h"
 #include "game/GameManager.h"
 
 namespace Tessel {
@@ -34,25 +34,14 @@ AdManager::ControllerFactory& Factory() {
     return factory;
 }
 
-// The stored text under `key`, or, when there is none, the text resource `resource`, which is
-// then stored under the key (the store is not saved to disk here).
-std::string SeededText(const char* key, const char* resource) {
-    std::string text = PrefsUtils::GetString(key, "");
-    if (!text.empty())
-        return text;
-    text = Engine::Resources::LoadText(resource).value_or("");
-    PrefsUtils::SetString(key, text);
-    return text;
-}
-
 // Reads one settings text: the stored one, or the seeded default. A stored text that cannot be
 // read at all is treated as absent (the default is seeded in its place); every problem is one
 // warning. Nullopt when no usable text exists: the caller keeps what it had.
 template <class Parse>
-auto LoadSettingsText(const char* key, const char* resource, const char* what, Parse parse)
+auto ReadSettings(const char* key, const char* resource, const char* what, Parse parse)
     -> decltype(parse(std::string_view(), std::declval<std::vector<std::string>&>())) {
     const bool stored = !PrefsUtils::GetString(key, "").empty();
-    std::string text = SeededText(key, resource);
+    std::string text = LoadSettingsText(key, resource);
     if (text.empty()) {
         Logger::w({what, "are empty in the store and the resource", resource,
                    "is missing or empty; no ads of any kind"});
@@ -66,7 +55,7 @@ auto LoadSettingsText(const char* key, const char* resource, const char* what, P
              "are not usable (" + problems.front() + "); treated as absent, using the resource",
              resource});
         PrefsUtils::SetString(key, "");
-        text = SeededText(key, resource);
+        text = LoadSettingsText(key, resource);
         problems.clear();
         parsed = parse(text, problems);
     }
@@ -120,14 +109,14 @@ void AdManager::Init() {
 }
 
 void AdManager::LoadPrioritySettings() {
-    if (auto parsed = LoadSettingsText(Consts::PREFS_AD_PRIORITY_SETTINGS, kPriorityResource,
-                                       "Ad priority settings", ParseAdPrioritySettings))
+    if (auto parsed = ReadSettings(Consts::PREFS_AD_PRIORITY_SETTINGS, kPriorityResource,
+                                   "Ad priority settings", ParseAdPrioritySettings))
         m_PrioritySettings = std::move(*parsed);
 }
 
 void AdManager::LoadIdSettings() {
-    if (auto parsed = LoadSettingsText(Consts::PREFS_AD_ID_SETTINGS, kIdResource, "Ad id settings",
-                                       ParseAdSettings))
+    if (auto parsed = ReadSettings(Consts::PREFS_AD_ID_SETTINGS, kIdResource, "Ad id settings",
+                                   ParseAdSettings))
         m_Settings.settings = std::move(parsed->settings);
 }
 

@@ -85,8 +85,12 @@ const char* UsageText() {
            "  --safe-area X,Y,W,H the part of the screen free of notches, in pixels\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --draw-list FILE    write the last frame's draw list (for bench/window)\n"
-           "  --time-scale F      scale game time (0.25 slows animations down, 4 speeds them up)\n"
+           "  --time-scale F      scale game time, 0.25 to 100 (0.25 slows animations down, 4 "
+           "speeds them\n"
+           "                      up)\n"
            "  --stats             print frame statistics at exit\n"
+           "  --settled-log FILE  test mode: append each settled moment of the game (what a\n"
+           "                      restart restores) to FILE as a line of JSON before it is saved\n"
            "  --script FILE       play an automation script (commands listed in README)\n"
            "  --scene NAME        start in this scene: Boot (the game, the default) or Home\n"
            "                      (the screen framework's scene)\n"
@@ -152,7 +156,7 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                    arg == "--draw-list" || arg == "--script" || arg == "--games" ||
                    arg == "--ad-fill" || arg == "--remote-config" || arg == "--remote-latency" ||
                    arg == "--from-notification" || arg == "--now" || arg == "--bot" ||
-                   arg == "--scene") {
+                   arg == "--settled-log" || arg == "--scene") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -195,6 +199,10 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 if (value->empty())
                     return CommandLineError{"--screenshot wants a file name"};
                 options.screenshot = *value;
+            } else if (arg == "--settled-log") {
+                if (value->empty())
+                    return CommandLineError{"--settled-log wants a file name"};
+                options.settledLog = *value;
             } else if (arg == "--draw-list") {
                 if (value->empty())
                     return CommandLineError{"--draw-list wants a file name"};
@@ -258,10 +266,13 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                     return CommandLineError{"--ad-fill: " + error};
                 options.adFill.push_back(*value);
             } else if (arg == "--time-scale") {
-                if (!ParseFloat(*value, options.timeScale) || options.timeScale <= 0.f ||
-                    options.timeScale > 100.f) {
-                    return CommandLineError{fmt::format(
-                        "--time-scale wants a number above 0 and at most 100, not '{}'", *value)};
+                // Below the floor a game would take days of frames to play; the automation
+                // plays whole games at both ends.
+                if (!ParseFloat(*value, options.timeScale) ||
+                    !(options.timeScale >= kMinTimeScale) || options.timeScale > kMaxTimeScale) {
+                    return CommandLineError{
+                        fmt::format("--time-scale wants a number from {} to {}, not '{}'",
+                                    kMinTimeScale, kMaxTimeScale, *value)};
                 }
             }
         } else {

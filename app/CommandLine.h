@@ -14,13 +14,18 @@
 
 namespace Tessel {
 
+// The range of --time-scale: the automation plays whole games at both ends.
+inline constexpr float kMinTimeScale = 0.25f;
+inline constexpr float kMaxTimeScale = 100.f;
+
 struct CommandLineOptions {
     bool headless = false;
     bool realtime = false;
     bool fixedStep = false;  // window: game time advances 1/60 s a frame
     bool help = false;
     bool stats = false;
-    int64_t frames = -1;  // -1: run until quit
+    std::string settledLog;  // test mode: where the game appends its settled moments
+    int64_t frames = -1;     // -1: run until quit
     uint64_t seed = 0;
     bool seedGiven = false;
     std::string dataDir;  // empty: the per-user data folder

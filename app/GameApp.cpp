@@ -30,6 +30,7 @@
 #include "foundation/Logger.h"
 #include "foundation/PrefsStore.h"
 #include "foundation/PrefsUtils.h"
+#include "game/SettledGame.h"
 #include "sdk/AppFocus.h"
 #include "sdk/SdkSettings.h"
 #include "sdk/ads/SimulatedAdService.h"
@@ -98,8 +99,9 @@ std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options
 }
 
 // One line of frame statistics: the work of a frame up to the present call, the present call
-// (flush and vsync wait) and their sum, each as mean, median, 99th percentile and maximum in
-// microseconds; frames that presented nothing new; the longest frame after the first and how
+// (flush and vsync wait), their sum, and that sum over the frames that presented a new picture,
+// each as mean, median, 99th percentile and maximum in microseconds; frames that presented
+// nothing new; the longest frame after the first and how
 // many took over 16 ms; launch to the first picture shown.
 std::string StatsLine(Engine::Application& app) {
     const Engine::FrameStats& stats = app.Stats();
@@ -113,12 +115,12 @@ std::string StatsLine(Engine::Application& app) {
     const double firstPresent =
         app.FirstPresent() ? Engine::MillisecondsSinceLaunch(*app.FirstPresent()) : -1.0;
     return fmt::format(
-        "stats frames={} skipped={} game_s={:.3f} wall_s={:.3f} {} {} {} late_frame_us_max={:.2f} "
-        "frames_over_16ms={} first_present_ms={:.1f} peak_rss_kb={}",
+        "stats frames={} skipped={} game_s={:.3f} wall_s={:.3f} {} {} {} {} "
+        "late_frame_us_max={:.2f} frames_over_16ms={} first_present_ms={:.1f}",
         app.FramesRun(), stats.SkippedFrames(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
         phase("work", stats.Work()), phase("present", stats.Present()),
-        phase("frame", stats.Frame()), stats.LateMaxMicroseconds(), stats.LateSlowFrames(),
-        firstPresent, Engine::PeakRssKilobytes());
+        phase("frame", stats.Frame()), phase("drawn", stats.Drawn()), stats.LateMaxMicroseconds(),
+        stats.LateSlowFrames(), firstPresent);
 }
 
 // The notification --from-notification names, as the device would hand it over; nullopt (with
@@ -226,6 +228,28 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     store.Open((std::filesystem::path(dataDir) / PrefsStore::kFileName).string());
     PrefsUtils::Attach(&store);
 
+    // Test mode: every settled moment, flushed to the OS before the store commits it, so a kill
+    // test can tell whether what a restart finds was ever a settled moment. The first line of a
+    // run is what the store held at its start.
+    std::ofstream settledLog;
+    // Goes before the log does, on every way out.
+    struct ObserverReset {
+        ~ObserverReset() { SettledGame::SetObserver(nullptr); }
+    } observerReset;
+    if (!options.settledLog.empty()) {
+        settledLog.open(options.settledLog, std::ios::app);
+        if (!settledLog) {
+            err << "tessel: --settled-log: cannot write " << options.settledLog << "\n";
+            PrefsUtils::Detach();
+            Logger::SetCrashLog(nullptr);
+            return 2;
+        }
+        settledLog << "stored " << SettledGame::Read().ToJson() << std::endl;
+        SettledGame::SetObserver([&settledLog](const SettledGame& settled) {
+            settledLog << "settled " << settled.ToJson() << std::endl;
+        });
+    }
+
     auto backend = CreateBackend(options, err);
     if (!backend) {
         PrefsUtils::Detach();
@@ -276,6 +300,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     int code = 0;
+    std::string stats;
     {
         Engine::Application app(*backend, appOptions);
         if (options.now)
@@ -315,7 +340,7 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
                                   runner->DropsMade()));
         }
         if (options.stats)
-            out << StatsLine(app) << "\n";
+            stats = StatsLine(app);
     }
     PrefsUtils::Save();
     PrefsUtils::Detach();
@@ -323,6 +348,10 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (Sdk::RemoteConfigStandIn* remote = Sdk::RemoteConfigStandIn::InUse())
         remote->SetProblemSink({});
     Logger::SetCrashLog(nullptr);
+    if (!stats.empty()) {
+        // Read last: the teardown's saves and frees count towards the peak too.
+        out << stats << " peak_rss_kb=" << Engine::PeakRssKilobytes() << "\n";
+    }
     return code;
 }
 

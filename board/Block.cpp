@@ -257,8 +257,8 @@ void Block::Follow() {
 void Block::ScaleWithChildren(float blockScale, float childScale, float duration,
                               Engine::Callback onComplete) {
     KillAll(m_ScaleTweens);
-    // The superseded scaling has ended: its caller hears about it now, exactly once.
-    Engine::Callback superseded = std::move(m_ScaleOnComplete);
+    // The superseded scaling's callback is dropped uncalled: a caller waiting on it through an
+    // Engine::Completion is released by that.
     m_ScaleOnComplete = std::move(onComplete);
     for (Engine::Transform* cell : m_ElementTransforms) {
         m_ScaleTweens.push_back(Engine::TweenScale(*cell, childScale, duration));
@@ -267,7 +267,6 @@ void Block::ScaleWithChildren(float blockScale, float childScale, float duration
         Engine::TweenScale(VTransform(), blockScale, duration).OnComplete([this] {
             Engine::InvokeOnce(m_ScaleOnComplete);
         }));
-    Engine::InvokeOnce(superseded);
 }
 
 void Block::TweenCellColors(Engine::Color color) {
@@ -296,6 +295,11 @@ void Block::Reset() {
     m_ShouldMove = false;
     m_ShouldMoveBack = false;
     m_IsRotateMode = false;
+    m_OnPlacedBlock = nullptr;
+    m_ScaleOnComplete = nullptr;
+}
+
+void Block::OnDisable() {
     m_OnPlacedBlock = nullptr;
     m_ScaleOnComplete = nullptr;
 }

@@ -125,8 +125,9 @@ public:
 
     // Tweens every cell node's scale to `childScale` and the piece node's to `blockScale` over
     // `duration`; `onComplete` is called once when the piece node's tween completes. A newer
-    // call supersedes a running one: the older tweens stop and the older callback is called at
-    // once. Returning the piece to the pool stops the tweens without calling back.
+    // call supersedes a running one: the older tweens stop and the older callback is dropped
+    // uncalled, as it is when the piece goes back to the pool; a caller that must hear of the
+    // end either way waits on an Engine::Completion.
     void ScaleWithChildren(float blockScale, float childScale, float duration,
                            Engine::Callback onComplete = {});
     // Every cell tints back to white over 0.5 s (the piece fits somewhere).
@@ -167,6 +168,9 @@ public:
 protected:
     // The per-frame flight, after the frame's ordinary updates, then the held listener.
     void LateUpdate() override;
+    // Switched off (parked in the pool, despawned): its flight and scaling never finish, so their
+    // callbacks are dropped, which releases a waiting Engine::Completion.
+    void OnDisable() override;
     void Release() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <regex>
 #include <utility>
@@ -32,10 +33,22 @@ int32_t ReadInt(const Json& entry, const char* key, int32_t fallback, size_t ind
         return fallback;
     }
     const Json& value = entry[key];
-    if (!value.is_number_integer()) {
-        Fail(index, std::string("\"") + key + "\" must be an integer");
+    if (!value.is_number_integer() || value.get<int64_t>() < INT32_MIN ||
+        value.get<int64_t>() > INT32_MAX) {
+        Fail(index, std::string("\"") + key + "\" must be an integer (32 bits)");
     }
     return value.get<int32_t>();
+}
+
+// A piece lies within the 8x8 board, so no cell is further than this from another; larger values
+// would only overflow the arithmetic of the fit test.
+constexpr double kMaxCellOffset = 8.0;
+
+bool IsCellValue(const Json& value, bool integer) {
+    if (integer ? !value.is_number_integer() : !value.is_number())
+        return false;
+    const double v = value.get<double>();
+    return std::isfinite(v) && std::fabs(v) <= kMaxCellOffset;
 }
 
 BlockData ReadEntry(const Json& entry, size_t index, bool requireAuthoredData) {
@@ -61,9 +74,11 @@ BlockData ReadEntry(const Json& entry, size_t index, bool requireAuthoredData) {
             Fail(index, "\"template.cells\" must be an array of [x, y] pairs");
         }
         for (const Json& cell : cells) {
-            if (!cell.is_array() || cell.size() != 2 || !cell[0].is_number() ||
-                !cell[1].is_number()) {
-                Fail(index, "\"template.cells\" must be an array of [x, y] pairs");
+            if (!cell.is_array() || cell.size() != 2 || !IsCellValue(cell[0], false) ||
+                !IsCellValue(cell[1], false)) {
+                Fail(index,
+                     "\"template.cells\" must be an array of [x, y] pairs within -8..8 of the "
+                     "piece's origin");
             }
             data.templateCells.emplace_back(cell[0].get<float>(), cell[1].get<float>());
         }
@@ -93,8 +108,8 @@ BlockData ReadEntry(const Json& entry, size_t index, bool requireAuthoredData) {
         }
         for (const Json& item : list) {
             if (!item.is_object() || !item.contains("angle") ||
-                !item["angle"].is_number_integer() || !item.contains("childrenCoordinate") ||
-                !item["childrenCoordinate"].is_array()) {
+                !item["angle"].is_number_integer() || !IsKnownAngle(item["angle"].get<int64_t>()) ||
+                !item.contains("childrenCoordinate") || !item["childrenCoordinate"].is_array()) {
                 Fail(index,
                      "each \"childrenCoordinateByAngleList\" element needs \"angle\" and "
                      "\"childrenCoordinate\"");
@@ -103,8 +118,8 @@ BlockData ReadEntry(const Json& entry, size_t index, bool requireAuthoredData) {
             byAngle.angle = static_cast<BlockAngle>(item["angle"].get<int32_t>());
             for (const Json& c : item["childrenCoordinate"]) {
                 if (!c.is_object() || !c.contains("x") || !c.contains("y") ||
-                    !c["x"].is_number_integer() || !c["y"].is_number_integer()) {
-                    Fail(index, "a coordinate must be {\"x\": int, \"y\": int}");
+                    !IsCellValue(c["x"], true) || !IsCellValue(c["y"], true)) {
+                    Fail(index, "a coordinate must be {\"x\": int, \"y\": int} within -8..8");
                 }
                 byAngle.childrenCoordinate.emplace_back(c["x"].get<int32_t>(),
                                                         c["y"].get<int32_t>());

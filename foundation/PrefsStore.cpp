@@ -268,7 +268,10 @@ PrefsStore::Attempt PrefsStore::TryOpen(const std::string& path) {
         Logger::w(fmt::format("PrefsStore: {} runs in journal mode '{}' instead of 'wal'", path,
                               journalMode));
     }
-    rc = Exec(m_Db, "PRAGMA synchronous=FULL", error);
+    // In WAL mode NORMAL commits survive the app being killed at any moment (only a power cut
+    // can take back the last commits, never the file's consistency), and a commit does not
+    // wait for the disk: the game commits at every drop, and must not stall a frame for it.
+    rc = Exec(m_Db, "PRAGMA synchronous=NORMAL", error);
     if (rc != SQLITE_OK) {
         return fail(rc, error);
     }

@@ -1,11 +1,12 @@
 // Test tool: colour statistics of a region of a PNG, for shell checks on screenshots.
 //
-//   png_probe FILE X Y W H
+//   png_probe FILE X Y W H [--counts]
 //
 // X, Y, W, H are fractions (0..1) of the image's width and height, Y from the top. Prints one
 // line:
 //   size=WxH region=X,Y,W,H mean=R,G,B distinct=N
-// (region in pixels, mean channels 0..255 with one decimal) and exits 0; exits 2 on bad
+// (region in pixels, mean channels 0..255 with one decimal), with --counts followed by
+// " warm=N white=N" (pixels of gold/yellow/orange and of near-white), and exits 0; exits 2 on bad
 // arguments and 1 when the file cannot be read.
 
 #include <cstdio>
@@ -25,7 +26,8 @@ bool ParseFraction(const char* text, double& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
+    const bool counts = argc == 7 && std::string(argv[6]) == "--counts";
+    if (argc != 6 && !counts) {
         std::fprintf(stderr, "usage: png_probe FILE X Y W H   (fractions of the image, 0..1)\n");
         return 2;
     }
@@ -42,9 +44,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "png_probe: %s\n", stats.error.c_str());
         return 1;
     }
-    std::printf("size=%dx%d region=%d,%d,%d,%d mean=%.1f,%.1f,%.1f distinct=%zu\n",
-                stats.imageWidth, stats.imageHeight, stats.regionX, stats.regionY,
-                stats.regionWidth, stats.regionHeight, stats.meanRed, stats.meanGreen,
-                stats.meanBlue, stats.distinctColours);
+    std::printf("size=%dx%d region=%d,%d,%d,%d mean=%.1f,%.1f,%.1f distinct=%zu", stats.imageWidth,
+                stats.imageHeight, stats.regionX, stats.regionY, stats.regionWidth,
+                stats.regionHeight, stats.meanRed, stats.meanGreen, stats.meanBlue,
+                stats.distinctColours);
+    if (counts)
+        std::printf(" warm=%zu white=%zu", stats.warmPixels, stats.whitePixels);
+    std::printf("\n");
     return 0;
 }

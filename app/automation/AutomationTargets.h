@@ -27,6 +27,9 @@ public:
     virtual std::optional<Engine::Vec2> DragTarget(int slot, int column, int row) const = 0;
     // Centre of a named on-screen button, when it is showing.
     virtual std::optional<Engine::Vec2> ButtonCentre(std::string_view name) const = 0;
+    // True when the piece a finger holds has caught up with it (or nothing is held): a finger
+    // lifts only then, whatever the time scale makes of the piece's speed.
+    virtual bool HeldPieceArrived() const { return true; }
     // True when a new drag would be taken: the game is playing and no placement is running.
     virtual bool ReadyForDrag() const = 0;
     virtual bool GameLost() const = 0;

@@ -1,6 +1,8 @@
 #include "app/automation/GameTargets.h"
 
 #include <array>
+#include <bit>
+#include <cmath>
 
 #include "app/lab/Bots.h"
 #include "board/Block.h"
@@ -97,6 +99,22 @@ std::optional<Engine::Vec2> GameTargets::ButtonCentre(std::string_view name) con
             centre = point;
     });
     return centre;
+}
+
+bool GameTargets::HeldPieceArrived() const {
+    GameManager* game = Game();
+    if (game == nullptr)
+        return true;
+    const int slot = game->playerInput()->SelectedIndex();
+    const Block* block = slot >= 0 ? game->spawner()->GetBlock(slot) : nullptr;
+    if (block == nullptr || block->isHandReleased())
+        return true;
+    // Far below a cell's size: the piece, lifted to full size, has its cells over the cells they
+    // will be dropped on.
+    constexpr float kArrived = 0.01f;
+    const Engine::Transform& node = block->GetTransform();
+    return Engine::Distance(node.Position(), block->targetPosition()) < kArrived &&
+           std::fabs(node.LocalScale().x - 1.f) < kArrived;
 }
 
 bool GameTargets::ReadyForDrag() const {

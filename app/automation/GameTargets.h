@@ -24,6 +24,7 @@ public:
     std::optional<Engine::Vec2> SlotPress(int slot) const override;
     std::optional<Engine::Vec2> DragTarget(int slot, int column, int row) const override;
     std::optional<Engine::Vec2> ButtonCentre(std::string_view name) const override;
+    bool HeldPieceArrived() const override;
     bool ReadyForDrag() const override;
     bool GameLost() const override;
     bool EndOfGameShowing() const override;

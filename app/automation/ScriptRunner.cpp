@@ -1,5 +1,7 @@
 #include "app/automation/ScriptRunner.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -67,6 +69,7 @@ void ScriptRunner::Step(Engine::Application& app) {
         m_BackPending = false;
     }
     const double now = app.GetWorld().GetClock().Time();
+    const double patience = Patience(app);
     AutomationTargets* targets = m_Targets();
 
     if (targets != nullptr && CloseShownAd(app, *targets, now))
@@ -80,7 +83,7 @@ void ScriptRunner::Step(Engine::Application& app) {
             break;
         case Phase::BeforeDrag: {
             if (targets == nullptr || !targets->ReadyForDrag()) {
-                if (now > m_ReadyDeadline)
+                if (patience > m_ReadyDeadline)
                     Fail(app, fmt::format("line {}: the game never became ready for a drag",
                                           m_PendingDrag.line));
                 return;
@@ -100,6 +103,24 @@ void ScriptRunner::Step(Engine::Application& app) {
         }
         case Phase::Dragging:
             if (!m_DragEvents.empty()) {
+                // A finger lifts once the piece it holds has caught up (at a slow time scale the
+                // piece needs more frames than the gesture's settle moves give it); it keeps
+                // resting on the target meanwhile, and once more after the piece has arrived, so
+                // the game measures the piece where it landed.
+                if (m_DragEvents.size() == 1 &&
+                    m_DragEvents.front().kind == PointerEvent::Kind::Up && targets != nullptr &&
+                    patience <= m_LiftDeadline) {
+                    const bool arrived = targets->HeldPieceArrived();
+                    if (!arrived || !m_RestedAfterArrival) {
+                        m_RestedAfterArrival = arrived;
+                        Pointer(app, PointerEvent::Kind::Move, m_DragEvents.front().position);
+                        return;
+                    }
+                }
+                if (m_DragEvents.size() == 2) {
+                    m_LiftDeadline = patience + kLiftWait;
+                    m_RestedAfterArrival = true;  // a piece that has kept up needs no extra rest
+                }
                 const PointerEvent event = m_DragEvents.front();
                 m_DragEvents.pop_front();
                 Pointer(app, event.kind, event.position);
@@ -114,7 +135,7 @@ void ScriptRunner::Step(Engine::Application& app) {
                     return;
                 }
                 m_Phase = Phase::AfterDrag;
-                m_ReadyDeadline = now + kReadyTimeout;
+                m_ReadyDeadline = patience + kReadyTimeout;
                 // The release reaches the game next frame: until it has, the game still looks
                 // ready for a drag it is about to refuse.
                 m_SettleFrames = 2;
@@ -132,7 +153,7 @@ void ScriptRunner::Step(Engine::Application& app) {
                               : Phase::Idle;
                 break;
             }
-            if (now > m_ReadyDeadline)
+            if (patience > m_ReadyDeadline)
                 Fail(app, "the game did not settle after a drop");
             return;
         case Phase::AutoPlaying:
@@ -152,7 +173,7 @@ void ScriptRunner::Step(Engine::Application& app) {
             Step(app);
             return;
         }
-        if (now > m_ReplayFallbackAt) {
+        if (patience > m_ReplayFallbackAt) {
             m_ReplayPressed = true;
             targets->StartNextGame();
         }
@@ -163,7 +184,7 @@ void ScriptRunner::Step(Engine::Application& app) {
         if (targets != nullptr && targets->NewGameReady()) {
             m_Phase = Phase::AutoPlaying;
         } else {
-            if (now > m_ReadyDeadline)
+            if (patience > m_ReadyDeadline)
                 Fail(app, "the next game did not start");
             return;
         }
@@ -193,8 +214,8 @@ void ScriptRunner::Step(Engine::Application& app) {
                     // a finger would; without that button, the way a fresh start does.
                     m_Phase = Phase::NextGame;
                     m_ReplayPressed = false;
-                    m_ReplayFallbackAt = now + kReplayButtonWait;
-                    m_ReadyDeadline = now + kReadyTimeout;
+                    m_ReplayFallbackAt = patience + kReplayButtonWait;
+                    m_ReadyDeadline = patience + kReadyTimeout;
                     return;
                 }
             }
@@ -214,7 +235,15 @@ void ScriptRunner::Step(Engine::Application& app) {
         NextCommand(app);
 }
 
-bool ScriptRunner::CloseShownAd(Engine::Application& app, AutomationTargets& targets, double now) {
+double ScriptRunner::Patience(Engine::Application& app) {
+    // The slower of game time and frames at 60 fps: a fast time scale must not spend a timeout
+    // in a few frames, and a slow one must not spend it before the game has had its time.
+    const Engine::Clock& clock = app.GetWorld().GetClock();
+    return std::min(clock.Time(), static_cast<double>(clock.FrameCount()) / 60.0);
+}
+
+bool ScriptRunner::CloseShownAd(Engine::Application& app, AutomationTargets& targets,
+                                double /*now*/) {
     // A tap's release reaches the ad two frames after it was sent: until then the ad still
     // shows, and a second tap would land on whatever lies under it.
     if (m_AdCloseCooldown > 0) {
@@ -234,7 +263,7 @@ bool ScriptRunner::CloseShownAd(Engine::Application& app, AutomationTargets& tar
     m_IsPress = true;
     m_PhaseAfterPress = m_Phase;
     m_Phase = Phase::Dragging;
-    m_ReadyDeadline = now + kReadyTimeout;  // the ad's time is not the game's
+    m_ReadyDeadline = Patience(app) + kReadyTimeout;  // the ad's time is not the game's
     Step(app);
     return true;
 }
@@ -251,7 +280,7 @@ void ScriptRunner::NextCommand(Engine::Application& app) {
             case ScriptCommand::Kind::Drag:
                 m_PendingDrag = command;
                 m_Phase = Phase::BeforeDrag;
-                m_ReadyDeadline = now + kReadyTimeout;
+                m_ReadyDeadline = Patience(app) + kReadyTimeout;
                 Step(app);
                 return;
             case ScriptCommand::Kind::TouchDown:

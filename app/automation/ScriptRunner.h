@@ -36,12 +36,15 @@ public:
     int DropsMade() const { return m_DropsMade; }
     int GamesFinished() const { return m_GamesFinished; }
 
-    // Longest a command waits for the game to be ready before it gives up (game seconds).
+    // Longest a command waits for the game to be ready before it gives up: seconds of game time
+    // and of frames at 60 fps, both (see Patience).
     static constexpr double kReadyTimeout = 20.0;
     // After a lost game the bot presses this button to play again...
     static constexpr const char* kReplayButton = "gameover_replay";
     // ...or, when none has shown this long, starts the next game as a fresh start does.
     static constexpr double kReplayButtonWait = 8.0;
+    // Longest a drag's finger waits over the target for the held piece to catch up.
+    static constexpr double kLiftWait = 2.0;
     // A shown ad is closed with this button first (it shows a few seconds after the ad).
     static constexpr const char* kAdCloseButton = "ad_close";
     // Frames after an ad's close tap before the bot looks for a close button again.
@@ -51,6 +54,7 @@ private:
     enum class Phase { Idle, Waiting, BeforeDrag, Dragging, AfterDrag, AutoPlaying, NextGame };
 
     void NextCommand(Engine::Application& app);
+    static double Patience(Engine::Application& app);
     // A drag and a tap as Engine::FingerGesture builds them, sent one event per frame.
     void QueueDrag(Engine::Vec2 from, Engine::Vec2 to);
     void QueueTap(Engine::Vec2 at);
@@ -80,6 +84,8 @@ private:
     Phase m_PhaseAfterPress = Phase::Idle;
     bool m_ReplayPressed = false;
     double m_ReplayFallbackAt = 0.0;
+    double m_LiftDeadline = 0.0;
+    bool m_RestedAfterArrival = false;
     int m_AdCloseCooldown = 0;
     bool m_Finished = false;
 };

@@ -237,6 +237,7 @@ int main(int argc, char** argv) {
     phase("work", stats.Work());
     phase("present", stats.Present());
     phase("frame", stats.Frame());
+    phase("drawn", stats.Drawn());
     std::printf("first_present_ms=%.1f peak_rss_kb=%lld\n",
                 Engine::MillisecondsSinceLaunch(firstPresent),
                 static_cast<long long>(Engine::PeakRssKilobytes()));

@@ -58,7 +58,9 @@ void FrameStats::Record(double workMicroseconds, double presentMicroseconds, boo
             ++m_LateSlow;
     }
     m_Frame.Record(frame);
-    if (!presented)
+    if (presented)
+        m_Drawn.Record(frame);
+    else
         ++m_Skipped;
 }
 

@@ -55,11 +55,14 @@ public:
     const DurationHistogram& Work() const { return m_Work; }
     const DurationHistogram& Present() const { return m_Present; }
     const DurationHistogram& Frame() const { return m_Frame; }
+    // Frame() of the frames that presented a new picture only.
+    const DurationHistogram& Drawn() const { return m_Drawn; }
 
 private:
     DurationHistogram m_Work;
     DurationHistogram m_Present;
     DurationHistogram m_Frame;
+    DurationHistogram m_Drawn;
     uint64_t m_Skipped = 0;
     double m_LateMax = 0.0;
     uint64_t m_LateSlow = 0;

@@ -33,6 +33,12 @@ public:
     // Loads an image file at the given pixel size (SVG is rasterised at that size; other formats
     // load at their own size and are scaled when drawn). Returns 0 when the file cannot be read.
     virtual TextureId LoadTexture(const std::string& path, int pixelWidth, int pixelHeight) = 0;
+    // As LoadTexture, but the texture may be made off the main thread and become ready at the
+    // start of a later frame (TextureReady); it draws nothing until then. For rasters that can
+    // wait: while the game starts behind its loading screen, or with a stand-in to draw.
+    virtual TextureId RequestTexture(const std::string& path, int pixelWidth, int pixelHeight) {
+        return LoadTexture(path, pixelWidth, pixelHeight);
+    }
     virtual TextureSize GetTextureSize(TextureId texture) const = 0;
     // False while a texture LoadTexture returned is still being made (off the main thread); it
     // draws nothing until then. Its size is known from the start.

@@ -12,15 +12,19 @@ namespace {
 constexpr float kMaxTexturePixels = 4096.f;
 // A raster is used for draws down to this share of its width before a smaller one is made.
 constexpr float kSmallestShare = 0.5f;
+// Frames from the first during which any raster may be made off the main thread.
+constexpr uint64_t kStartUpFrames = 120;
 // Width headroom of a raster made while the sprite is changing size.
 constexpr float kGrowthHeadroom = 1.25f;
 }  // namespace
 
-TextureId Sprite::MakeRaster(RenderDevice& device, int width) const {
+TextureId Sprite::MakeRaster(RenderDevice& device, int width, bool mayWait) const {
     const float aspect = Aspect();
     const int height =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(width) / aspect)));
-    return device.LoadTexture(Resources::Path(m_Path), width, height);
+    const std::string path = Resources::Path(m_Path);
+    return mayWait ? device.RequestTexture(path, width, height)
+                   : device.LoadTexture(path, width, height);
 }
 
 TextureId Sprite::TextureFor(RenderDevice& device, float wantedWidth) const {
@@ -80,14 +84,17 @@ TextureId Sprite::TextureFor(RenderDevice& device, float wantedWidth) const {
                           ? std::min(static_cast<int>(std::ceil(screenWidth * kGrowthHeadroom)),
                                      static_cast<int>(cap))
                           : wanted;
+    Raster* const standIn = best != nullptr ? best : largest;  // drawn until the new one is ready
     Raster* slot = nullptr;
     for (Raster& raster : m_Rasters) {
         if (raster.texture == 0) {
             slot = &raster;
             break;
         }
-        if (raster.lastDrawn < frame && (slot == nullptr || raster.lastDrawn < slot->lastDrawn))
+        if (&raster != standIn && raster.lastDrawn < frame &&
+            (slot == nullptr || raster.lastDrawn < slot->lastDrawn)) {
             slot = &raster;
+        }
     }
     if (slot == nullptr) {
         // Every raster is in this frame's drawing: use the closest rather than free one.
@@ -95,7 +102,11 @@ TextureId Sprite::TextureFor(RenderDevice& device, float wantedWidth) const {
         fallback.lastDrawn = frame;
         return fallback.texture;
     }
-    const TextureId texture = MakeRaster(device, width);
+    // A raster may arrive a few frames late while the game starts behind its loading screen,
+    // or when another size stands in meanwhile; art seen for the first time later is made at
+    // once, so nothing on screen pops in.
+    const bool mayWait = standIn != nullptr || device.FrameNumber() <= kStartUpFrames;
+    const TextureId texture = MakeRaster(device, width, mayWait);
     if (texture == 0) {
         if (RasterCount() == 0) {
             m_Failed = true;
@@ -107,6 +118,10 @@ TextureId Sprite::TextureFor(RenderDevice& device, float wantedWidth) const {
     if (slot->texture != 0)
         device.FreeTexture(slot->texture);
     *slot = {texture, width, frame};
+    if (standIn != nullptr && !device.TextureReady(texture)) {
+        standIn->lastDrawn = frame;
+        return standIn->texture;
+    }
     return texture;
 }
 

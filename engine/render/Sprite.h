@@ -51,7 +51,7 @@ private:
     };
     static constexpr size_t kMaxRasters = 4;
 
-    TextureId MakeRaster(RenderDevice& device, int width) const;
+    TextureId MakeRaster(RenderDevice& device, int width, bool mayWait) const;
 
     mutable uint64_t m_DeviceSerial = 0;
     mutable std::array<Raster, kMaxRasters> m_Rasters{};

@@ -1,6 +1,8 @@
 #include "engine/tween/AnimationCurve.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace Engine {
@@ -18,7 +20,12 @@ bool ReadNumber(const nlohmann::json& object, const char* name, bool required, f
         return !required;
     if (!found->is_number())
         return false;
-    out = found->get<float>();
+    // A number past float's range would become infinite, and an infinite key time makes every
+    // time between the keys NaN.
+    const double value = found->get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        return false;
+    out = static_cast<float>(value);
     return true;
 }
 
@@ -58,7 +65,9 @@ bool AnimationCurve::LoadJson(std::string_view text) {
 float AnimationCurve::Evaluate(float time) const {
     if (m_Keys.empty())
         return 0.f;
-    if (time <= m_Keys.front().time)
+    // Written so that NaN takes the first value: every comparison with it is false, and it must
+    // not reach the key search below, which would then run past the last key.
+    if (!(time > m_Keys.front().time))
         return m_Keys.front().value;
     if (time >= m_Keys.back().time)
         return m_Keys.back().value;
@@ -83,9 +92,11 @@ float AnimationCurve::Evaluate(float time) const {
 float AnimationCurve::EvaluateNormalized(float t) const {
     if (m_Keys.empty())
         return 0.f;
-    const float first = m_Keys.front().time;
-    const float last = m_Keys.back().time;
-    return Evaluate(first + std::clamp(t, 0.f, 1.f) * (last - first));
+    // In double: the span between two far-apart float keys overflows float.
+    const double first = m_Keys.front().time;
+    const double last = m_Keys.back().time;
+    const double clamped = std::isnan(t) ? 0.0 : std::clamp(static_cast<double>(t), 0.0, 1.0);
+    return Evaluate(static_cast<float>(first + clamped * (last - first)));
 }
 
 }  // namespace Engine

@@ -48,8 +48,12 @@ void BannerView::LoadAd(const AdRequest&) {
 void BannerView::Show() {
     if (m_Destroyed || !m_Loaded)
         return;
-    // A tap on the banner sends the player to the advertiser's page, outside the app.
-    Service().ShowBanner(AdNetwork::AdMob, [this] { OnAdLeavingApplication.Raise(); });
+    // A tap on the banner opens the ad and sends the player to the advertiser's page, outside
+    // the app.
+    Service().ShowBanner(AdNetwork::AdMob, [this] {
+        OnAdOpening.Raise();
+        OnAdLeavingApplication.Raise();
+    });
 }
 
 void BannerView::Hide() {

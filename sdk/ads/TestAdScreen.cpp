@@ -67,9 +67,12 @@ TestAdScreen& TestAdScreen::Build(Engine::World& world, const Spec& spec, Listen
     AddLabel(world, "Kind", inside, {0.5f, 1.f}, {0.f, -160.f}, {560.f, 50.f}, 36.f,
              Engine::TextAlignment::Center, kInk)
         .SetText(std::string(AdKindTitle(spec.kind)));
-    AddLabel(world, "Notice", inside, {0.5f, 0.5f}, {0.f, 20.f}, {560.f, 90.f}, 26.f,
+    AddLabel(world, "Notice", inside, {0.5f, 0.5f}, {0.f, 40.f}, {560.f, 40.f}, 26.f,
              Engine::TextAlignment::Center, kInk)
-        .SetText("A stand-in for a real ad. No money changes hands.");
+        .SetText("A stand-in for a real ad.");
+    AddLabel(world, "Notice 2", inside, {0.5f, 0.5f}, {0.f, 4.f}, {560.f, 40.f}, 26.f,
+             Engine::TextAlignment::Center, kInk)
+        .SetText("No money changes hands.");
     ad.m_Countdown = &AddLabel(world, "Countdown", inside, {0.5f, 0.5f}, {0.f, -50.f},
                                {560.f, 50.f}, 28.f, Engine::TextAlignment::Center, kInk);
 

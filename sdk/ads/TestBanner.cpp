@@ -62,8 +62,9 @@ TestBanner& TestBanner::Build(Engine::World& world, AdNetwork network,
         &Overlay::AddLabel(world, "Label", banner.m_Badge->GetTransform(), {0.5f, 0.5f}, {}, {},
                            1.f, Engine::TextAlignment::Center, kInk);
     banner.m_BadgeLabel->SetText("TEST AD");
-    banner.m_Name = &Overlay::AddLabel(world, "Network", strip.GetTransform(), {0.5f, 0.5f}, {}, {},
-                                       1.f, Engine::TextAlignment::Center, kInk);
+    banner.m_Name = &Overlay::AddLabel(world, "Network", strip.GetTransform(), {0.f, 0.5f}, {}, {},
+                                       1.f, Engine::TextAlignment::Left, kInk);
+    banner.m_Name->GetGameObject().GetComponent<Engine::RectTransform>()->SetPivot({0.f, 0.5f});
     banner.m_Name->SetText(std::string(AdNetworkTitle(network)) + " banner");
     banner.Place();
     return banner;
@@ -87,9 +88,12 @@ void TestBanner::Place() {
     m_Badge->SetSizeDelta(badge);
     m_BadgeLabel->GetGameObject().GetComponent<Engine::RectTransform>()->SetSizeDelta(badge);
     m_BadgeLabel->SetFontSize(rect.height * 0.32f);
-    m_Name->GetGameObject().GetComponent<Engine::RectTransform>()->SetSizeDelta(
-        {rect.width - 2.f * badge.x, rect.height});
-    m_Name->SetFontSize(rect.height * 0.4f);
+    // The network's name follows the badge, left-aligned.
+    auto* name = m_Name->GetGameObject().GetComponent<Engine::RectTransform>();
+    const float nameLeft = rect.height * 0.5f + badge.x;
+    name->SetAnchoredPosition({nameLeft, 0.f});
+    name->SetSizeDelta({rect.width - nameLeft - rect.height * 0.25f, rect.height});
+    m_Name->SetFontSize(rect.height * 0.36f);
 }
 
 void TestBanner::Update() {

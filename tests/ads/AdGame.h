@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/AdManager.h"
 #include "sdk/AppFocus.h"
 #include "sdk/ads/TestAdScreen.h"
 #include "sdk/ads/TestBanner.h"
@@ -49,18 +50,21 @@ public:
 
     Sdk::TestAdScreen* Ad() const { return Sdk::SimulatedAdService::Shared().Showing(); }
     Sdk::TestBanner* Banner() const { return Sdk::SimulatedAdService::Shared().ShownBanner(); }
-    // Runs until the shown ad's close button shows, then presses it as a finger does.
+    AdManager& Ads() const { return *AdManager::Instance(); }
+    int InterstitialLoads(Sdk::AdNetwork network = Sdk::AdNetwork::AdMob) const {
+        return Sdk::SimulatedAdService::Shared().LoadsStarted(network,
+                                                              Sdk::AdKind::Interstitial);
+    }
+    // Runs until the shown ad's close button shows, then taps it as a finger does; the close
+    // has reached the game when it returns (focus comes back the frame after).
     bool CloseAd() {
         if (!RunUntil([this] {
                 return Targets().ButtonCentre(Sdk::TestAdScreen::kCloseButtonName).has_value();
             }))
             return false;
-        Tap(*Targets().ButtonCentre(Sdk::TestAdScreen::kCloseButtonName));
-        return true;
-    }
-    void Tap(Engine::Vec2 at) {
-        Press(at);
-        Lift();
+        Tap(Sdk::TestAdScreen::kCloseButtonName);
+        RunFrames(2);
+        return Ad() == nullptr;
     }
 };
 

@@ -12,7 +12,16 @@
 #include "ads/AdmobManager.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "services/LogEvents.h"
+#include "sdk/SdkSettings.h"
+#include "sdk/ads/TestBanner.h"
+#include "engine/ui/Button.h"
 #include "tests/ads/AdRig.h"
+#include "tests/support/TempDir.h"
+
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 namespace Tessel {
 namespace {
@@ -118,6 +127,52 @@ TEST_F(AdmobManagerTest, AFailedInterstitialIsNotRetriedUntilAsked) {
     EXPECT_THAT(Events(), ElementsAre("admob_full__load", "admob_full__failed"));
     admob->ShowInterstitial();  // nothing loaded: nothing shows, nothing throws
     EXPECT_EQ(rig->Ad(), nullptr);
+}
+
+TEST_F(AdmobManagerTest, EveryEventReachesTheAnalyticsFileInTheDataFolder) {
+    Testing::TempDir folder("admob-events");
+    Sdk::SetDataFolder(folder.Path().string());
+    Start("admob=fail");
+    auto fillAdmob = [](const std::string& fill) {
+        Sdk::AdServiceSettings settings = Sdk::SimulatedAdService::Shared().settings();
+        std::string error;
+        Sdk::AdServiceSettings::ApplyFillOption(fill, settings, error);
+        Sdk::SimulatedAdService::Shared().SetSettings(settings);
+    };
+
+    // Everything fails first: the banner at its first watchdog check, the interstitial at once.
+    RunTo(91.0);
+    admob->Configure();
+    admob->RequestInterstitial(nullptr);
+    rig->Frames(3);
+    // Then the network fills: the watchdog's next request, a tap on the banner, an interstitial
+    // shown, tapped and closed.
+    fillAdmob("admob=0.5");
+    RunTo(183.0);
+    ASSERT_TRUE(admob->IsBannerLoaded());
+    Sdk::SimulatedAdService::Shared()
+        .ShownBanner()
+        ->GetGameObject()
+        .GetComponentInChildren<Engine::Button>()
+        ->onClick()
+        .Invoke();
+    admob->RequestInterstitial(nullptr);
+    rig->Seconds(0.6);
+    admob->ShowInterstitial();
+    ASSERT_NE(rig->Ad(), nullptr);
+    rig->Ad()->Click();
+    ASSERT_TRUE(rig->CloseAd());
+    Sdk::SetDataFolder({});
+
+    std::set<std::string> names;
+    std::ifstream file(folder.File(Sdk::FirebaseAnalyticsStandIn::kFileName));
+    for (std::string line; std::getline(file, line);)
+        names.insert(nlohmann::json::parse(line).at("name").get<std::string>());
+    for (const char* event :
+         {"banner_load", "banner_loaded", "banner_failed", "banner_show_success", "banner_clicked",
+          "admob_full__load", "admob_full__loaded", "admob_full__failed",
+          "admob_full__show_success", "admob_full__clicked"})
+        EXPECT_EQ(names.count(event), 1u) << event << " is not in the file";
 }
 
 }  // namespace

@@ -69,6 +69,9 @@ TEST(CommandLine, BadOptionsAreNamed) {
         {{"--safe-area", "0,0,720"}, "--safe-area"},
         {{"--size", "720x1280", "--safe-area", "0,0,800,1280"}, "inside the screen"},
         {{"--time-scale", "0"}, "--time-scale"},
+        {{"--time-scale", "1e-45"}, "0.25"},  // a game would never end
+        {{"--time-scale", "nan"}, "--time-scale"},
+        {{"--time-scale", "101"}, "100"},
         {{"--realtime"}, "--headless"},
         {{"--headless", "--fixed-step"}, "--fixed-step"},
         {{"--games", "2"}, "--autoplay"},

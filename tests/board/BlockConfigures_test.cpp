@@ -86,7 +86,7 @@ TEST(BlockConfiguresRotation, FourQuarterTurnsOfEveryShippedShapeReturnToTheStar
 constexpr const char* kDraft = R"({"blocks":[
   {"id":"stale","template":{"name":"Corner","cells":[[-0.5,-0.5],[-0.5,0.5],[0.5,-0.5]]},
    "availableAngles":[0,90,270],
-   "childrenCoordinateByAngleList":[{"angle":0,"childrenCoordinate":[{"x":9,"y":9}]}]},
+   "childrenCoordinateByAngleList":[{"angle":0,"childrenCoordinate":[{"x":5,"y":5}]}]},
   {"id":"orphan","template":null,"availableAngles":[0]},
   {"template":{"name":"NoAngles","cells":[[0,0]]},"availableAngles":[]},
   {"template":{"name":"Corner","cells":[[0,0]]},"availableAngles":[0],"limitCountOnARow":2}
@@ -223,6 +223,19 @@ TEST(BlockConfiguresLoading, RejectsBadDocumentsAndKeepsTheEntries) {
             "childrenCoordinate":[{"x":0,"y":0}]}]}]})"},
         {"limit not an integer", R"({"blocks":[{"template":{"name":"A","cells":[[0,0]]},
             "availableAngles":[0],"limitCountOnARow":"two"}]})"},
+        {"limit past 32 bits", R"({"blocks":[{"template":{"name":"A","cells":[[0,0]]},
+            "availableAngles":[0],"limitCountOnARow":4294967296}]})"},
+        // Cells past the int range made the authoring's conversion undefined behaviour.
+        {"template cell past the int range", R"({"blocks":[{"template":{"name":"A",
+            "cells":[[0,0],[3e9,0]]},"availableAngles":[0]}]})"},
+        {"template cell off the board", R"({"blocks":[{"template":{"name":"A",
+            "cells":[[0,0],[0,-9]]},"availableAngles":[0]}]})"},
+        {"authored offset past the int range", R"({"blocks":[{"id":"A","template":{"name":"A",
+            "cells":[[0,0]]},"availableAngles":[0],"childrenCoordinateByAngleList":[{"angle":0,
+            "childrenCoordinate":[{"x":2147483647,"y":0}]}]}]})"},
+        {"authored angle 45", R"({"blocks":[{"id":"A","template":{"name":"A","cells":[[0,0]]},
+            "availableAngles":[0],"childrenCoordinateByAngleList":[{"angle":45,
+            "childrenCoordinate":[{"x":0,"y":0}]}]}]})"},
     };
     for (const Case& c : cases) {
         BlockConfigures configures;

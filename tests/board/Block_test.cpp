@@ -8,6 +8,7 @@
 #include "board/BlockConfigures.h"
 #include "board/BlockPrefabs.h"
 #include "engine/core/World.h"
+#include "engine/routine/Completion.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/board/BlockSpawnerTestFixture.h"
 
@@ -294,24 +295,37 @@ TEST_F(BlockTest, PlaceBlockArrivesEvenForAPieceNeverLifted) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(BlockTest, ScaleCallbacksAreCalledExactlyOnce) {
+// A scaling ends its waiter exactly once: by finishing, or by being superseded or despawned
+// (its callback dropped, so a completion waiting on it is released and never hangs).
+TEST_F(BlockTest, AScalingEndsItsWaiterOnceWhetherItFinishesIsSupersededOrDespawned) {
     Block& block = Make(bar);
-    int first = 0;
-    int second = 0;
-    block.ScaleWithChildren(1.f, 0.7f, 0.1f, [&first] { ++first; });
+    int finished = 0;
+    Engine::Completion first;
+    block.ScaleWithChildren(1.f, 0.7f, 0.1f, first.Callback([&finished] { ++finished; }));
     Steps(6);
-    EXPECT_EQ(first, 1);
+    EXPECT_TRUE(first.Finished());
+    EXPECT_EQ(finished, 1);
     EXPECT_FLOAT_EQ(PieceScale(block), 1.f);
     EXPECT_FLOAT_EQ(CellScale(block), 0.7f);
 
-    block.ScaleWithChildren(1.f, 1.f, 0.1f, [&first] { ++first; });
+    Engine::Completion superseded;
+    block.ScaleWithChildren(1.f, 1.f, 0.1f, superseded.Callback([&finished] { ++finished; }));
     Steps(2);
-    block.ScaleWithChildren(0.5f, 1.f, 0.2f, [&second] { ++second; });
-    EXPECT_EQ(first, 2) << "a superseded scaling calls back when it is superseded";
+    Engine::Completion second;
+    block.ScaleWithChildren(0.5f, 1.f, 0.2f, second.Callback());
+    EXPECT_TRUE(superseded.Ended()) << "released when superseded";
+    EXPECT_FALSE(superseded.Finished());
     Steps(30);
-    EXPECT_EQ(first, 2);
-    EXPECT_EQ(second, 1);
+    EXPECT_EQ(finished, 1) << "a superseded scaling never calls back late";
+    EXPECT_TRUE(second.Finished());
     EXPECT_FLOAT_EQ(PieceScale(block), 0.5f);
+
+    Engine::Completion despawned;
+    block.ScaleWithChildren(1.f, 1.f, 0.5f, despawned.Callback());
+    Steps(2);
+    block.GetGameObject().SetActive(false);  // as the pool parks a despawned piece
+    EXPECT_TRUE(despawned.Ended()) << "released when the piece goes back to the pool";
+    EXPECT_FALSE(despawned.Finished());
 }
 
 TEST_F(BlockTest, ActiveAndDeactiveTintTheCells) {

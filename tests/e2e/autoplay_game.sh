@@ -35,4 +35,16 @@ for key in prefs_board_saved_data prefs_block_saved_data; do
     value="$(prefs "$key")" || fail "$key missing after a lost game"
     [ -z "$value" ] || fail "$key not cleared by the loss: '$value'"
 done
-echo "autoplay game: score $score kept as highscore, saved board and tray cleared"
+# The --time-scale range, both ends: a whole game each (a scale near 0 never ended; a fast one
+# spent the driver's timeouts in a few frames).
+for scale in 0.25 100; do
+    set +e
+    "$tessel" --headless --seed 7 --autoplay --time-scale "$scale" --data-dir "$out/scale-$scale" \
+        > "$out/scale-$scale.txt" 2> "$out/scale-$scale.err"
+    code=$?
+    set -e
+    [ $code -eq 0 ] || fail "autoplay at --time-scale $scale exited $code: $(tail -3 "$out/scale-$scale.err")"
+    grep -Eq '^d autoplay: 1 games' "$out/scale-$scale.err" \
+        || fail "autoplay at --time-scale $scale did not finish its game"
+done
+echo "autoplay game: score $score kept as highscore, saved board and tray cleared; whole games at both time-scale ends"

@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$tessel" --headless --frames 600 --seed 3 --data-dir "$data" --stats > "$out/run.txt" 2> "$out/run.err" \
     || fail "headless run exited $?"
 phase='_us_mean=[0-9.]+ \w+_us_p50=[0-9.]+ \w+_us_p99=[0-9.]+ \w+_us_max=[0-9.]+'
-grep -Eq "^stats frames=600 skipped=0 game_s=10\\.000 wall_s=[0-9.]+ work$phase present$phase frame$phase late_frame_us_max=[0-9.]+ frames_over_16ms=[0-9]+ first_present_ms=[0-9.]+ peak_rss_kb=[0-9]+\$" "$out/run.txt" \
+grep -Eq "^stats frames=600 skipped=0 game_s=10\\.000 wall_s=[0-9.]+ work$phase present$phase frame$phase drawn$phase late_frame_us_max=[0-9.]+ frames_over_16ms=[0-9]+ first_present_ms=[0-9.]+ peak_rss_kb=[0-9]+\$" "$out/run.txt" \
     || fail "stats line malformed: $(cat "$out/run.txt")"
 # The maximum is the longest frame, never below the percentiles.
 [[ "$(cat "$out/run.txt")" =~ frame_us_p99=([0-9]+).*frame_us_max=([0-9]+) ]] \

@@ -50,6 +50,7 @@ TEST(FrameStats, AFrameIsItsWorkPlusItsPresentAndSkippedFramesAreCounted) {
     EXPECT_DOUBLE_EQ(stats.Present().MaxMicroseconds(), 15'000.0);
     EXPECT_DOUBLE_EQ(stats.Frame().MaxMicroseconds(), 16'000.0);
     EXPECT_DOUBLE_EQ(stats.Frame().MeanMicroseconds(), 8150.0);
+    EXPECT_EQ(stats.Drawn().Count(), 1u) << "only the frame that presented";
     // The first frame (16 ms, loading the art) is not a late frame; 300 µs is the longest after.
     EXPECT_DOUBLE_EQ(stats.LateMaxMicroseconds(), 300.0);
     EXPECT_EQ(stats.LateSlowFrames(), 0u);

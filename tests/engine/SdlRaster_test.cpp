@@ -107,14 +107,14 @@ TEST(RasterCache, AnEntryComesBackAsStoredAndADamagedOneIsIgnoredAndRewritten) {
     SDL_FreeSurface(drawn);
 }
 
-TEST(SdlRenderDeviceRasters, AnUncachedDrawingIsMadeOffTheMainThreadAndACachedOneAtOnce) {
+TEST(SdlRenderDeviceRasters, ARequestedDrawingIsMadeOffTheMainThreadAndACachedOneAtOnce) {
     Tessel::Testing::TempDir dir;
     SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     {
         SdlRenderDevice device(renderer, dir.Path().string());
-        const TextureId texture = device.LoadTexture(Art("background.svg"), 90, 195);
+        const TextureId texture = device.RequestTexture(Art("background.svg"), 90, 195);
         ASSERT_NE(texture, 0u);
         EXPECT_EQ(device.GetTextureSize(texture).width, 90) << "known before it is made";
         EXPECT_EQ(device.GetTextureSize(texture).height, 195);
@@ -126,12 +126,14 @@ TEST(SdlRenderDeviceRasters, AnUncachedDrawingIsMadeOffTheMainThreadAndACachedOn
         ASSERT_TRUE(device.TextureReady(texture));
         EXPECT_EQ(device.RastersPending(), 0);
 
-        const TextureId again = device.LoadTexture(Art("background.svg"), 90, 195);
+        const TextureId again = device.RequestTexture(Art("background.svg"), 90, 195);
         EXPECT_TRUE(device.TextureReady(again)) << "from the disk cache, in the same call";
-        EXPECT_EQ(device.LoadTexture(Art("missing.svg"), 10, 10), 0u);
+        EXPECT_EQ(device.RequestTexture(Art("missing.svg"), 10, 10), 0u);
+        const TextureId now = device.LoadTexture(Art("cell_empty.svg"), 30, 30);
+        EXPECT_TRUE(device.TextureReady(now)) << "loaded, not requested: made in the call";
 
         // Freed while it is being made: nothing is left behind when it arrives.
-        const TextureId dropped = device.LoadTexture(Art("logo.svg"), 50, 20);
+        const TextureId dropped = device.RequestTexture(Art("logo.svg"), 50, 20);
         device.FreeTexture(dropped);
         EXPECT_EQ(device.RastersPending(), 0);
     }

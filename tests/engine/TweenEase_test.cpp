@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <string>
 
 #include "engine/core/World.h"
@@ -134,6 +137,27 @@ TEST(AnimationCurve, NormalizedTimeSpansTheKeyRange) {
     EXPECT_FLOAT_EQ(curve.EvaluateNormalized(1.f), 30.f);
 }
 
+// Times that are not numbers, and key ranges too wide for float arithmetic, give a value of the
+// curve, never NaN, and never read past the keys.
+TEST(AnimationCurve, NonFiniteTimesAndHugeRangesStayOnTheCurve) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float big = std::numeric_limits<float>::max();
+    const AnimationCurve unit = AnimationCurve::Linear(0.f, 0.f, 1.f, 1.f);
+    EXPECT_EQ(unit.Evaluate(nan), 0.f);
+    EXPECT_EQ(unit.Evaluate(inf), 1.f);
+    EXPECT_EQ(unit.Evaluate(-inf), 0.f);
+    EXPECT_EQ(unit.EvaluateNormalized(nan), 0.f);
+    const AnimationCurve wide({{-big, 0.f}, {0.f, 0.5f}, {big, 1.f}});
+    for (const float t : {0.f, 0.25f, 0.5f, 1.f}) {
+        SCOPED_TRACE(t);
+        const float value = wide.EvaluateNormalized(t);
+        EXPECT_TRUE(std::isfinite(value));
+        EXPECT_GE(value, 0.f);
+        EXPECT_LE(value, 1.f);
+    }
+}
+
 TEST(AnimationCurve, LoadsKeysFromJson) {
     AnimationCurve curve;
     ASSERT_TRUE(curve.LoadJson(R"([{"t":0,"v":0,"in":0,"out":2},{"t":1,"v":1}])"));
@@ -157,6 +181,9 @@ TEST(AnimationCurve, BadDocumentsAreRefusedAndKeepTheOldKeys) {
         R"([{"t":0,"v":1,"in":"steep"}])",
         R"([{"t":0,"v":1,"out":null}])",
         R"([{"t":0,"v":1},[0,1]])",
+        R"([{"t":0,"v":0},{"t":1e39,"v":1}])",  // a time past float's range
+        R"([{"t":0,"v":1e39}])",
+        R"([{"t":0,"v":0,"out":-1e300},{"t":1,"v":1}])",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);

@@ -1,8 +1,13 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -421,6 +426,117 @@ TEST_F(PrefsTest, UnwritableFolderFallsBackToMemory) {
     EXPECT_EQ(store.GetInt(Consts::PREFS_HIGH_SCORE, 0), 5);
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(ReadFile(notAFolder), "keep me");
+}
+
+// A full disk, as the process sees it: no file may grow past `bytes` (writes beyond fail with
+// EFBIG, the signal that would end the process is ignored) until the guard goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_Saved);
+        m_OldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_Saved;
+        limit.rlim_cur = bytes;
+        m_Set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_Saved);
+        signal(SIGXFSZ, m_OldHandler);
+    }
+    bool Set() const { return m_Set; }
+
+private:
+    rlimit m_Saved{};
+    void (*m_OldHandler)(int) = SIG_DFL;
+    bool m_Set = false;
+};
+
+// Two moments of a game (board and score written together): the disk fills between them.
+TEST_F(PrefsTest, AFullDiskKeepsTheLastGoodMomentOnDiskAndTheNewOnesPendingUntilItFrees) {
+    PrefsStore game;
+    ASSERT_EQ(game.Open(m_Path), PrefsStore::OpenStatus::Opened);
+    game.SetString(Consts::PREFS_BOARD_SAVED_DATA, "moment 1");
+    game.SetInt(Consts::PREFS_LAST_SCORE, 1);
+    ASSERT_TRUE(game.Save());
+    auto onDisk = [this] {
+        PrefsStore reader;
+        reader.Open(m_Path);
+        return reader.GetString(Consts::PREFS_BOARD_SAVED_DATA, "") + "/" +
+               std::to_string(reader.GetInt(Consts::PREFS_LAST_SCORE, -1));
+    };
+    {
+        FileSizeLimit full(1);
+        ASSERT_TRUE(full.Set());
+        for (int moment = 2; moment <= 4; ++moment) {
+            game.SetString(Consts::PREFS_BOARD_SAVED_DATA, "moment " + std::to_string(moment));
+            game.SetInt(Consts::PREFS_LAST_SCORE, moment);
+            EXPECT_FALSE(game.Save()) << "moment " << moment;
+        }
+        EXPECT_EQ(game.GetInt(Consts::PREFS_LAST_SCORE, 0), 4) << "the game reads its own writes";
+    }
+    EXPECT_EQ(m_Capture.Lines(Logger::Level::Error).size(), 1u) << "said once";
+    EXPECT_EQ(onDisk(), "moment 1/1") << "the last good moment, whole";
+
+    // A write made once and not repeated after the failure still lands.
+    game.SetInt(Consts::PREFS_HIGH_SCORE, 9);
+    ASSERT_TRUE(game.Save()) << "the disk has room again";
+    EXPECT_EQ(onDisk(), "moment 4/4");
+    PrefsStore reader;
+    reader.Open(m_Path);
+    EXPECT_EQ(reader.GetInt(Consts::PREFS_HIGH_SCORE, 0), 9);
+    EXPECT_EQ(m_Capture.Lines(Logger::Level::Error).size(), 1u);
+}
+
+// Makes `path` read-only for this process, even for root (an immutable file); false when the
+// machine allows neither.
+bool MakeReadOnly(const std::string& path, bool readOnly) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        int flags = 0;
+        if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = readOnly ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        close(fd);
+    }
+    chmod(path.c_str(), readOnly ? 0444 : 0644);
+    return !readOnly || access(path.c_str(), W_OK) != 0;
+}
+
+TEST_F(PrefsTest, AReadOnlyFileIsFoundAtOpenAndLeftUntouched) {
+    {
+        PrefsStore store;
+        ASSERT_EQ(store.Open(m_Path), PrefsStore::OpenStatus::Opened);
+        store.SetInt(Consts::PREFS_HIGH_SCORE, 42);
+    }
+    const std::string bytes = ReadFile(m_Path);
+    if (!MakeReadOnly(m_Path, true)) {
+        MakeReadOnly(m_Path, false);
+        GTEST_SKIP() << "this machine cannot make a file read-only for this process";
+    }
+    {
+        PrefsStore store;
+        EXPECT_EQ(store.Open(m_Path), PrefsStore::OpenStatus::ReadOnly);
+        EXPECT_TRUE(store.IsInMemory());
+        EXPECT_EQ(store.GetInt(Consts::PREFS_HIGH_SCORE, 0), 42) << "starts from the file";
+        for (int i = 0; i < 3; ++i) {
+            store.SetInt(Consts::PREFS_LAST_SCORE, i);
+            EXPECT_TRUE(store.Save()) << "saved in memory";
+        }
+        EXPECT_EQ(store.GetInt(Consts::PREFS_LAST_SCORE, -1), 2);
+    }
+    ASSERT_EQ(m_Capture.Lines(Logger::Level::Error).size(), 1u) << "one clear line";
+    EXPECT_THAT(m_Capture.Lines(Logger::Level::Error)[0], HasSubstr("cannot be written"));
+    EXPECT_EQ(ReadFile(m_Path), bytes);
+    EXPECT_FALSE(std::filesystem::exists(m_Path + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(m_Path + "-shm"));
+
+    ASSERT_TRUE(MakeReadOnly(m_Path, false));
+    PrefsStore writable;
+    ASSERT_EQ(writable.Open(m_Path), PrefsStore::OpenStatus::Opened) << "nothing left behind";
+    writable.SetInt(Consts::PREFS_LAST_SCORE, 5);
+    EXPECT_TRUE(writable.Save());
+    EXPECT_EQ(m_Capture.Lines(Logger::Level::Error).size(), 1u);
 }
 
 TEST_F(PrefsTest, FacadeUsesTheAttachedStoreOrAnInMemoryOne) {

@@ -63,8 +63,8 @@ struct Screen {
 };
 
 // The board and tray of the board fixtures, a camera that shows them, the tutorial overlay as
-// the scene builds it, and the game manager's tutorial fields, with the placement flow's part of
-// a drop played out on the real board and tray.
+// the scene builds it, and the game manager's tutorial fields. Drops are played in the running
+// game, through the game manager's own placement flow (TutorialPlay_test.cpp).
 class TutorialWorld : public Testing::SpawnerWorld {
 public:
     explicit TutorialWorld(Screen screen = {"9:16", {720.f, 1280.f}, 8.02f, 0.f})
@@ -86,71 +86,6 @@ public:
     }
     void HandleTutorial() { TutorialFlow::HandleTutorial(Refs()); }
     void RestartTutorialStep() { TutorialFlow::RestartTutorialStep(Refs()); }
-
-    // Picks up the piece in `slot` and releases it with its first cell over `anchor`, as the
-    // placement flow judges it; returns whether the drop was taken. A refused drop sends the
-    // piece home and restarts the hand; a taken one hides the overlay.
-    bool Release(int slot, GridCoordinate anchor) {
-        Block* block = spawner->GetBlock(slot);
-        EXPECT_NE(block, nullptr);
-        if (current)
-            tutorial->HideAnimation();
-        checkingElements.clear();
-        for (const GridCoordinate& offset : block->relativeGridCoordinates()) {
-            GridElement* cell = board->GetElement(anchor.x + offset.x, anchor.y + offset.y);
-            if (cell != nullptr && !cell->HasData())
-                checkingElements.push_back(cell);
-        }
-        bool canPlace = checkingElements.size() == block->relativeGridCoordinates().size();
-        if (canPlace && current)
-            canPlace = TutorialFlow::IsOnTutorialTargets(checkingElements, *current);
-        if (!canPlace) {
-            checkingElements.clear();
-            if (current)
-                tutorial->ShowAnimation(spawner->GetTutorialBlockWorldPosition());
-            return false;
-        }
-        if (current)
-            tutorial->Hide();
-        m_PlacingSlot = slot;
-        return true;
-    }
-
-    // The rest of a taken drop: cells filled, the tray refilled when empty, the lines broken in
-    // one wave, then HandleTutorial as the placement routine's last step.
-    void FinishPlacement() {
-        Block* block = spawner->GetBlock(m_PlacingSlot);
-        const GridElementTypeData typeData = block->typeData();
-        for (GridElement* cell : checkingElements)
-            cell->Highlight(typeData);
-        const std::vector<GridElement*>& breaking =
-            board->HandleBreakingElements(checkingElements, typeData, brokenLines);
-        willBreakElements.assign(breaking.begin(), breaking.end());
-        brokenLineList = board->checkingBrokenLines();
-        for (GridElement* cell : checkingElements) {
-            cell->Unhighlight();
-            cell->FillWithData(typeData);
-        }
-        checkingElements.clear();
-        spawner->RemoveBlock(m_PlacingSlot);
-        block->Reset();
-        Engine::ObjectPool::Of(world).Despawn(block->GetGameObject());
-        if (spawner->CheckIfShouldBeSpawnMore())
-            spawner->StartRoutine(spawner->DoSpawnAndShowBlocks());
-        for (GridElement* cell : willBreakElements)
-            cell->StartRoutine(cell->DoShowBreakingEffect(typeData));
-        Steps(30);
-        willBreakElements.clear();
-        board->ResetBreakingOrderForAllElements();
-        HandleTutorial();
-    }
-
-    bool Drop(int slot, GridCoordinate anchor) {
-        if (!Release(slot, anchor))
-            return false;
-        FinishPlacement();
-        return true;
-    }
 
     // Where a world point is on screen, and where the overlay puts the hand's fingertip and the
     // frame's corners.
@@ -185,11 +120,6 @@ public:
     std::optional<TutorialData> current;
     std::vector<GridElement*> checkingElements;
     std::vector<GridElement*> willBreakElements;
-    int brokenLines = 0;
-    std::vector<GridCoordinate> brokenLineList;
-
-private:
-    int m_PlacingSlot = 0;
 };
 
 void ExpectNear(Vec2 actual, Vec2 expected, const std::string& what) {
@@ -293,124 +223,6 @@ TEST(TutorialFlow, TheHandLoopsFromTheMiddleSlotToTheFrameUntilHidden) {
     EXPECT_TRUE(w.tutorial->IsShowing()) << "the frame stays while the piece is held";
     EXPECT_EQ(w.HandOnScreen(), stoppedAt);
     EXPECT_EQ(w.world.Tweens().Kill(TutorialController::HAND_ANIMATION_ID), 0);
-}
-
-TEST(TutorialFlow, OnlyADropOnTheTargetsIsTakenAndTheNextStepFollowsTheWave) {
-    TutorialWorld w;
-    w.tutorial->Configure();
-    w.HandleTutorial();
-    const std::vector<std::string> before = w.Filled();
-
-    // Fits the board, but not on the targets; then half on them.
-    for (GridCoordinate anchor : {GridCoordinate{0, 0}, GridCoordinate{3, 2}}) {
-        SCOPED_TRACE(anchor.y);
-        w.Steps(45);  // the hand is somewhere along its loop
-        EXPECT_FALSE(w.Release(1, anchor));
-        EXPECT_EQ(w.Filled(), before);
-        EXPECT_NE(w.spawner->GetBlock(1), nullptr);
-        EXPECT_TRUE(w.tutorial->IsHandShowing());
-        ExpectNear(w.HandOnScreen(), w.OnScreen(w.HandStart()), "the loop starts again");
-        ASSERT_TRUE(w.current.has_value());
-        EXPECT_EQ(w.current->targetPositions, kStep1Targets);
-    }
-
-    ASSERT_TRUE(w.Release(1, {3, 3}));
-    EXPECT_FALSE(w.tutorial->IsShowing()) << "the overlay hides as soon as the drop is taken";
-    w.FinishPlacement();
-    EXPECT_EQ(w.brokenLines, 0);
-    ASSERT_TRUE(w.current.has_value());
-    EXPECT_EQ(w.current->targetPositions, kStep2Targets);
-    EXPECT_TRUE(w.tutorial->IsShowing());
-    EXPECT_TRUE(w.tutorial->IsHandShowing());
-    EXPECT_EQ(w.spawner->GetBlock(0), nullptr) << "step 2's tray replaced the fresh deal";
-    EXPECT_EQ(w.spawner->GetBlock(2), nullptr);
-    EXPECT_EQ(w.spawner->GetBlock(1)->typeData().type, GridElementType::Pink);
-    EXPECT_EQ(w.Filled(), (std::vector<std::string>{"0,1", "1,1", "2,1", "3,1", "3,3", "3,4", "4,1",
-                                                    "4,3", "4,4", "7,1"}));
-    EXPECT_EQ(PrefsUtils::GetInt(Consts::PREFS_SHOWN_TUTORIAL, 0), 0);
-}
-
-TEST(TutorialFlow, AReplayDuringAStepPutsTheStepBackOnTheClearedBoard) {
-    TutorialWorld w;
-    w.tutorial->Configure();
-    w.HandleTutorial();
-    ASSERT_TRUE(w.Drop(1, {3, 3}));
-    ASSERT_EQ(w.current->targetPositions, kStep2Targets);
-
-    // What a replay from the pause popup leaves: an empty board and a freshly dealt tray.
-    w.board->ResetAllElements();
-    w.spawner->Reset();
-    w.spawner->LoadSavedBlocks();
-    w.spawner->ShowBlocks();
-    w.tutorial->HideAnimation();  // the piece was being held when the popup opened
-    w.RestartTutorialStep();
-
-    EXPECT_EQ(w.Filled(), (std::vector<std::string>{"0,1", "1,1", "2,1", "3,1", "4,1", "7,1"}));
-    EXPECT_EQ(w.spawner->GetBlock(0), nullptr);
-    EXPECT_EQ(w.spawner->GetBlock(2), nullptr);
-    ASSERT_NE(w.spawner->GetBlock(1), nullptr);
-    EXPECT_EQ(w.spawner->GetBlock(1)->Id(), "Block_4");
-    EXPECT_TRUE(w.tutorial->IsHandShowing());
-    // Each step stands on its own: the row still clears, and the last step follows.
-    ASSERT_TRUE(w.Drop(1, {5, 1}));
-    EXPECT_EQ(w.brokenLines, 1);
-    ASSERT_TRUE(w.current.has_value());
-    EXPECT_EQ(w.current->targetPositions, kStep3Targets);
-}
-
-TEST(TutorialFlow, TheBotFinishesTheThreeStepsAndTheTutorialNeverReturns) {
-    TempResources data;
-    {
-        TutorialWorld w;
-        PrefsStore store;
-        store.Open(data.StorePath());
-        PrefsUtils::Attach(&store);
-        w.tutorial->Configure();
-        w.HandleTutorial();
-
-        const std::vector<Cells> expectedTargets{kStep1Targets, kStep2Targets, kStep3Targets};
-        std::vector<int> lines;
-        for (const Cells& targets : expectedTargets) {
-            const std::optional<TutorialFlow::ActiveStep> step =
-                TutorialFlow::GetActiveStep(w.current, *w.spawner);
-            ASSERT_TRUE(step.has_value());
-            EXPECT_EQ(step->slot, 1);
-            EXPECT_EQ(step->targetPositions, targets);
-            ASSERT_TRUE(step->firstCell.has_value());
-            ASSERT_TRUE(w.Drop(step->slot, *step->firstCell));
-            lines.push_back(w.brokenLines);
-        }
-        EXPECT_EQ(lines, (std::vector<int>{0, 1, 2}));
-        EXPECT_EQ(w.brokenLineList, (Cells{{-1, 6}, {1, -1}})) << "row 6 and column 1 at once";
-
-        EXPECT_FALSE(w.current.has_value());
-        EXPECT_FALSE(w.tutorial->IsShowing());
-        EXPECT_FALSE(TutorialFlow::GetActiveStep(w.current, *w.spawner).has_value());
-        // The board as the last drop left it, and a fresh tray dealt when the step's ran out.
-        EXPECT_EQ(w.Filled(), (std::vector<std::string>{"3,3", "3,4", "4,3", "4,4", "5,2", "6,2"}));
-        for (int slot = 0; slot < 3; ++slot)
-            EXPECT_NE(w.spawner->GetBlock(slot), nullptr);
-
-        // Stored and saved: a second connection to the file sees it.
-        PrefsStore reader;
-        reader.Open(data.StorePath());
-        EXPECT_EQ(reader.GetInt(Consts::PREFS_SHOWN_TUTORIAL, 0), 1);
-        reader.Close();
-        PrefsUtils::Detach();
-    }
-    {
-        TutorialWorld w;  // the next start of the app
-        PrefsStore store;
-        store.Open(data.StorePath());
-        PrefsUtils::Attach(&store);
-        w.tutorial->Configure();
-        EXPECT_EQ(w.tutorial->RemainingSteps(), 0u);
-        w.HandleTutorial();
-        EXPECT_FALSE(w.current.has_value());
-        EXPECT_TRUE(w.Filled().empty());
-        EXPECT_FALSE(w.tutorial->IsShowing());
-        PrefsUtils::Detach();
-    }
 }
 
 TEST(TutorialFlow, BadOrMissingFilesAreSkippedAndWithNoneLeftTheTutorialEnds) {

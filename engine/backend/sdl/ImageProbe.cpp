@@ -58,6 +58,10 @@ bool ReadPngRegionStats(const std::string& path, double x, double y, double widt
             sums[0] += pixel[0];
             sums[1] += pixel[1];
             sums[2] += pixel[2];
+            if (pixel[0] >= pixel[2] + 100 && pixel[1] >= pixel[2] + 60)
+                ++stats.warmPixels;
+            if (pixel[0] >= 180 && pixel[1] >= 180 && pixel[2] >= 180)
+                ++stats.whitePixels;
             colours.insert(static_cast<uint32_t>(pixel[0]) << 16 |
                            static_cast<uint32_t>(pixel[1]) << 8 | pixel[2]);
         }

@@ -19,7 +19,11 @@ struct ImageRegionStats {
     double meanGreen = 0.0;
     double meanBlue = 0.0;
     std::size_t distinctColours = 0;  // distinct RGB triples in the region
-    std::string error;                // why the call returned false
+    // Pixels of two easily told colour families: warm (gold, yellow, orange: red and green well
+    // above blue) and white or light grey (every channel at 180 or more).
+    std::size_t warmPixels = 0;
+    std::size_t whitePixels = 0;
+    std::string error;  // why the call returned false
 };
 
 // Reads the PNG at `path` and measures the region whose left, top, width and height are given as

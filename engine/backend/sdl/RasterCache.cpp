@@ -33,14 +33,14 @@ uint64_t Mix(uint64_t hash, uint64_t word) {
     return hash ^ (hash >> 33);
 }
 
-uint64_t Checksum(const std::vector<uint32_t>& pixels) {
+uint64_t Checksum(const uint32_t* pixels, size_t count) {
     uint64_t hash = 0xCBF29CE484222325ull;
     size_t i = 0;
-    for (; i + 1 < pixels.size(); i += 2)
+    for (; i + 1 < count; i += 2)
         hash = Mix(hash, static_cast<uint64_t>(pixels[i]) << 32 | pixels[i + 1]);
-    if (i < pixels.size())
+    if (i < count)
         hash = Mix(hash, pixels[i]);
-    return Mix(hash, pixels.size());
+    return Mix(hash, count);
 }
 
 }  // namespace
@@ -92,6 +92,16 @@ std::string RasterCache::EntryPath(uint64_t key) const {
 }
 
 bool RasterCache::Load(uint64_t key, int width, int height, Raster& raster) const {
+    if (!Enabled() || width <= 0 || height <= 0 || width > int(kMaxSide) || height > int(kMaxSide))
+        return false;
+    raster.width = width;
+    raster.height = height;
+    raster.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    return LoadInto(key, width, height, raster.pixels.data(), raster.opaque);
+}
+
+bool RasterCache::LoadInto(uint64_t key, int width, int height, uint32_t* pixels,
+                           bool& opaque) const {
     if (!Enabled() || width <= 0 || height <= 0)
         return false;
     std::ifstream file(EntryPath(key), std::ios::binary);
@@ -102,20 +112,18 @@ bool RasterCache::Load(uint64_t key, int width, int height, Raster& raster) cons
         return false;
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.key != key ||
         header.width != static_cast<uint32_t>(width) ||
-        header.height != static_cast<uint32_t>(height) || header.width > kMaxSide ||
-        header.height > kMaxSide) {
+        header.height != static_cast<uint32_t>(height)) {
         return false;
     }
-    raster.width = width;
-    raster.height = height;
-    raster.opaque = header.opaque != 0;
-    raster.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    const auto bytes = static_cast<std::streamsize>(raster.pixels.size() * sizeof(uint32_t));
-    if (!file.read(reinterpret_cast<char*>(raster.pixels.data()), bytes))
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (!file.read(reinterpret_cast<char*>(pixels),
+                   static_cast<std::streamsize>(count * sizeof(uint32_t)))) {
         return false;
+    }
     if (file.peek() != std::char_traits<char>::eof())
         return false;  // longer than its header says: not ours
-    return Checksum(raster.pixels) == header.checksum;
+    opaque = header.opaque != 0;
+    return Checksum(pixels, count) == header.checksum;
 }
 
 bool RasterCache::Store(uint64_t key, const Raster& raster) const {
@@ -129,7 +137,7 @@ bool RasterCache::Store(uint64_t key, const Raster& raster) const {
     header.width = static_cast<uint32_t>(raster.width);
     header.height = static_cast<uint32_t>(raster.height);
     header.opaque = raster.opaque ? 1u : 0u;
-    header.checksum = Checksum(raster.pixels);
+    header.checksum = Checksum(raster.pixels.data(), raster.pixels.size());
     const std::string path = EntryPath(key);
     // A name of its own per writer, so two threads or two runs never write into one file.
     const std::string temporary =

@@ -27,19 +27,6 @@ bool ReadFile(const std::string& path, std::string& content) {
     return !file.bad();
 }
 
-SDL_Surface* SurfaceOf(const RasterCache::Raster& raster) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, raster.width, raster.height, 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr)
-        return nullptr;
-    const size_t rowBytes = static_cast<size_t>(raster.width) * sizeof(uint32_t);
-    for (int y = 0; y < raster.height; ++y) {
-        std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
-                    raster.pixels.data() + static_cast<size_t>(y) * raster.width, rowBytes);
-    }
-    return surface;
-}
-
 // `surface` (ARGB8888) as cache pixels, and whether every pixel is opaque.
 void ReadPixels(SDL_Surface* surface, RasterCache::Raster& raster) {
     raster.width = surface->w;
@@ -67,10 +54,14 @@ SDL_Surface* LoadRaster(const RasterCache& cache, const std::string& path, int w
     RasterCache::Raster raster;
     if (sized && cache.Enabled() && ReadFile(path, content)) {
         key = RasterCache::Key(content, width, height, RasteriserVersion());
-        if (cache.Load(key, width, height, raster)) {
-            opaque = raster.opaque;
-            return SurfaceOf(raster);
+        // Straight into the surface's pixels: a 32-bit surface has no row padding.
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface != nullptr && surface->pitch == width * 4 &&
+            cache.LoadInto(key, width, height, static_cast<uint32_t*>(surface->pixels), opaque)) {
+            return surface;
         }
+        SDL_FreeSurface(surface);
     }
     if (cacheOnly)
         return nullptr;

@@ -91,6 +91,19 @@ TextureId SdlRenderDevice::LoadTexture(const std::string& path, int pixelWidth, 
     entry.source = path;
     entry.requestedWidth = pixelWidth;
     entry.requestedHeight = pixelHeight;
+    if (!MakeTexture(entry))
+        return 0;
+    const TextureId id = m_NextId++;
+    m_Textures.emplace(id, std::move(entry));
+    return id;
+}
+
+TextureId SdlRenderDevice::RequestTexture(const std::string& path, int pixelWidth,
+                                          int pixelHeight) {
+    Entry entry;
+    entry.source = path;
+    entry.requestedWidth = pixelWidth;
+    entry.requestedHeight = pixelHeight;
     const TextureId id = m_NextId;
     if (IsSvgPath(path) && pixelWidth > 0 && pixelHeight > 0) {
         bool opaque = false;
@@ -259,12 +272,14 @@ void SdlRenderDevice::Submit() {
 
 void SdlRenderDevice::SubmitCommand(const DrawList::Command& command) {
     SDL_Texture* sdlTexture = nullptr;
+    Entry* drawn = nullptr;
     bool opaque = command.opaqueColours;
     if (command.texture != 0) {
         const auto found = m_Textures.find(command.texture);
         if (found == m_Textures.end() || found->second.texture == nullptr)
             return;  // freed since it was recorded (a screenshot of an old frame)
         Entry& entry = found->second;
+        drawn = &entry;
         sdlTexture = entry.texture;
         opaque = opaque && entry.opaque;
         const SDL_ScaleMode mode = command.oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
@@ -289,13 +304,24 @@ void SdlRenderDevice::SubmitCommand(const DrawList::Command& command) {
     m_Vertices.resize(static_cast<size_t>(command.vertexCount));
     for (int i = 0; i < command.vertexCount; ++i) {
         const Vertex& in = vertices[i];
+        // SDL refuses the whole draw for a texture coordinate outside 0..1, and an image fill's
+        // rounding leaves some a hair outside (-1.2e-07).
         m_Vertices[static_cast<size_t>(i)] = {
             {m_Letterbox.x + in.position.x * m_Scale, m_Letterbox.y + in.position.y * m_Scale},
             ToSdl(in.color),
-            {in.uv.x, in.uv.y}};
+            {std::clamp(in.uv.x, 0.f, 1.f), std::clamp(in.uv.y, 0.f, 1.f)}};
     }
-    SDL_RenderGeometry(m_Renderer, sdlTexture, m_Vertices.data(), command.vertexCount,
-                       m_List.Indices().data() + command.firstIndex, command.indexCount);
+    if (SDL_RenderGeometry(m_Renderer, sdlTexture, m_Vertices.data(), command.vertexCount,
+                           m_List.Indices().data() + command.firstIndex, command.indexCount) != 0) {
+        // Never dropped in silence, nor reported every frame: once per texture (once for fills).
+        bool& reported = drawn != nullptr ? drawn->refusalReported : m_FillRefusalReported;
+        if (!reported) {
+            reported = true;
+            std::fprintf(stderr, "Draw refused by the renderer: %s, %d vertices, %d indices: %s\n",
+                         drawn != nullptr ? drawn->source.c_str() : "a flat fill",
+                         command.vertexCount, command.indexCount, SDL_GetError());
+        }
+    }
 }
 
 void SdlRenderDevice::UpdateMapping() {

@@ -10,8 +10,8 @@
 // it.
 //
 // SVG art comes from the disk raster cache when it is there (fast enough for the first frame);
-// otherwise it is rasterised on worker threads and becomes a texture at the start of a later
-// frame, drawing nothing until then (TextureReady tells), so no frame waits for a raster. Each
+// otherwise a requested raster is made on worker threads and becomes a texture at the start of
+// a later frame, drawing nothing until then (TextureReady tells), so no frame waits for it. Each
 // texture remembers where it came from (file and size, or text and size) so that all of them
 // can be made again when the graphics device is lost, under the same ids.
 
@@ -40,7 +40,10 @@ public:
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
     ~SdlRenderDevice() override;
 
+    // From the disk cache, else rasterised now (and cached).
     TextureId LoadTexture(const std::string& path, int pixelWidth, int pixelHeight) override;
+    // From the disk cache at once, else rasterised on a worker thread.
+    TextureId RequestTexture(const std::string& path, int pixelWidth, int pixelHeight) override;
     TextureSize GetTextureSize(TextureId texture) const override;
     bool TextureReady(TextureId texture) const override;
     void FreeTexture(TextureId texture) override;
@@ -99,6 +102,7 @@ private:
         bool opaque = false;  // every pixel has alpha 255
         SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
         uint64_t usedInSubmit = 0;  // the submit that last drew it
+        bool refusalReported = false;
         uint64_t ticket = 0;        // > 0: being rasterised off the main thread
     };
 
@@ -133,6 +137,7 @@ private:
     bool m_HasShown = false;
     bool m_ForceRedraw = true;
     bool m_FrameChanged = true;
+    bool m_FillRefusalReported = false;
 };
 
 }  // namespace Engine

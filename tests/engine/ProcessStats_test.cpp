@@ -1,0 +1,31 @@
+// The process's memory figures behind --stats and the soak checks.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/app/ProcessStats.h"
+
+namespace Engine {
+namespace {
+
+// The peak is a high-water mark: a block touched and freed again still counts, while the
+// current figure drops back.
+TEST(ProcessStats, ThePeakKeepsMemoryThatWasResidentAndFreedAgain) {
+    constexpr size_t kBytes = 64u << 20;
+    const int64_t before = CurrentRssKilobytes();
+    ASSERT_GT(before, 0);
+    {
+        auto block = std::make_unique<char[]>(kBytes);
+        std::memset(block.get(), 1, kBytes);  // resident, page by page
+        volatile char keep = block[kBytes - 1];
+        (void)keep;
+        EXPECT_GE(CurrentRssKilobytes(), before + 60000);
+    }
+    EXPECT_GE(PeakRssKilobytes(), before + 60000);
+    EXPECT_GE(PeakRssKilobytes(), CurrentRssKilobytes());
+}
+
+}  // namespace
+}  // namespace Engine
