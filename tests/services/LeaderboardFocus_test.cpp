@@ -120,6 +120,7 @@ TEST(LeaderboardFocus, BackClosesTheLeaderboardAndTheGameStays) {
     GameSession game(dir.Path());
     service.SetFocusSink([&game](bool hasFocus) { game.InjectFocus(hasFocus); });
     ASSERT_TRUE(game.StartPlaying());
+    PrefsUtils::SetInt(Consts::PREFS_HIGH_SCORE, 90);  // a player with no score sees no board
     LeaderboardManager& leaderboard = *LeaderboardManager::Instance();
     leaderboard.Configure();
     leaderboard.ShowLeaderboard();
