@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "sdk/OverlayUi.h"
 
 namespace Sdk {
 
@@ -18,6 +19,8 @@ namespace {
 
 using Engine::Color;
 using Engine::Vec2;
+using Overlay::AddLabel;
+using Overlay::AddRect;
 
 // Laid out on a 720 x 1280 design that the scaler fits whole into any screen.
 constexpr Vec2 kReference{720.f, 1280.f};
@@ -34,27 +37,6 @@ constexpr Color kLitRow{0.204f, 0.659f, 0.325f, 0.35f};
 constexpr Color kRule{1.f, 1.f, 1.f, 0.18f};
 constexpr Color kButton{0.102f, 0.451f, 0.910f, 1.f};
 constexpr Color kMuted{0.741f, 0.757f, 0.776f, 1.f};
-
-Engine::RectTransform& AddRect(Engine::World& world, const char* name, Engine::Transform& parent,
-                               Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-    Engine::GameObject& object = world.CreateObject(name, &parent);
-    auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(pivot);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-Engine::Text& AddLabel(Engine::World& world, const char* name, Engine::Transform& parent,
-                       Vec2 anchor, Vec2 position, Vec2 size, float fontSize,
-                       Engine::TextAlignment alignment, Color color = Color::White()) {
-    Engine::RectTransform& rect = AddRect(world, name, parent, anchor, position, size);
-    auto& text = rect.GetGameObject().AddComponent<Engine::Text>("", fontSize);
-    text.SetAlignment(alignment);
-    text.SetColor(color);
-    return text;
-}
 
 // At most kMaxNameCharacters characters of a UTF-8 name, with an ellipsis when cut, so a long
 // name stays inside its column (labels do not clip).
