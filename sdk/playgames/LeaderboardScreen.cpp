@@ -6,8 +6,6 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -55,14 +53,9 @@ std::string ShortName(const std::string& name) {
 
 LeaderboardScreen& LeaderboardScreen::Build(Engine::World& world, const LeaderboardView& view,
                                             ClosedCallback onClosed) {
-    Engine::GameObject& root = world.CreateObject(kObjectName);
-    root.AddComponent<Engine::RectTransform>();
-    auto& canvas = root.AddComponent<Engine::Canvas>(kSortingOrder);
-    // Follow the width on screens taller than the design, the height on squatter ones, so the
-    // whole panel always fits.
-    const Vec2 screen = canvas.ScreenSize();
-    const bool tall = screen.x > 0.f && screen.y / screen.x >= kReference.y / kReference.x;
-    root.AddComponent<Engine::CanvasScaler>(kReference, tall ? 0.f : 1.f);
+    // Scaled so the whole panel always fits.
+    Engine::GameObject& root =
+        Overlay::AddScreenRoot(world, kObjectName, kSortingOrder, kReference);
     auto& screenComponent = root.AddComponent<LeaderboardScreen>();
     screenComponent.m_OnClosed = std::move(onClosed);
     Engine::Transform& top = root.GetTransform();
