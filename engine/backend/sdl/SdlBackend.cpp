@@ -6,17 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/backend/sdl/RasterWorker.h"
-#include "engine/backend/sdl/SdlGamepads.h"
-#include "engine/backend/sdl/SdlImage.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
 #include "engine/backend/sdl/WindowLayout.h"
 
 namespace Engine {
 
 namespace {
-
-constexpr int kIconPixels = 256;
 
 bool HasEnv(const char* name) {
     const char* value = std::getenv(name);
@@ -71,19 +66,6 @@ Vec2 InitialWindowSize(const SdlBackendOptions& options) {
     return DefaultWindowSize({static_cast<float>(usable.w), static_cast<float>(usable.h)});
 }
 
-void SetIcon(SDL_Window* window, const std::string& path) {
-    if (path.empty())
-        return;
-    // From the raster cache when it holds it: the icon is a large drawing.
-    bool opaque = false;
-    SDL_Surface* icon = LoadRaster(RasterCache(RasterCache::DefaultFolder()), path, kIconPixels,
-                                   kIconPixels, false, opaque);
-    if (icon == nullptr)
-        return;  // the window manager's default icon will do
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
-}
-
 // Accelerated with vsync where the machine has it, else the software renderer. Sets `vsync`
 // to whether presenting waits for the screen.
 SDL_Renderer* CreateRenderer(SDL_Window* window, bool& vsync) {
@@ -116,7 +98,6 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
     }
     PresentSoftwareFramesDirectly(SDL_GetCurrentVideoDriver());
     IMG_Init(IMG_INIT_PNG);
-    SdlGamepads::InitSubsystem();  // no pads is fine: the keyboard and touches still work
 
     const Vec2 size = InitialWindowSize(options);
     SDL_Window* window =
@@ -129,7 +110,6 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
         SDL_Quit();
         return nullptr;
     }
-    SetIcon(window, options.iconPath);
 
     bool vsync = false;
     SDL_Renderer* renderer = CreateRenderer(window, vsync);
