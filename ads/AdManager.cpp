@@ -9,7 +9,6 @@
 #include "engine/routine/Waits.h"
 #include "foundation/Consts.h"
 #include "foundation/Logger.h"
-#include "foundation/PrefsUtils.h"
 #include "foundation/SettingsText.h"
 #include "game/GameManager.h"
 
@@ -40,8 +39,7 @@ AdManager::ControllerFactory& Factory() {
 template <class Parse>
 auto ReadSettings(const char* key, const char* resource, const char* what, Parse parse)
     -> decltype(parse(std::string_view(), std::declval<std::vector<std::string>&>())) {
-    const bool stored = !PrefsUtils::GetString(key, "").empty();
-    std::string text = LoadSettingsText(key, resource);
+    auto [text, stored] = ReadSettingsText(key, resource);
     if (text.empty()) {
         Logger::w({what, "are empty in the store and the resource", resource,
                    "is missing or empty; no ads of any kind"});
@@ -54,8 +52,7 @@ auto ReadSettings(const char* key, const char* resource, const char* what, Parse
             {what, "stored under", key,
              "are not usable (" + problems.front() + "); treated as absent, using the resource",
              resource});
-        PrefsUtils::SetString(key, "");
-        text = LoadSettingsText(key, resource);
+        text = ReseedSettingsText(key, resource);
         problems.clear();
         parsed = parse(text, problems);
     }

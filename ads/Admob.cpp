@@ -9,33 +9,19 @@ namespace Tessel {
 
 namespace {
 using namespace Sdk::AdMob;
-
-void Call(const IAdController::LoadCallback& callback, bool loaded) {
-    if (callback)
-        callback(loaded);
-}
 }  // namespace
 
 Admob::~Admob() {
     Dispose();
 }
 
-void Admob::Log(std::string_view text) const {
-    Logger::d({m_Settings.provider, text});
-}
-
-void Admob::Init(AdManager* manager, const AdSettingByProvider& settings) {
-    m_Manager = manager;
-    m_Settings = settings;
-    Log("Is Initializing!");
+void Admob::InitNetwork() {
     Initialize([] {});
 }
 
 // --- banner -------------------------------------------------------------------------------------
 
-void Admob::RequestBanner(LoadCallback onBannerLoaded) {
-    Log("requesting banner!");
-    m_OnBannerLoaded = std::move(onBannerLoaded);
+void Admob::HandleBannerRequest() {
     if (IsBannerLoaded()) {
         Call(m_OnBannerLoaded, true);
         return;
@@ -93,9 +79,7 @@ void Admob::HideBanner() {
 
 // --- interstitial -------------------------------------------------------------------------------
 
-void Admob::RequestInterstitial(LoadCallback onInterstitialLoaded) {
-    Log("requesting interstitial!");
-    m_OnInterstitialLoaded = std::move(onInterstitialLoaded);
+void Admob::HandleInterstitialRequest() {
     if (m_Interstitial != nullptr && m_Interstitial->IsLoaded()) {
         Call(m_OnInterstitialLoaded, true);
         return;
@@ -142,9 +126,7 @@ void Admob::ShowInterstitial() {
 
 // --- rewarded video -----------------------------------------------------------------------------
 
-void Admob::RequestRewardedVideo(LoadCallback onLoaded) {
-    Log("requesting rewarded video!");
-    m_OnVideoRewardedLoaded = std::move(onLoaded);
+void Admob::HandleRewardedVideoRequest() {
     if (m_RewardedVideo == nullptr) {
         m_RewardedVideo = &RewardBasedVideoAd::Instance();
         SubscribeRewardedVideo();
@@ -208,9 +190,7 @@ void Admob::Dispose() {
         video.OnAdLeavingApplication.Remove(m_RewardedHandlers[6]);
         m_RewardedVideo = nullptr;
     }
-    m_OnBannerLoaded = nullptr;
-    m_OnInterstitialLoaded = nullptr;
-    m_OnVideoRewardedLoaded = nullptr;
+    DropLoadCallbacks();
 }
 
 }  // namespace Tessel

@@ -6,29 +6,24 @@
 
 #include <memory>
 
-#include "ads/IAdController.h"
+#include "ads/AdAdapter.h"
 #include "engine/core/Event.h"
 #include "sdk/ads/AdmobSdk.h"
 
 namespace Tessel {
 
-class Admob : public IAdController {
+class Admob : public AdAdapter {
 public:
     Admob() = default;
     ~Admob() override;
 
-    void Init(AdManager* manager, const AdSettingByProvider& settings) override;
-    void RequestBanner(LoadCallback onBannerLoaded) override;
     bool IsBannerLoaded() override;
     void ShowBanner() override;
     void HideBanner() override;
-    void RequestInterstitial(LoadCallback onInterstitialLoaded) override;
     bool IsInterstitialLoaded() override;
     void ShowInterstitial() override;
-    void RequestRewardedVideo(LoadCallback onLoaded) override;
     bool IsRewardedVideoLoaded() override;
     void ShowRewardedVideo() override;
-    void OnApplicationPause(bool) override {}
     void Dispose() override;
 
     // What the adapter holds, for tests.
@@ -36,7 +31,10 @@ public:
     Sdk::AdMob::InterstitialAd* interstitial() const { return m_Interstitial.get(); }
 
 private:
-    void Log(std::string_view text) const;
+    void InitNetwork() override;
+    void HandleBannerRequest() override;
+    void HandleInterstitialRequest() override;
+    void HandleRewardedVideoRequest() override;
     void SubscribeBanner();
     void SubscribeInterstitial();
     void SubscribeRewardedVideo();
@@ -46,11 +44,6 @@ private:
     Sdk::AdMob::RewardBasedVideoAd* m_RewardedVideo = nullptr;
     bool m_BannerLoaded = false;
     bool m_HasRewarded = false;
-    LoadCallback m_OnBannerLoaded;
-    LoadCallback m_OnInterstitialLoaded;
-    LoadCallback m_OnVideoRewardedLoaded;
-    AdManager* m_Manager = nullptr;
-    AdSettingByProvider m_Settings;
     // The handlers on the shared rewarded-video object, to take off at Dispose.
     std::array<Engine::Event<>::Id, 7> m_RewardedHandlers{};
 };

@@ -10,11 +10,6 @@ namespace Tessel {
 namespace {
 using namespace Sdk::AudienceNetwork;
 
-void Call(const IAdController::LoadCallback& callback, bool loaded) {
-    if (callback)
-        callback(loaded);
-}
-
 const char* TrueFalse(bool value) {
     return value ? "True" : "False";
 }
@@ -24,18 +19,11 @@ FAN::~FAN() {
     Dispose();
 }
 
-void FAN::Log(std::string_view text) const {
-    Logger::d({m_Settings.provider, text});
-}
-
 const Engine::GameObject* FAN::Owner() const {
     return m_Manager != nullptr ? &m_Manager->GetGameObject() : nullptr;
 }
 
-void FAN::Init(AdManager* manager, const AdSettingByProvider& settings) {
-    m_Manager = manager;
-    m_Settings = settings;
-    Log("Is Initializing!");
+void FAN::InitNetwork() {
     Initialize();
     m_IsBannerLoaded = false;
     m_IsInterstitialLoaded = false;
@@ -47,9 +35,7 @@ void FAN::Init(AdManager* manager, const AdSettingByProvider& settings) {
 
 // --- banner -------------------------------------------------------------------------------------
 
-void FAN::RequestBanner(LoadCallback onLoaded) {
-    Log("requesting banner!");
-    m_OnBannerLoaded = std::move(onLoaded);
+void FAN::HandleBannerRequest() {
     if (IsBannerLoaded()) {
         Call(m_OnBannerLoaded, true);
         return;
@@ -97,9 +83,7 @@ void FAN::HideBanner() {
 
 // --- interstitial -------------------------------------------------------------------------------
 
-void FAN::RequestInterstitial(LoadCallback onLoaded) {
-    Log("requesting interstitial!");
-    m_OnInterstitialLoaded = std::move(onLoaded);
+void FAN::HandleInterstitialRequest() {
     if (IsInterstitialLoaded()) {
         Call(m_OnInterstitialLoaded, true);
         return;
@@ -156,9 +140,7 @@ void FAN::ShowInterstitial() {
 
 // --- rewarded video -----------------------------------------------------------------------------
 
-void FAN::RequestRewardedVideo(LoadCallback onLoaded) {
-    Log("requesting rewarded video!");
-    m_OnVideoRewardedLoaded = std::move(onLoaded);
+void FAN::HandleRewardedVideoRequest() {
     m_HasRewarded = false;
     if (IsRewardedVideoLoaded()) {
         Call(m_OnVideoRewardedLoaded, true);
@@ -229,9 +211,7 @@ void FAN::Dispose() {
         m_InterstitialAd->Dispose();
     if (m_RewardedVideoAd != nullptr)
         m_RewardedVideoAd->Dispose();
-    m_OnBannerLoaded = nullptr;
-    m_OnInterstitialLoaded = nullptr;
-    m_OnVideoRewardedLoaded = nullptr;
+    DropLoadCallbacks();
 }
 
 }  // namespace Tessel

@@ -4,9 +4,9 @@
 // reported; the rewarded outcome is the server's validation, reported when the video closes.
 
 #include <memory>
-#include <string_view>
+#include <vector>
 
-#include "ads/IAdController.h"
+#include "ads/AdAdapter.h"
 #include "sdk/ads/AudienceNetworkSdk.h"
 
 namespace Engine {
@@ -15,23 +15,18 @@ class GameObject;
 
 namespace Tessel {
 
-class FAN : public IAdController {
+class FAN : public AdAdapter {
 public:
     FAN() = default;
     ~FAN() override;
 
-    void Init(AdManager* manager, const AdSettingByProvider& settings) override;
-    void RequestBanner(LoadCallback onLoaded) override;
     bool IsBannerLoaded() override;
     void ShowBanner() override;
     void HideBanner() override;
-    void RequestInterstitial(LoadCallback onLoaded) override;
     bool IsInterstitialLoaded() override;
     void ShowInterstitial() override;
-    void RequestRewardedVideo(LoadCallback onLoaded) override;
     bool IsRewardedVideoLoaded() override;
     void ShowRewardedVideo() override;
-    void OnApplicationPause(bool) override {}
     void Dispose() override;
 
     Sdk::AudienceNetwork::AdView* bannerAd() const { return m_BannerAd.get(); }
@@ -41,7 +36,10 @@ public:
     }
 
 private:
-    void Log(std::string_view text) const;
+    void InitNetwork() override;
+    void HandleBannerRequest() override;
+    void HandleInterstitialRequest() override;
+    void HandleRewardedVideoRequest() override;
     // The scene object the ad objects register with: the manager's.
     const Engine::GameObject* Owner() const;
 
@@ -54,11 +52,6 @@ private:
     bool m_IsRewardedVideoLoaded = false;
     bool m_RewardedVideoDidClose = false;
     bool m_HasRewarded = false;
-    LoadCallback m_OnBannerLoaded;
-    LoadCallback m_OnInterstitialLoaded;
-    LoadCallback m_OnVideoRewardedLoaded;
-    AdManager* m_Manager = nullptr;
-    AdSettingByProvider m_Settings;
     // Rewarded objects replaced without disposal while they were not loaded: kept until the
     // adapter goes, since nothing disposes them.
     std::vector<std::unique_ptr<Sdk::AudienceNetwork::RewardedVideoAd>> m_ReplacedRewarded;

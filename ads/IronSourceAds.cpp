@@ -11,11 +11,6 @@ namespace Tessel {
 namespace {
 using namespace Sdk::IronSource;
 
-void Call(const IAdController::LoadCallback& callback, bool loaded) {
-    if (callback)
-        callback(loaded);
-}
-
 std::string ErrorText(const char* what, const IronSourceError& error) {
     return std::string(what) + std::to_string(error.getCode()) +
            ", description : " + error.getDescription();
@@ -26,14 +21,7 @@ IronSourceAds::~IronSourceAds() {
     Dispose();
 }
 
-void IronSourceAds::Log(std::string_view text) const {
-    Logger::d({m_Settings.provider, text});
-}
-
-void IronSourceAds::Init(AdManager* manager, const AdSettingByProvider& settings) {
-    m_Manager = manager;
-    m_Settings = settings;
-    Log("Is Initializing!");
+void IronSourceAds::InitNetwork() {
     Agent& agent = Agent::Get();
     agent.validateIntegration();
     agent.init(m_Settings.gameId);
@@ -161,9 +149,7 @@ void IronSourceAds::Unsubscribe() {
     events.onBannerAdLeftApplicationEvent.Remove(m_Handlers[i++]);
 }
 
-void IronSourceAds::RequestBanner(LoadCallback onLoaded) {
-    Log("requesting banner!");
-    m_OnBannerLoaded = std::move(onLoaded);
+void IronSourceAds::HandleBannerRequest() {
     if (m_OnBannerLoaded && m_IsBannerLoaded) {
         m_OnBannerLoaded(true);
         return;
@@ -179,9 +165,7 @@ void IronSourceAds::HideBanner() {
     Agent::Get().destroyBanner();
 }
 
-void IronSourceAds::RequestInterstitial(LoadCallback onLoaded) {
-    Log("requesting interstitial!");
-    m_OnInterstitialLoaded = std::move(onLoaded);
+void IronSourceAds::HandleInterstitialRequest() {
     if (Agent::Get().isInterstitialReady() && m_OnInterstitialLoaded) {
         m_OnInterstitialLoaded(true);
         return;
@@ -198,9 +182,7 @@ void IronSourceAds::ShowInterstitial() {
     Agent::Get().showInterstitial();
 }
 
-void IronSourceAds::RequestRewardedVideo(LoadCallback onLoaded) {
-    Log("requesting rewarded video!");
-    m_OnVideoRewardedLoaded = std::move(onLoaded);
+void IronSourceAds::HandleRewardedVideoRequest() {
     m_HasRewarded = false;
     if (m_OnVideoRewardedLoaded)
         m_OnVideoRewardedLoaded(Agent::Get().isRewardedVideoAvailable());
@@ -221,9 +203,7 @@ void IronSourceAds::OnApplicationPause(bool isPaused) {
 }
 
 void IronSourceAds::Dispose() {
-    m_OnBannerLoaded = nullptr;
-    m_OnInterstitialLoaded = nullptr;
-    m_OnVideoRewardedLoaded = nullptr;
+    DropLoadCallbacks();
     Unsubscribe();
 }
 

@@ -8,34 +8,20 @@ namespace Tessel {
 namespace {
 using Sdk::UnityAds::Advertisement;
 using Sdk::UnityAds::ShowResult;
-
-void Call(const IAdController::LoadCallback& callback, bool loaded) {
-    if (callback)
-        callback(loaded);
-}
 }  // namespace
 
 UnityAds::~UnityAds() {
     Dispose();
 }
 
-void UnityAds::Log(std::string_view text) const {
-    Logger::d({m_Settings.provider, text});
-}
-
-void UnityAds::Init(AdManager* manager, const AdSettingByProvider& settings) {
-    m_Manager = manager;
-    m_Settings = settings;
-    Log("Is Initializing!");
+void UnityAds::InitNetwork() {
     Advertisement::AddListener(this);
     m_Listening = true;
     Advertisement::Initialize(m_Settings.gameId, false);
     Advertisement::Banner::SetPosition(Sdk::UnityAds::BannerPosition::BOTTOM_CENTER);
 }
 
-void UnityAds::RequestBanner(LoadCallback onLoaded) {
-    Log("requesting banner!");
-    m_OnBannerLoaded = std::move(onLoaded);
+void UnityAds::HandleBannerRequest() {
     Call(m_OnBannerLoaded, Advertisement::IsReady(m_Settings.bannerId));
 }
 
@@ -52,9 +38,7 @@ void UnityAds::HideBanner() {
     Advertisement::Banner::Hide(false);
 }
 
-void UnityAds::RequestInterstitial(LoadCallback onLoaded) {
-    Log("requesting interstitial!");
-    m_OnInterstitialLoaded = std::move(onLoaded);
+void UnityAds::HandleInterstitialRequest() {
     Call(m_OnInterstitialLoaded, Advertisement::IsReady(m_Settings.interstitialId));
 }
 
@@ -67,9 +51,7 @@ void UnityAds::ShowInterstitial() {
     Advertisement::Show(m_Settings.interstitialId);
 }
 
-void UnityAds::RequestRewardedVideo(LoadCallback onLoaded) {
-    Log("requesting rewarded video!");
-    m_OnVideoRewardedLoaded = std::move(onLoaded);
+void UnityAds::HandleRewardedVideoRequest() {
     Call(m_OnVideoRewardedLoaded, Advertisement::IsReady(m_Settings.rewardedVideoId));
 }
 
@@ -107,9 +89,7 @@ void UnityAds::Dispose() {
         Advertisement::RemoveListener(this);
         m_Listening = false;
     }
-    m_OnBannerLoaded = nullptr;
-    m_OnInterstitialLoaded = nullptr;
-    m_OnVideoRewardedLoaded = nullptr;
+    DropLoadCallbacks();
 }
 
 }  // namespace Tessel

@@ -5,30 +5,25 @@
 // ready event. Clicks are not reported; a rewarded outcome is the finish result of the rewarded
 // placement.
 
-#include <string_view>
+#include <string>
 
-#include "ads/IAdController.h"
+#include "ads/AdAdapter.h"
 #include "sdk/ads/UnityAdsSdk.h"
 
 namespace Tessel {
 
-class UnityAds : public IAdController, public Sdk::UnityAds::IUnityAdsListener {
+class UnityAds : public AdAdapter, public Sdk::UnityAds::IUnityAdsListener {
 public:
     UnityAds() = default;
     ~UnityAds() override;
 
-    void Init(AdManager* manager, const AdSettingByProvider& settings) override;
-    void RequestBanner(LoadCallback onLoaded) override;
     bool IsBannerLoaded() override;
     void ShowBanner() override;
     void HideBanner() override;
-    void RequestInterstitial(LoadCallback onLoaded) override;
     bool IsInterstitialLoaded() override;
     void ShowInterstitial() override;
-    void RequestRewardedVideo(LoadCallback onLoaded) override;
     bool IsRewardedVideoLoaded() override;
     void ShowRewardedVideo() override;
-    void OnApplicationPause(bool) override {}
     void Dispose() override;
 
     // --- the SDK's listener ---------------------------------------------------------------------
@@ -39,13 +34,11 @@ public:
                              Sdk::UnityAds::ShowResult result) override;
 
 private:
-    void Log(std::string_view text) const;
+    void InitNetwork() override;
+    void HandleBannerRequest() override;
+    void HandleInterstitialRequest() override;
+    void HandleRewardedVideoRequest() override;
 
-    AdSettingByProvider m_Settings;
-    LoadCallback m_OnBannerLoaded;
-    LoadCallback m_OnInterstitialLoaded;
-    LoadCallback m_OnVideoRewardedLoaded;
-    AdManager* m_Manager = nullptr;
     bool m_Listening = false;
 };
 

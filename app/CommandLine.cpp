@@ -75,6 +75,8 @@ const char* UsageText() {
            "Options:\n"
            "  --headless          run without a window or sound (fixed 1/60 s steps)\n"
            "  --realtime          with --headless, pace frames to real time\n"
+           "  --fixed-step        in a window, advance game time 1/60 s a frame however long\n"
+           "                      the frame took (a replayable windowed run)\n"
            "  --frames N          quit cleanly after N frames\n"
            "  --seed N            seed the random source (same seed, same game)\n"
            "  --data-dir DIR      where saved data and logs live (default: the user's data "
@@ -141,6 +143,8 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             options.headless = true;
         } else if (arg == "--realtime") {
             options.realtime = true;
+        } else if (arg == "--fixed-step") {
+            options.fixedStep = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--stats") {
@@ -284,6 +288,10 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
     const bool botGiven = std::find(args.begin(), args.end(), "--bot") != args.end();
     if (botGiven && !options.autoplay && options.script.empty()) {
         return CommandLineError{"--bot only applies with --autoplay or --script"};
+    }
+    if (options.fixedStep && options.headless) {
+        return CommandLineError{
+            "--fixed-step applies to a window (--headless always runs at a fixed step)"};
     }
     if (options.realtime && !options.headless) {
         return CommandLineError{

@@ -21,6 +21,7 @@ inline constexpr float kMaxTimeScale = 100.f;
 struct CommandLineOptions {
     bool headless = false;
     bool realtime = false;
+    bool fixedStep = false;  // window: game time advances 1/60 s a frame
     bool help = false;
     bool stats = false;
     std::string settledLog;  // test mode: where the game appends its settled moments

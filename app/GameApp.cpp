@@ -86,6 +86,7 @@ std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options
     Engine::SdlBackendOptions sdl;
     sdl.windowSize = options.size;
     sdl.safeArea = options.safeArea;
+    sdl.fixedStep = options.fixedStep;
     sdl.title = "Tessel";
     sdl.iconPath = Engine::Resources::Path("art/icon.svg");
     std::string error;

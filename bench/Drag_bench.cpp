@@ -22,6 +22,8 @@
 #include "foundation/Logger.h"
 #include "foundation/PrefsUtils.h"
 #include "game/GameManager.h"
+#include "services/NotificationController.h"
+#include "services/RemoteConfigure.h"
 
 namespace {
 
@@ -29,13 +31,21 @@ using namespace Tessel;
 
 constexpr int kStartUpFrameCap = 1200;
 constexpr int kDragFrames = 8;
-constexpr int kWarmUpFrames = 240;
+constexpr int kFetchFrameCap = 200000;
+// Past the start-up's delayed one-off work (the notification set-up runs 15 s after the start),
+// so the measured frames are steady play.
+constexpr int kWarmUpFrames =
+    static_cast<int>((Tessel::NotificationController::kStartUpDelaySeconds + 2.f) * 60.f);
 
 void Pointer(Engine::Application& app, Engine::PointerEvent::Kind kind, Engine::Vec2 at) {
     Engine::BackendEvent event;
     event.kind = Engine::BackendEvent::Kind::Pointer;
     event.pointer = {kind, 0, at};
     app.Inject(event);
+}
+
+bool RemoteFetchAnswered() {
+    return !RemoteConfigure::s_InstanceExists() || RemoteConfigure::Instance()->hasFetched;
 }
 
 int CellsShowingALine(const Board& board) {
@@ -53,6 +63,12 @@ void BM_DragFrame(benchmark::State& state) {
     PrefsUtils::DeleteAll();
     PrefsUtils::SetBool(Consts::PREFS_SHOWN_TUTORIAL,
                         true);  // a returning player: no tutorial step
+
+    // No ad network in the priority lists (as remote configuration may set them): the ad
+    // networks' own request and retry timers run every few seconds, not every frame, and would
+    // blur the count of the game's per-frame work.
+    PrefsUtils::SetString(Consts::PREFS_AD_PRIORITY_SETTINGS,
+                          R"({"banner":[],"interstitial":[],"rewardedVideo":[]})");
 
     const uint64_t atStart = Bench::AllocationCount();
     // As `tessel --headless` runs: the render pass is skipped (BM_DragFrameRendered keeps it).
@@ -110,6 +126,14 @@ void BM_DragFrame(benchmark::State& state) {
     };
     for (int i = 0; i < kWarmUpFrames; ++i)
         frame();
+    // The remote configuration's fetch answers from another thread after real time; its answer
+    // is start-up work too, so wait for it (frames are cheap: the cap is a few real seconds).
+    for (int i = 0; i < kFetchFrameCap && !RemoteFetchAnswered(); ++i)
+        frame();
+    if (!RemoteFetchAnswered()) {
+        state.SkipWithError("the remote configuration fetch never answered");
+        return;
+    }
     if (CellsShowingALine(board) != 3 * Board::GRID_SIZE - 9) {
         state.SkipWithError("the held piece does not preview its three columns");
         return;

@@ -133,9 +133,13 @@ const std::vector<GridElement*>& Board::HandleBreakingElements(
     std::array<GridCoordinate, kCellCount> pieceCells;
     size_t pieceCount = 0;
     for (const GridElement* element : checkingElements) {
-        assert(GetElement(element->coordinate().x, element->coordinate().y) == element &&
-               "Board: HandleBreakingElements takes this board's cells");
-        pieceCells[pieceCount++] = element->coordinate();
+        const GridCoordinate c = element->coordinate();
+        assert(GetElement(c.x, c.y) == element &&
+               "Board: HandleBreakingElements takes this board's own cells (GetElement or "
+               "GetElementByWorldPosition of this board)");
+        if (GetElement(c.x, c.y) == element && pieceCount < pieceCells.size()) {
+            pieceCells[pieceCount++] = c;
+        }
     }
     LineSearchInput input;
     input.pieceCells = std::span<const GridCoordinate>(pieceCells.data(), pieceCount);

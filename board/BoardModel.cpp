@@ -55,6 +55,9 @@ std::optional<CellMask> PieceShape::At(int x, int y) const {
 
 void BoardModel::Fill(int x, int y, GridElementType colour) {
     assert(InBoard(x, y) && "BoardModel::Fill: the cell must be on the board (0..7, 0..7)");
+    if (!InBoard(x, y)) {
+        return;
+    }
     m_Filled |= CellBit(x, y);
     m_Colours[CellIndex(x, y)] = colour;
 }
@@ -68,7 +71,9 @@ void BoardModel::Fill(CellMask cells, GridElementType colour) {
 
 void BoardModel::Clear(int x, int y) {
     assert(InBoard(x, y) && "BoardModel::Clear: the cell must be on the board (0..7, 0..7)");
-    Clear(CellBit(x, y));
+    if (InBoard(x, y)) {
+        Clear(CellBit(x, y));
+    }
 }
 
 void BoardModel::Clear(CellMask cells) {

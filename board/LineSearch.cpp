@@ -70,11 +70,17 @@ void SearchLines(const LineSearchInput& input, BreakingOrders& orders, LineSearc
     out.cellCount = 0;
     CellMask pieceMask = 0;
     for (const GridCoordinate& cell : input.pieceCells) {
-        assert(InBoard(cell.x, cell.y) && "SearchLines: piece cells must be on the board");
-        pieceMask |= CellBit(cell.x, cell.y);
+        assert(InBoard(cell.x, cell.y) &&
+               "SearchLines: pass only the board cells under the piece (0..7, 0..7)");
+        if (InBoard(cell.x, cell.y)) {
+            pieceMask |= CellBit(cell.x, cell.y);
+        }
     }
     Pass pass{input, pieceMask, orders, out};
     for (const GridCoordinate& cell : input.pieceCells) {
+        if (!InBoard(cell.x, cell.y)) {
+            continue;
+        }
         pass.Run(cell, /*isRow=*/true);
         pass.Run(cell, /*isRow=*/false);
     }

@@ -8,10 +8,10 @@
 
 namespace Tessel {
 
-std::string LoadSettingsText(std::string_view prefsKey, std::string_view resourceName) {
+SettingsText ReadSettingsText(std::string_view prefsKey, std::string_view resourceName) {
     std::string text = PrefsUtils::GetString(prefsKey, "");
     if (!text.empty())
-        return text;
+        return {std::move(text), true};
     const std::optional<std::string> resource = Engine::Resources::LoadText(resourceName);
     if (!resource) {
         Logger::w({"Missing built-in text resource", resourceName, "for", prefsKey});
@@ -19,7 +19,16 @@ std::string LoadSettingsText(std::string_view prefsKey, std::string_view resourc
     }
     PrefsUtils::SetString(prefsKey, *resource);
     PrefsUtils::Save();
-    return *resource;
+    return {*resource, false};
+}
+
+std::string LoadSettingsText(std::string_view prefsKey, std::string_view resourceName) {
+    return ReadSettingsText(prefsKey, resourceName).text;
+}
+
+std::string ReseedSettingsText(std::string_view prefsKey, std::string_view resourceName) {
+    PrefsUtils::SetString(prefsKey, "");
+    return LoadSettingsText(prefsKey, resourceName);
 }
 
 }  // namespace Tessel

@@ -12,8 +12,18 @@
 
 namespace Tessel {
 
-// The text to use for `prefsKey`; empty when both the key and the resource are empty (or the
-// resource is missing, which is logged at warning level).
+// The text to use for a key, and where it came from.
+struct SettingsText {
+    std::string text;     // empty when both the key and the resource are empty
+    bool stored = false;  // the key's own text; false: the resource's, seeded now (or none)
+};
+
+// The text to use for `prefsKey`. A missing resource is logged at warning level.
+SettingsText ReadSettingsText(std::string_view prefsKey, std::string_view resourceName);
+// The text ReadSettingsText finds.
 std::string LoadSettingsText(std::string_view prefsKey, std::string_view resourceName);
+// For a stored text that its reader cannot use: it is treated as absent, so the resource is
+// seeded under the key in its place, and its text returned.
+std::string ReseedSettingsText(std::string_view prefsKey, std::string_view resourceName);
 
 }  // namespace Tessel

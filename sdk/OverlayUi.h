@@ -1,13 +1,29 @@
 #pragma once
-// Small builders for the stand-ins' own screens (the leaderboard, test ads): a rect anchored at
-// one point of its parent, and a label in one.
+// Small builders for the stand-ins' own screens (the leaderboard, test ads): the root of a
+// screen drawn over the game, a rect anchored at one point of its parent, and a label in one.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace Sdk::Overlay {
+
+// A root object of `world` with a canvas drawn at `sortingOrder` and a scaler that fits a
+// design of `reference` size whole into the screen: it follows the width on screens taller than
+// the design, the height on squatter ones.
+inline Engine::GameObject& AddScreenRoot(Engine::World& world, const char* name, int sortingOrder,
+                                         Engine::Vec2 reference) {
+    Engine::GameObject& root = world.CreateObject(name);
+    root.AddComponent<Engine::RectTransform>();
+    auto& canvas = root.AddComponent<Engine::Canvas>(sortingOrder);
+    const Engine::Vec2 screen = canvas.ScreenSize();
+    const bool tall = screen.x > 0.f && screen.y / screen.x >= reference.y / reference.x;
+    root.AddComponent<Engine::CanvasScaler>(reference, tall ? 0.f : 1.f);
+    return root;
+}
 
 inline Engine::RectTransform& AddRect(Engine::World& world, const char* name,
                                       Engine::Transform& parent, Engine::Vec2 anchor,

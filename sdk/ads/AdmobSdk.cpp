@@ -9,6 +9,17 @@ bool s_Initialized = false;
 SimulatedAdService& Service() {
     return SimulatedAdService::Shared();
 }
+
+// An AdMob ad's load: its answer raises the ad's loaded or failed-to-load event.
+void LoadThroughService(SimulatedAdService::Ticket& ticket, bool& loaded, AdKind kind,
+                        Engine::Event<>& onLoaded,
+                        Engine::Event<const std::string&>& onFailedToLoad) {
+    Service().LoadInto(
+        ticket, loaded, AdNetwork::AdMob, kind, [&onLoaded] { onLoaded.Raise(); },
+        [&onFailedToLoad](const SimulatedAdService::LoadOutcome& outcome) {
+            onFailedToLoad.Raise(outcome.message);
+        });
+}
 }  // namespace
 
 void Initialize(const std::function<void()>& onComplete) {
@@ -33,16 +44,7 @@ BannerView::~BannerView() {
 void BannerView::LoadAd(const AdRequest&) {
     if (m_Destroyed)
         return;
-    Service().Cancel(m_Load);
-    m_Load = Service().Load(AdNetwork::AdMob, AdKind::Banner,
-                            [this](const SimulatedAdService::LoadOutcome& outcome) {
-                                m_Load = 0;
-                                m_Loaded = outcome.filled;
-                                if (outcome.filled)
-                                    OnAdLoaded.Raise();
-                                else
-                                    OnAdFailedToLoad.Raise(outcome.message);
-                            });
+    LoadThroughService(m_Load, m_Loaded, AdKind::Banner, OnAdLoaded, OnAdFailedToLoad);
 }
 
 void BannerView::Show() {
@@ -78,16 +80,7 @@ InterstitialAd::~InterstitialAd() {
 void InterstitialAd::LoadAd(const AdRequest&) {
     if (m_Destroyed)
         return;
-    Service().Cancel(m_Load);
-    m_Load = Service().Load(AdNetwork::AdMob, AdKind::Interstitial,
-                            [this](const SimulatedAdService::LoadOutcome& outcome) {
-                                m_Load = 0;
-                                m_Loaded = outcome.filled;
-                                if (outcome.filled)
-                                    OnAdLoaded.Raise();
-                                else
-                                    OnAdFailedToLoad.Raise(outcome.message);
-                            });
+    LoadThroughService(m_Load, m_Loaded, AdKind::Interstitial, OnAdLoaded, OnAdFailedToLoad);
 }
 
 void InterstitialAd::Show() {
@@ -131,15 +124,7 @@ RewardBasedVideoAd& RewardBasedVideoAd::Instance() {
 void RewardBasedVideoAd::LoadAd(const AdRequest&, const std::string&) {
     if (m_Loaded || m_Load != 0)
         return;
-    m_Load = Service().Load(AdNetwork::AdMob, AdKind::RewardedVideo,
-                            [this](const SimulatedAdService::LoadOutcome& outcome) {
-                                m_Load = 0;
-                                m_Loaded = outcome.filled;
-                                if (outcome.filled)
-                                    OnAdLoaded.Raise();
-                                else
-                                    OnAdFailedToLoad.Raise(outcome.message);
-                            });
+    LoadThroughService(m_Load, m_Loaded, AdKind::RewardedVideo, OnAdLoaded, OnAdFailedToLoad);
 }
 
 void RewardBasedVideoAd::Show() {

@@ -34,16 +34,20 @@ AdObject::~AdObject() {
 void AdObject::LoadAd() {
     if (m_Disposed)
         return;
-    Service().Cancel(m_Load);
-    m_Load = Service().Load(AdNetwork::AudienceNetwork, m_Kind,
-                            [this](const SimulatedAdService::LoadOutcome& outcome) {
-                                m_Load = 0;
-                                m_Loaded = outcome.filled;
-                                if (outcome.filled)
-                                    RaiseLoaded();
-                                else
-                                    RaiseFailed(outcome.message);
-                            });
+    Service().LoadInto(
+        m_Load, m_Loaded, AdNetwork::AudienceNetwork, m_Kind, [this] { RaiseLoaded(); },
+        [this](const SimulatedAdService::LoadOutcome& outcome) { RaiseFailed(outcome.message); });
+}
+
+bool AdObject::ShowFullScreen(SimulatedAdService::FullScreenListener listener,
+                              const Callback& onImpression) {
+    if (!IsValid())
+        return false;
+    if (!Service().ShowFullScreen(AdNetwork::AudienceNetwork, m_Kind, std::move(listener)))
+        return false;
+    m_Spent = true;
+    Call(onImpression);
+    return true;
 }
 
 void AdObject::Dispose() {
@@ -82,24 +86,10 @@ void AdView::RaiseFailed(const std::string& error) {
 // --- interstitial -------------------------------------------------------------------------------
 
 bool InterstitialAd::Show() {
-    if (!IsValid())
-        return false;
-    std::weak_ptr<AdObject*> self = m_Self;
-    auto with = [self](auto member) {
-        return [self, member] {
-            if (auto object = self.lock())
-                Call(static_cast<InterstitialAd*>(*object)->*member);
-        };
-    };
     SimulatedAdService::FullScreenListener listener;
-    listener.onClicked = with(&InterstitialAd::InterstitialAdDidClick);
-    listener.onClosed = with(&InterstitialAd::InterstitialAdDidClose);
-    if (!Service().ShowFullScreen(AdNetwork::AudienceNetwork, AdKind::Interstitial,
-                                  std::move(listener)))
-        return false;
-    m_Spent = true;
-    Call(InterstitialAdWillLogImpression);
-    return true;
+    listener.onClicked = Delegate(&InterstitialAd::InterstitialAdDidClick);
+    listener.onClosed = Delegate(&InterstitialAd::InterstitialAdDidClose);
+    return ShowFullScreen(std::move(listener), InterstitialAdWillLogImpression);
 }
 
 void InterstitialAd::RaiseLoaded() {
@@ -114,25 +104,11 @@ void InterstitialAd::RaiseFailed(const std::string& error) {
 // --- rewarded video -----------------------------------------------------------------------------
 
 bool RewardedVideoAd::Show() {
-    if (!IsValid())
-        return false;
-    std::weak_ptr<AdObject*> self = m_Self;
-    auto with = [self](auto member) {
-        return [self, member] {
-            if (auto object = self.lock())
-                Call(static_cast<RewardedVideoAd*>(*object)->*member);
-        };
-    };
     SimulatedAdService::FullScreenListener listener;
-    listener.onClicked = with(&RewardedVideoAd::RewardedVideoAdDidClick);
-    listener.onRewarded = with(&RewardedVideoAd::RewardedVideoAdDidSucceed);
-    listener.onClosed = with(&RewardedVideoAd::RewardedVideoAdDidClose);
-    if (!Service().ShowFullScreen(AdNetwork::AudienceNetwork, AdKind::RewardedVideo,
-                                  std::move(listener)))
-        return false;
-    m_Spent = true;
-    Call(RewardedVideoAdWillLogImpression);
-    return true;
+    listener.onClicked = Delegate(&RewardedVideoAd::RewardedVideoAdDidClick);
+    listener.onRewarded = Delegate(&RewardedVideoAd::RewardedVideoAdDidSucceed);
+    listener.onClosed = Delegate(&RewardedVideoAd::RewardedVideoAdDidClose);
+    return ShowFullScreen(std::move(listener), RewardedVideoAdWillLogImpression);
 }
 
 void RewardedVideoAd::RaiseLoaded() {

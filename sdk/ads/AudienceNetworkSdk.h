@@ -52,6 +52,21 @@ protected:
         : m_PlacementId(std::move(placementId)), m_Kind(kind) {}
     virtual void RaiseLoaded() = 0;
     virtual void RaiseFailed(const std::string& error) = 0;
+    // Shows the valid ad full screen, which spends it, then calls `onImpression`; false when
+    // it is not valid or another ad is showing.
+    bool ShowFullScreen(SimulatedAdService::FullScreenListener listener,
+                        const Callback& onImpression);
+    // A callback that calls the ad's delegate `member` (as set at that moment) while the ad is
+    // not disposed: the ad's screen may outlive it.
+    template <class Ad>
+    Callback Delegate(Callback Ad::*member) const {
+        return [self = std::weak_ptr<AdObject*>(m_Self), member] {
+            if (auto object = self.lock()) {
+                if (const Callback& delegate = static_cast<Ad*>(*object)->*member)
+                    delegate();
+            }
+        };
+    }
 
     std::string m_PlacementId;
     AdKind m_Kind;

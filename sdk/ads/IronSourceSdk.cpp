@@ -65,16 +65,11 @@ void Agent::LoadRewarded() {
 void Agent::loadBanner(BannerSize, BannerPosition) {
     if (!m_Initialized)
         return;
-    Service().Cancel(m_BannerLoad);
-    m_BannerLoad = Service().Load(
-        AdNetwork::IronSource, AdKind::Banner,
-        [this](const SimulatedAdService::LoadOutcome& outcome) {
-            m_BannerLoad = 0;
-            m_BannerLoaded = outcome.filled;
-            if (outcome.filled)
-                Events::Get().onBannerAdLoadedEvent.Raise();
-            else
-                Events::Get().onBannerAdLoadFailedEvent.Raise({outcome.code, outcome.message});
+    Service().LoadInto(
+        m_BannerLoad, m_BannerLoaded, AdNetwork::IronSource, AdKind::Banner,
+        [] { Events::Get().onBannerAdLoadedEvent.Raise(); },
+        [](const SimulatedAdService::LoadOutcome& outcome) {
+            Events::Get().onBannerAdLoadFailedEvent.Raise({outcome.code, outcome.message});
         });
 }
 
@@ -96,17 +91,12 @@ void Agent::destroyBanner() {
 void Agent::loadInterstitial() {
     if (!m_Initialized || m_InterstitialReady)
         return;
-    Service().Cancel(m_InterstitialLoad);
-    m_InterstitialLoad = Service().Load(AdNetwork::IronSource, AdKind::Interstitial,
-                                        [this](const SimulatedAdService::LoadOutcome& outcome) {
-                                            m_InterstitialLoad = 0;
-                                            m_InterstitialReady = outcome.filled;
-                                            if (outcome.filled)
-                                                Events::Get().onInterstitialAdReadyEvent.Raise();
-                                            else
-                                                Events::Get().onInterstitialAdLoadFailedEvent.Raise(
-                                                    {outcome.code, outcome.message});
-                                        });
+    Service().LoadInto(
+        m_InterstitialLoad, m_InterstitialReady, AdNetwork::IronSource, AdKind::Interstitial,
+        [] { Events::Get().onInterstitialAdReadyEvent.Raise(); },
+        [](const SimulatedAdService::LoadOutcome& outcome) {
+            Events::Get().onInterstitialAdLoadFailedEvent.Raise({outcome.code, outcome.message});
+        });
 }
 
 void Agent::showInterstitial() {

@@ -73,6 +73,24 @@ void SimulatedAdService::Answer(Ticket ticket) {
         load.answer(load.outcome);
 }
 
+void SimulatedAdService::LoadInto(Ticket& ticket, bool& filled, AdNetwork network, AdKind kind,
+                                  std::function<void()> onFilled,
+                                  std::function<void(const LoadOutcome&)> onFailed) {
+    Cancel(ticket);
+    ticket = Load(network, kind,
+                  [&ticket, &filled, onFilled = std::move(onFilled),
+                   onFailed = std::move(onFailed)](const LoadOutcome& outcome) {
+                      ticket = 0;
+                      filled = outcome.filled;
+                      if (outcome.filled) {
+                          if (onFilled)
+                              onFilled();
+                      } else if (onFailed) {
+                          onFailed(outcome);
+                      }
+                  });
+}
+
 void SimulatedAdService::Cancel(Ticket ticket) {
     m_Pending.erase(ticket);
 }

@@ -66,6 +66,12 @@ public:
     // Starts a load. `answer` runs once, in a later frame, after the drawn real seconds; a rule
     // that never answers keeps it until Cancel. With no world running it answers at once.
     Ticket Load(AdNetwork network, AdKind kind, LoadAnswer answer);
+    // The load of one ad as every network's SDK runs it: cancels the load `ticket` holds and
+    // starts one in its place. At the answer `ticket` is 0 again and `filled` says whether the
+    // ad filled; then `onFilled` runs, or `onFailed` with the outcome (either may be empty).
+    // `ticket` and `filled` belong to the ad, which cancels the load before it goes.
+    void LoadInto(Ticket& ticket, bool& filled, AdNetwork network, AdKind kind,
+                  std::function<void()> onFilled, std::function<void(const LoadOutcome&)> onFailed);
     // Forgets a load: its answer never runs. A stale or zero ticket is ignored.
     void Cancel(Ticket ticket);
     bool IsPending(Ticket ticket) const { return m_Pending.count(ticket) != 0; }

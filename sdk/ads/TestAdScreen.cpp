@@ -7,8 +7,6 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "sdk/OverlayUi.h"
 
@@ -33,12 +31,8 @@ constexpr Color kClose{0.f, 0.f, 0.f, 0.55f};
 }  // namespace
 
 TestAdScreen& TestAdScreen::Build(Engine::World& world, const Spec& spec, Listener listener) {
-    Engine::GameObject& root = world.CreateObject(kObjectName);
-    root.AddComponent<Engine::RectTransform>();
-    auto& canvas = root.AddComponent<Engine::Canvas>(kSortingOrder);
-    const Vec2 screen = canvas.ScreenSize();
-    const bool tall = screen.x > 0.f && screen.y / screen.x >= kReference.y / kReference.x;
-    root.AddComponent<Engine::CanvasScaler>(kReference, tall ? 0.f : 1.f);
+    Engine::GameObject& root =
+        Overlay::AddScreenRoot(world, kObjectName, kSortingOrder, kReference);
     auto& ad = root.AddComponent<TestAdScreen>();
     ad.m_Spec = spec;
     ad.m_Listener = std::move(listener);

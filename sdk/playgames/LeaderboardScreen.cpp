@@ -6,11 +6,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "sdk/OverlayUi.h"
 
 namespace Sdk {
 
@@ -18,6 +17,8 @@ namespace {
 
 using Engine::Color;
 using Engine::Vec2;
+using Overlay::AddLabel;
+using Overlay::AddRect;
 
 // Laid out on a 720 x 1280 design that the scaler fits whole into any screen.
 constexpr Vec2 kReference{720.f, 1280.f};
@@ -34,27 +35,6 @@ constexpr Color kLitRow{0.204f, 0.659f, 0.325f, 0.35f};
 constexpr Color kRule{1.f, 1.f, 1.f, 0.18f};
 constexpr Color kButton{0.102f, 0.451f, 0.910f, 1.f};
 constexpr Color kMuted{0.741f, 0.757f, 0.776f, 1.f};
-
-Engine::RectTransform& AddRect(Engine::World& world, const char* name, Engine::Transform& parent,
-                               Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-    Engine::GameObject& object = world.CreateObject(name, &parent);
-    auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(pivot);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-Engine::Text& AddLabel(Engine::World& world, const char* name, Engine::Transform& parent,
-                       Vec2 anchor, Vec2 position, Vec2 size, float fontSize,
-                       Engine::TextAlignment alignment, Color color = Color::White()) {
-    Engine::RectTransform& rect = AddRect(world, name, parent, anchor, position, size);
-    auto& text = rect.GetGameObject().AddComponent<Engine::Text>("", fontSize);
-    text.SetAlignment(alignment);
-    text.SetColor(color);
-    return text;
-}
 
 // At most kMaxNameCharacters characters of a UTF-8 name, with an ellipsis when cut, so a long
 // name stays inside its column (labels do not clip).
@@ -73,14 +53,9 @@ std::string ShortName(const std::string& name) {
 
 LeaderboardScreen& LeaderboardScreen::Build(Engine::World& world, const LeaderboardView& view,
                                             ClosedCallback onClosed) {
-    Engine::GameObject& root = world.CreateObject(kObjectName);
-    root.AddComponent<Engine::RectTransform>();
-    auto& canvas = root.AddComponent<Engine::Canvas>(kSortingOrder);
-    // Follow the width on screens taller than the design, the height on squatter ones, so the
-    // whole panel always fits.
-    const Vec2 screen = canvas.ScreenSize();
-    const bool tall = screen.x > 0.f && screen.y / screen.x >= kReference.y / kReference.x;
-    root.AddComponent<Engine::CanvasScaler>(kReference, tall ? 0.f : 1.f);
+    // Scaled so the whole panel always fits.
+    Engine::GameObject& root =
+        Overlay::AddScreenRoot(world, kObjectName, kSortingOrder, kReference);
     auto& screenComponent = root.AddComponent<LeaderboardScreen>();
     screenComponent.m_OnClosed = std::move(onClosed);
     Engine::Transform& top = root.GetTransform();

@@ -73,6 +73,7 @@ TEST(CommandLine, BadOptionsAreNamed) {
         {{"--time-scale", "nan"}, "--time-scale"},
         {{"--time-scale", "101"}, "100"},
         {{"--realtime"}, "--headless"},
+        {{"--headless", "--fixed-step"}, "--fixed-step"},
         {{"--games", "2"}, "--autoplay"},
         {{"--scene", "Menu"}, "Boot, GamePlay, Home"},
         {{"--remote-config", ""}, "--remote-config wants a file"},

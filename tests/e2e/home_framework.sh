@@ -26,7 +26,7 @@ command -v xvfb-run > /dev/null \
 code=0
 (cd "$out" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
     XDG_CACHE_HOME="$out/cache" \
-    xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --scene Home --script "$script" \
+    xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --scene Home --script "$script" --fixed-step \
     --data-dir "$out/data" > "$out/run.txt" 2> "$out/run.err") || code=$?
 [ $code -eq 0 ] || fail "windowed run exited $code: $(tail -5 "$out/run.err")"
 grep -q '^d Tessel starting: backend sdl' "$out/run.err" || fail "the run did not use the SDL window backend"

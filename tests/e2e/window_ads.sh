@@ -22,7 +22,7 @@ command -v xvfb-run > /dev/null \
 "$tessel" --data-dir "$data" prefs set prefs_shown_tutorial 1 --int > /dev/null
 code=0
 (cd "$out" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
-    xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --script "$script" --seed 8 \
+    xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --script "$script" --seed 8 --fixed-step \
     --ad-fill all=fail,admob.interstitial=1,admob.banner=0.5 --data-dir "$data" \
     > "$out/run.txt" 2> "$out/run.err") || code=$?
 [ $code -eq 0 ] || fail "windowed run exited $code: $(tail -5 "$out/run.err")"

@@ -23,13 +23,16 @@ command -v xvfb-run > /dev/null \
 
 # Under LeakSanitizer the display stack (libdbus, the X and GL libraries SDL loads and unloads)
 # reports its own allocations at exit; the game's leaks are checked by the headless runs.
-# Game time runs four times as fast: the script's waits are game time, so each screenshot still lands on
-# the same moment of its animation.
+# A fixed step: every frame advances game time by 1/60 s times the time scale, however long the
+# software renderer took, so the run plays the same game and takes the same screenshots every
+# time, and its length does not depend on the machine's load. Game time runs four times as fast:
+# the script's waits are game time, so each screenshot still lands on the same moment. Seed 1
+# loses its game early, which keeps the run short.
 code=0
 # The raster cache lives in the output folder, not the user's cache.
 (cd "$out" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$out/cache" \
-    xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --script "$script" --seed 6 \
-    --time-scale 4 --ad-fill all=fail --data-dir "$data" > "$out/run.txt" 2> "$out/run.err") || code=$?
+    xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --script "$script" --seed 1 \
+    --fixed-step --time-scale 4 --ad-fill all=fail --data-dir "$data" > "$out/run.txt" 2> "$out/run.err") || code=$?
 [ $code -eq 0 ] || fail "windowed run exited $code: $(tail -5 "$out/run.err")"
 if grep -q '^e ' "$out/run.err"; then fail "error lines in the windowed run: $(grep '^e ' "$out/run.err")"; fi
 grep -q '^d Tessel starting: backend sdl' "$out/run.err" || fail "the run did not use the SDL window backend"

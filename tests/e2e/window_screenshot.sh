@@ -23,7 +23,7 @@ command -v xvfb-run > /dev/null \
 code=0
 # The raster cache lives in the output folder, not the user's cache.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$out/cache" xvfb-run -a -s "-screen 0 1080x1920x24" \
-    "$tessel" --frames 180 --time-scale 4 --seed 5 --screenshot "$shot" --ad-fill all=fail \
+    "$tessel" --frames 180 --fixed-step --time-scale 4 --seed 5 --screenshot "$shot" --ad-fill all=fail \
     --data-dir "$out/data" \
     > "$out/run.txt" 2> "$out/run.err" || code=$?
 [ $code -eq 0 ] || fail "windowed run exited $code: $(tail -5 "$out/run.err")"

@@ -34,7 +34,7 @@ for size in 720x1280 720x1560 720x1680; do
     code=0
     (cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
         xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --script "$script" --size "$size" \
-        --seed 3 --time-scale 4 --ad-fill all=fail --data-dir "$dir/data" > "$dir/run.txt" 2> "$dir/run.err") || code=$?
+        --seed 3 --fixed-step --time-scale 4 --ad-fill all=fail --data-dir "$dir/data" > "$dir/run.txt" 2> "$dir/run.err") || code=$?
     [ $code -eq 0 ] || fail "$size: windowed run exited $code: $(tail -5 "$dir/run.err")"
     if grep -q 'Draw refused' "$dir/run.err"; then
         fail "$size: the renderer refused a draw: $(grep 'Draw refused' "$dir/run.err")"
@@ -53,9 +53,8 @@ for size in 720x1280 720x1560 720x1680; do
         echo "  $size/$shot.png: $board_gold gold and $white white pixels"
         if [ "$board_gold" -ge 400 ] && [ "$white" -ge 300 ]; then shown=$((shown + 1)); fi
     done
-    # A window screenshot under a heavily loaded machine now and then reads back an older
-    # picture; three of four must show both.
-    [ $shown -ge 3 ] || fail "$size: the tutorial frame and hand show in only $shown of 4 screenshots"
+    # With --fixed-step the run and its screenshots are the same every time: all four show both.
+    [ $shown -eq 4 ] || fail "$size: the tutorial frame and hand show in only $shown of 4 screenshots"
     echo "  $size: frame and hand in $shown of 4 screenshots"
 done
 echo "window tutorial: the frame and the hand show at 9:16, 9:19.5 and 9:21"

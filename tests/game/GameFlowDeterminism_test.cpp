@@ -1,5 +1,6 @@
 // The seed decides the game: the same seed and the same drops give the same board, tray and
-// score, whatever else the process did before.
+// score, whatever else the process did before, and whatever the effects drew (the sound switch
+// decides whether voices are drawn at all).
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,20 @@ using Testing::TempDir;
 constexpr int kDrops = 24;
 
 // The bot's drops on a fresh data folder; the board, tray and score documents after them.
-std::string PlayWithSeed(uint64_t seed) {
+std::string PlayWithSeed(uint64_t seed, bool sound = true) {
     TempDir dir;
-    GameSession game(dir.Path(), seed);
+    GameSession game({.dataDir = dir.Path(), .seed = seed, .sound = sound});
     EXPECT_TRUE(game.StartPlaying());
     std::string firstTray = game.Spawner().GetBlocksData();
+    // A first drop that clears a row and a column: two lines play the voice, which draws its
+    // clip at random when the sound is on.
+    for (int i = 1; i < Board::GRID_SIZE; ++i) {
+        game.Fill(i, 0);
+        game.Fill(0, i);
+    }
+    game.SetSlot(0, "Block_1");
+    game.Drop(0, 0, 0);
+    EXPECT_TRUE(game.Settle());
     int drops = 0;
     while (drops < kDrops && game.BotDrop())
         ++drops;
@@ -39,6 +49,12 @@ TEST(GameFlowDeterminism, TheSameSeedAndDropsGiveTheSameGame) {
         << first;
     // The comparison is not trivially true: another seed deals another game.
     EXPECT_NE(PlayWithSeed(6), first);
+}
+
+// Effects draw from their own stream: with the sound off no voice is drawn, and still the same
+// pieces are dealt.
+TEST(GameFlowDeterminism, TheSoundSwitchDoesNotChangeTheDeals) {
+    EXPECT_EQ(PlayWithSeed(5, /*sound=*/false), PlayWithSeed(5, /*sound=*/true));
 }
 
 }  // namespace

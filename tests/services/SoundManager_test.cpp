@@ -222,7 +222,7 @@ TEST_F(SoundManagerTest, VoicesArePickedUniformlyOnTheBackupPlayer) {
 TEST_F(SoundManagerTest, SoundOffSilencesEveryEffectAtOnceButNotTheMusic) {
     sound->PlaySpin();
     sound->SwitchSound();
-    const uint64_t randomBefore = Engine::Random(world.GetRandom()).Engine()();
+    const uint64_t randomBefore = Engine::Random(world.GetEffectsRandom()).Engine()();
     for (int lines = 0; lines < 7; ++lines)
         sound->PlayBreakMultipleBlocks(lines);
     sound->PlayClick();
@@ -236,7 +236,7 @@ TEST_F(SoundManagerTest, SoundOffSilencesEveryEffectAtOnceButNotTheMusic) {
     sound->PlayHighscore();
     sound->PlayBreakSingleBlock();
     EXPECT_THAT(TakePlays(), ElementsAre(Played{"spin.wav", "effects"}));
-    EXPECT_EQ(Engine::Random(world.GetRandom()).Engine()(), randomBefore)
+    EXPECT_EQ(Engine::Random(world.GetEffectsRandom()).Engine()(), randomBefore)
         << "a silenced voice draws no random number";
 
     sound->PlayBackground();

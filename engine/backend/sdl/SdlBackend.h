@@ -15,6 +15,10 @@ struct SdlBackendOptions {
     std::optional<Rect> safeArea;    // default: the whole window
     std::string title = "Tessel";
     std::string iconPath;  // SVG or PNG; empty: no icon
+    // Every frame advances game time by one frame at the target rate however long it took, and
+    // frames follow each other as fast as they are drawn: a windowed run that replays like a
+    // headless one (the same seed and script give the same game and pictures).
+    bool fixedStep = false;
 };
 
 // Null, with a one-line reason in `error`, when no window can be opened (no display).

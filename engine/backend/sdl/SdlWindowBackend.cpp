@@ -164,6 +164,8 @@ double SdlWindowBackend::Now() const {
 }
 
 double SdlWindowBackend::NextFrameDelta(int targetFrameRate) {
+    if (m_Options.fixedStep)
+        return 1.0 / static_cast<double>(targetFrameRate > 0 ? targetFrameRate : 60);
 #ifndef __EMSCRIPTEN__
     // In a browser the page paces the frames; a delay there would only busy-wait its thread.
     const double wait = m_Pacer.WaitBeforeFrame(Now(), targetFrameRate);

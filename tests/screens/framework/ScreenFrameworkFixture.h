@@ -67,6 +67,8 @@ protected:
     // default screen. `configure` runs inside the build, before the manager wakes.
     void Build(const std::vector<ScreenSpec>& specs, const std::string& defaultName = "",
                std::function<void()> configure = nullptr, const std::string& sceneName = "Test") {
+        // Only one world may exist at a time: a test that builds twice ends the first one here.
+        world.reset();
         world = std::make_unique<Engine::World>();
         world->RegisterScene(sceneName, [&](Engine::World& w) {
             events = &w.CreateObject("EventSystem").AddComponent<Engine::EventSystem>();
