@@ -33,13 +33,14 @@ void DrawList::MixFloat(float value) {
     Mix(bits);
 }
 
-void DrawList::Begin(Color clear, Vec2 outputSize) {
+void DrawList::Begin(Color clear, Vec2 outputSize, float coverSlack) {
     m_Commands.clear();
     m_Vertices.clear();
     m_Indices.clear();
     m_Covering.clear();
     m_Clear = clear;
     m_OutputSize = outputSize;
+    m_CoverSlack = coverSlack;
     m_Clipped = false;
     m_DrawsAdded = 0;
     m_Hash = kSeed;
@@ -109,7 +110,7 @@ void DrawList::Add(TextureId texture, const Vertex* vertices, int vertexCount, c
     command.opaqueColours = command.opaqueColours && opaque;
     command.oneToOne = command.oneToOne && oneToOne;
     if (!m_Clipped && !command.coversOutput &&
-        CoversOutput(vertices, vertexCount, indices, indexCount, m_OutputSize)) {
+        CoversOutput(vertices, vertexCount, indices, indexCount, m_OutputSize, m_CoverSlack)) {
         command.coversOutput = true;
         m_Covering.push_back(static_cast<int>(m_Commands.size()) - 1);
     }
@@ -119,7 +120,7 @@ void DrawList::Add(TextureId texture, const Vertex* vertices, int vertexCount, c
 }
 
 bool DrawList::CoversOutput(const Vertex* vertices, int vertexCount, const int* indices,
-                            int indexCount, Vec2 output) {
+                            int indexCount, Vec2 output, float slack) {
     constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
     if (vertexCount != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuadIndices))
         return false;
@@ -135,7 +136,7 @@ bool DrawList::CoversOutput(const Vertex* vertices, int vertexCount, const int* 
     }
     const float left = std::min(topLeft.x, topRight.x), right = std::max(topLeft.x, topRight.x);
     const float top = std::min(topLeft.y, bottomLeft.y), bottom = std::max(topLeft.y, bottomLeft.y);
-    return left <= 0.f && top <= 0.f && right >= output.x && bottom >= output.y;
+    return left <= slack && top <= slack && right >= output.x - slack && bottom >= output.y - slack;
 }
 
 bool DrawList::IsOneToOneQuad(const Vertex* quad, int vertexCount, TextureSize texturePixels,

@@ -45,8 +45,10 @@ public:
 
     DrawList();
 
-    // Starts a new frame; forgets the previous one.
-    void Begin(Color clear, Vec2 outputSize);
+    // Starts a new frame; forgets the previous one. A quad that falls short of an edge of the
+    // output by at most `coverSlack` still covers it (the device's half pixel: the pixels it
+    // leaves out have their centres outside the output).
+    void Begin(Color clear, Vec2 outputSize, float coverSlack = 0.f);
     // Null: no clip. Applies to the draws added after it.
     void SetClip(const Rect* rect);
     // Indices refer to `vertices` (0 .. vertexCount-1). `oneToOne` as for Command.
@@ -73,9 +75,10 @@ public:
                                float pixelScale);
 
     // Whether a draw of `vertices` (AddQuad order, `indices` as AddQuad gives them) is one
-    // upright quad at alpha 1 that covers `output` (a rectangle from the origin).
+    // upright quad at alpha 1 that covers `output` (a rectangle from the origin), short of its
+    // edges by at most `slack`.
     static bool CoversOutput(const Vertex* vertices, int vertexCount, const int* indices,
-                             int indexCount, Vec2 output);
+                             int indexCount, Vec2 output, float slack = 0.f);
 
 private:
     void Mix(uint64_t word);
@@ -87,6 +90,7 @@ private:
     std::vector<int> m_Covering;
     Color m_Clear;
     Vec2 m_OutputSize;
+    float m_CoverSlack = 0.f;
     bool m_Clipped = false;
     Rect m_Clip;
     uint64_t m_Hash = 0;

@@ -185,6 +185,11 @@ TEST(DrawList, OnlyOneUprightUnclippedOpaqueQuadOverTheWholeOutputCoversIt) {
             << c.what;
     }
 
+    const Quad shortOfTheBottom = MakeQuad(0.f, 0.f, 720.f, 1279.9f);
+    EXPECT_TRUE(DrawList::CoversOutput(shortOfTheBottom.v, 4, kQuad, 6, output, 0.2f))
+        << "short by less than the slack";
+    EXPECT_FALSE(DrawList::CoversOutput(shortOfTheBottom.v, 4, kQuad, 6, output, 0.05f));
+
     DrawList list;
     list.Begin(Color::Black(), output);
     const Quad whole = MakeQuad(0.f, 0.f, 720.f, 1280.f);

@@ -37,6 +37,9 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string rasterCache
       m_Worker(std::make_unique<RasterWorker>(m_Cache, RasterThreads())),
       m_Text(std::make_unique<SdlText>(renderer)) {
     m_Vertices.reserve(4096);
+    SDL_RendererInfo info{};
+    m_Software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -202,7 +205,10 @@ TextureId SdlRenderDevice::RenderText(const std::string& utf8, int pixelSize, Te
 
 void SdlRenderDevice::BeginFrame(Color clear) {
     CollectRasters();
-    m_List.Begin(clear, m_Logical);
+    // A cover may fall short of the frame's edge by less than half a window pixel: the pixels
+    // there have their centres inside it all the same. Not on the software renderer, which
+    // cuts a quad's size down to whole pixels.
+    m_List.Begin(clear, m_Logical, m_Software || m_Scale <= 0.f ? 0.f : 0.49f / m_Scale);
 }
 
 void SdlRenderDevice::DrawGeometry(TextureId texture, const Vertex* vertices, int vertexCount,

@@ -143,6 +143,7 @@ private:
     bool m_ForceRedraw = true;
     bool m_FrameChanged = true;
     bool m_FillRefusalReported = false;
+    bool m_Software = false;  // SDL's software renderer
 };
 
 }  // namespace Engine
