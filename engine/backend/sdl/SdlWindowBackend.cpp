@@ -84,10 +84,17 @@ Vec2 SdlWindowBackend::ScreenSize() const {
 }
 
 Rect SdlWindowBackend::SafeArea() const {
-    if (m_Options.safeArea && m_Options.safeArea->width > 0.f && m_Options.safeArea->height > 0.f)
-        return *m_Options.safeArea;
     const Vec2 size = ScreenSize();
-    return {0.f, 0.f, size.x, size.y};
+    if (!m_Options.safeArea || m_Options.safeArea->width <= 0.f ||
+        m_Options.safeArea->height <= 0.f)
+        return {0.f, 0.f, size.x, size.y};
+    // Given in the window's pixels; reported in the render resolution's, as ScreenSize is.
+    const Rect& safe = *m_Options.safeArea;
+    const Vec2 from = m_Options.windowSize ? *m_Options.windowSize : OutputPixels(m_Renderer);
+    if (from.x <= 0.f || from.y <= 0.f)
+        return safe;
+    const float sx = size.x / from.x, sy = size.y / from.y;
+    return {safe.x * sx, safe.y * sy, safe.width * sx, safe.height * sy};
 }
 
 void SdlWindowBackend::SetRenderResolution(int width, int height, bool /*fullScreen*/) {
