@@ -3,7 +3,8 @@
 // frame, either a clear and a present, or a replay of a draw list the game wrote with
 // --draw-list: the same textures (by size and opacity, filled with a pattern), the same
 // triangles, each draw already merged, unblended where opaque and filtered as the game filters
-// it. Frames are paced to 60 per second as the game paces them, and timed the same way: the
+// it, and cleared only where the game clears (an opaque draw over the whole frame hides the
+// clear). Frames are paced to 60 per second as the game paces them, and timed the same way: the
 // work up to the present call apart from the present call. Prints one `stats` line in the
 // game's format.
 //
