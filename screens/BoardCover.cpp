@@ -4,10 +4,27 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Tessel {
+
+Engine::Transform& BoardCover::MakeNode(Engine::World& world, Engine::Transform& contents,
+                                        Engine::Transform& safeArea,
+                                        const BoardScreenRect& boardRect, Engine::Vec2 visibleSize,
+                                        Engine::Vec2 footprint) {
+    Engine::GameObject& node = world.CreateObject("Cover", &contents);
+    auto& rect = node.AddComponent<Engine::RectTransform>();
+    rect.SetSizeDelta({0.f, 0.f});
+    if (boardRect) {
+        auto& cover = node.AddComponent<BoardCover>();
+        cover.SetPanel(visibleSize, footprint);
+        cover.SetBoardRect(boardRect);
+        cover.SetLayoutArea(safeArea.GetGameObject().GetComponent<Engine::RectTransform>());
+    }
+    return node.GetTransform();
+}
 
 const Engine::Canvas* BoardCover::RootCanvas() const {
     const Engine::Canvas* root = nullptr;

@@ -20,6 +20,8 @@
 namespace Engine {
 class Canvas;
 class RectTransform;
+class Transform;
+class World;
 }  // namespace Engine
 
 namespace Tessel {
@@ -30,8 +32,16 @@ using BoardScreenRect = std::function<std::optional<Engine::Rect>()>;
 
 class BoardCover : public Engine::Component {
 public:
-    // Canvas units of board left uncovered-free on each side of the panel.
+    // Canvas units by which the panel overhangs the board's frame on each side.
     static constexpr float kMargin = 12.f;
+
+    // Makes the node "Cover" under a popup's `contents` that holds its panel (a centred,
+    // zero-sized rectangle); with a `boardRect` it carries a BoardCover laid out in `safeArea`,
+    // without one it stays centred. Returns the node, the parent for the panel.
+    static Engine::Transform& MakeNode(Engine::World& world, Engine::Transform& contents,
+                                       Engine::Transform& safeArea,
+                                       const BoardScreenRect& boardRect, Engine::Vec2 visibleSize,
+                                       Engine::Vec2 footprint);
 
     // `visibleSize`: the panel's drawn size at scale 1 in canvas units (its art without
     // transparent margins); `footprint`: everything the node holds at scale 1 (panel and links

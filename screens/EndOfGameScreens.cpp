@@ -115,20 +115,6 @@ ScreenRoot MakeScreenRoot(World& world, Transform* parent, const char* name, int
     return {root, safeArea};
 }
 
-// The node under a popup's "Contents" that holds its panel: kept over the board by a
-// BoardCover when the scene tells where the board is.
-Transform& MakeBoardCover(World& world, Transform& contents, Transform& safeArea,
-                          const BoardScreenRect& boardRect, Vec2 visible, Vec2 footprint) {
-    Engine::RectTransform& rect = MakeRect(world, contents, "Cover", {}, {0.f, 0.f});
-    if (boardRect) {
-        auto& cover = rect.GetGameObject().AddComponent<BoardCover>();
-        cover.SetPanel(visible, footprint);
-        cover.SetBoardRect(boardRect);
-        cover.SetLayoutArea(safeArea.GetGameObject().GetComponent<Engine::RectTransform>());
-    }
-    return NodeOf(rect);
-}
-
 }  // namespace
 
 GUIHighscore& BuildHighscoreScreen(World& world, Transform* parent,
@@ -174,8 +160,8 @@ GUIGameOver& BuildGameOverPopup(World& world, Transform* parent, const AppSettin
     // Panel and policy link, kept over the board: the footprint spans the panel (raised 30) and
     // the link under it (down to -417).
     Transform& contentsNode =
-        MakeBoardCover(world, NodeOf(contents), screenRoot.safeArea, options.boardScreenRect,
-                       {584.f, 684.f}, {600.f, 834.f});
+        BoardCover::MakeNode(world, NodeOf(contents), screenRoot.safeArea, options.boardScreenRect,
+                             {584.f, 684.f}, {600.f, 834.f});
     Transform& panel = NodeOf(
         MakeImage(world, contentsNode, "Panel", "art/ui/panel.svg", {0.f, 30.f}, {600.f, 700.f}));
     MakeLabel(world, panel, "Title", "GAME OVER", 60.f, {0.f, 275.f}, {560.f, 80.f});
@@ -230,8 +216,9 @@ GUIRating& BuildRatingPopup(World& world, Transform* parent, const AppSettings& 
         MakeStretched(world, screenRoot.safeArea, BasePopup::kContentsName);
     auto& group = contents.GetGameObject().AddComponent<Engine::CanvasGroup>();
     // Centred on the board and as wide as the game-over panel under it.
-    Transform& cover = MakeBoardCover(world, NodeOf(contents), screenRoot.safeArea,
-                                      options.boardScreenRect, {584.f, 404.f}, {600.f, 420.f});
+    Transform& cover =
+        BoardCover::MakeNode(world, NodeOf(contents), screenRoot.safeArea, options.boardScreenRect,
+                             {584.f, 404.f}, {600.f, 420.f});
     Transform& panel = NodeOf(
         MakeImage(world, cover, "Panel", "art/ui/panel_wide.svg", {0.f, 0.f}, {600.f, 420.f}));
     MakeLabel(world, panel, "Title", "ENJOYING TESSEL?", 46.f, {0.f, 140.f}, {560.f, 70.f});

@@ -117,21 +117,6 @@ Engine::GameObject& MakeCanvas(Engine::World& world, Engine::Transform* parent, 
 constexpr Vec2 kPanelSize{600.f, 700.f};
 constexpr Vec2 kPanelVisible{584.f, 684.f};
 
-// The node that holds a popup's panel: kept over the board by a BoardCover when the scene tells
-// where the board is.
-Engine::Transform& MakeBoardCover(Engine::World& world, Engine::Transform& contents,
-                                  Engine::Transform& safeArea, const BoardScreenRect& boardRect,
-                                  Vec2 footprint) {
-    Engine::GameObject& node = MakeBox(world, contents, "Cover", {}, {0.f, 0.f});
-    if (boardRect) {
-        auto& cover = node.AddComponent<BoardCover>();
-        cover.SetPanel(kPanelVisible, footprint);
-        cover.SetBoardRect(boardRect);
-        cover.SetLayoutArea(safeArea.GetGameObject().GetComponent<Engine::RectTransform>());
-    }
-    return node.GetTransform();
-}
-
 // One switch row of the pause popup: icon, the switch (named `name`) and its state word.
 GUIToggle& MakeSwitchRow(Engine::World& world, Engine::Transform& panel, const char* name,
                          const char* icon, float y) {
@@ -247,8 +232,9 @@ GUIPausePopup& BuildPausePopup(Engine::World& world, Engine::Transform* parent,
 
     Engine::GameObject& contents = MakeStretched(world, *safeArea, BasePopup::kContentsName);
     auto& group = contents.AddComponent<Engine::CanvasGroup>();
-    Engine::Transform& cover = MakeBoardCover(world, contents.GetTransform(), *safeArea,
-                                              options.boardScreenRect, kPanelSize);
+    Engine::Transform& cover =
+        BoardCover::MakeNode(world, contents.GetTransform(), *safeArea, options.boardScreenRect,
+                             kPanelVisible, kPanelSize);
     Engine::Transform& panel =
         MakeArt(world, cover, "Panel", "panel.svg", {}, kPanelSize).GetTransform();
     MakeLabel(world, panel, "Title", "PAUSED", 64.f, {0.f, 270.f}, {440.f, 90.f}, kTitle);

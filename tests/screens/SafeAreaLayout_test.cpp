@@ -13,15 +13,18 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "screens/GUIGameOver.h"
 #include "screens/GUIHighscore.h"
+#include "screens/GUILoading.h"
 #include "screens/GUIMenu.h"
 #include "screens/GUIPausePopup.h"
 #include "screens/GUIQuit.h"
 #include "screens/GUIRating.h"
 #include "screens/GUIThanks.h"
+#include "screens/GUITransition.h"
 #include "sdk/ads/TestBanner.h"
 #include "sdk/playgames/LeaderboardScreen.h"
 #include "sdk/playgames/PlayGamesStandIn.h"
@@ -116,6 +119,26 @@ std::optional<Rect> DrawnRect(GameSession& game, const Engine::Component& root,
     return found;
 }
 
+// The drawn rectangle of `object` (a UI element), wherever it is drawn.
+std::optional<Rect> DrawnRectOf(GameSession& game, const Engine::GameObject& object) {
+    std::optional<Rect> found;
+    Engine::CanvasWalker walker;
+    walker.Walk(game.World(), [&](const Engine::UiElement& element) {
+        if (!found && element.object == &object)
+            found = ScreenRect(element);
+    });
+    return found;
+}
+
+// Backdrops and shades reach the screen's edges, notch and gesture bar included.
+void ExpectCoversScreen(GameSession& game, const Engine::Component& image, const char* what) {
+    const std::optional<Rect> drawn = DrawnRectOf(game, image.GetGameObject());
+    ASSERT_TRUE(drawn.has_value()) << what << " is not drawn";
+    const Vec2 screen = Engine::Camera::Main(game.World())->ScreenSize();
+    EXPECT_TRUE(Inside(Rect{0.f, 0.f, screen.x, screen.y}, *drawn))
+        << what << " at " << Describe(*drawn) << " leaves part of the screen uncovered";
+}
+
 // The board's frame on screen.
 Rect BoardFrame(GameSession& game) {
     const Engine::Transform& board = game.GameBoard().GetTransform();
@@ -170,10 +193,25 @@ TEST_P(SafeAreaLayout, EveryScreenKeepsItsControlsInTheSafeAreaAndItsPopupsOverT
 
     game.RunFrames(2);
     ExpectControlsInside(game, safe, "loading");
+    ExpectCoversScreen(game, *game.World().FindComponent<GUILoading>(), "the loading screen");
 
     ASSERT_TRUE(game.StartPlaying());
     game.RunFrames(kFade);
     ExpectControlsInside(game, safe, "play");
+    {
+        SCOPED_TRACE("the backdrop still covers the view where the camera slid or zoomed");
+        const Engine::Camera& camera = *Engine::Camera::Main(game.World());
+        const Engine::GameObject* backdrop = game.World().FindObject("Background");
+        ASSERT_NE(backdrop, nullptr);
+        const auto* renderer = backdrop->GetComponent<Engine::SpriteRenderer>();
+        const Vec2 size = renderer->sprite()->WorldSize();
+        const Vec2 scale = backdrop->GetTransform().LossyScale();
+        const Vec2 centre = backdrop->GetTransform().Position().XY();
+        const Rect art{centre.x - size.x * scale.x * 0.5f, centre.y - size.y * scale.y * 0.5f,
+                       size.x * scale.x, size.y * scale.y};
+        EXPECT_TRUE(Inside(camera.ViewRect(), art, 0.01f))
+            << "view " << Describe(camera.ViewRect()) << " art " << Describe(art);
+    }
     {
         SCOPED_TRACE("board and tray between the menu bar and the banner's strip");
         GameManager& manager = game.Game();
@@ -210,6 +248,7 @@ TEST_P(SafeAreaLayout, EveryScreenKeepsItsControlsInTheSafeAreaAndItsPopupsOverT
     game.RunFrames(kFade);
     ExpectControlsInside(game, safe, "pause popup");
     ExpectPanelCoversBoard(game, *manager.pausePopup(), "pause popup");
+    ExpectCoversScreen(game, *manager.pausePopup()->shadowImage(), "the pause popup's shadow");
     game.Tap("resume");
     game.RunFrames(kFade);
 
@@ -252,6 +291,13 @@ TEST_P(SafeAreaLayout, EveryScreenKeepsItsControlsInTheSafeAreaAndItsPopupsOverT
     ExpectControlsInside(game, safe, "quit popup");
     quit.Hide();
     game.RunFrames(kFade * 2);
+
+    GUITransition& transition = *game.World().FindComponent<GUITransition>();
+    transition.Show(nullptr);
+    game.RunFrames(kFade);
+    ExpectCoversScreen(game, *transition.shadowImage(), "the transition's shade");
+    transition.Hide(nullptr);
+    game.RunFrames(kFade);
 
     game.World().FindComponent<GUIThanks>()->Show();
     game.RunFrames(3);

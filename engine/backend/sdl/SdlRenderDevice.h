@@ -5,7 +5,8 @@
 //
 // A frame is recorded into a DrawList between BeginFrame and EndFrame and only then sent to
 // SDL: consecutive draws of one texture go as one call, opaque draws go without blending, and
-// textures drawn 1:1 use the nearest filter. A frame whose list and textures equal those of the
+// textures drawn 1:1 use the nearest filter; what an opaque draw over the whole frame hides (the
+// clear too) is not sent. A frame whose list and textures equal those of the
 // picture on screen is not sent at all (FrameChanged() is false) and the window keeps showing
 // it.
 //
@@ -114,7 +115,11 @@ private:
     // Makes the entry's texture from `surface` (freed here).
     bool AdoptSurface(Entry& entry, SDL_Surface* surface, bool opaque);
     void UpdateMapping();
-    // Sends m_List to the renderer's back buffer.
+    // The last command of m_List that hides everything before it (an opaque draw over the
+    // whole frame), or -1.
+    int CoverCommand() const;
+    SDL_Rect LetterboxPixels() const;
+    // Sends m_List to the renderer's back buffer, from its cover command on when it has one.
     void Submit();
     void SubmitCommand(const DrawList::Command& command);
     SDL_Rect ToWindow(const Rect& rect) const;
@@ -143,6 +148,7 @@ private:
     bool m_ForceRedraw = true;
     bool m_FrameChanged = true;
     bool m_FillRefusalReported = false;
+    bool m_Software = false;  // SDL's software renderer
 };
 
 }  // namespace Engine
