@@ -103,6 +103,8 @@ TextureId SdlRenderDevice::LoadTexture(const std::string& path, int pixelWidth, 
 
 TextureId SdlRenderDevice::RequestTexture(const std::string& path, int pixelWidth,
                                           int pixelHeight) {
+    if (m_RastersAtOnce)
+        return LoadTexture(path, pixelWidth, pixelHeight);
     Entry entry;
     entry.source = path;
     entry.requestedWidth = pixelWidth;

@@ -43,8 +43,12 @@ public:
 
     // From the disk cache, else rasterised now (and cached).
     TextureId LoadTexture(const std::string& path, int pixelWidth, int pixelHeight) override;
-    // From the disk cache at once, else rasterised on a worker thread.
+    // From the disk cache at once, else rasterised on a worker thread (at once, as LoadTexture,
+    // once SetRastersAtOnce is on).
     TextureId RequestTexture(const std::string& path, int pixelWidth, int pixelHeight) override;
+    // A replayed run (the window's fixed step) makes every raster at once: which frame a raster
+    // from a worker thread arrives in depends on the machine's load, and so would the pictures.
+    void SetRastersAtOnce(bool atOnce) { m_RastersAtOnce = atOnce; }
     TextureSize GetTextureSize(TextureId texture) const override;
     bool TextureReady(TextureId texture) const override;
     void FreeTexture(TextureId texture) override;
@@ -123,6 +127,7 @@ private:
     SDL_Renderer* m_Renderer;
     RasterCache m_Cache;
     std::unique_ptr<RasterWorker> m_Worker;
+    bool m_RastersAtOnce = false;
     std::unordered_map<uint64_t, TextureId> m_Pending;  // worker ticket -> texture
     std::vector<RasterWorker::Finished> m_Finished;     // reused
     std::unique_ptr<SdlText> m_Text;

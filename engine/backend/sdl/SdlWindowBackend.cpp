@@ -64,6 +64,7 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer, b
       m_CounterPeriod(1.0 / static_cast<double>(SDL_GetPerformanceFrequency())) {
     m_RenderDevice->SetWindowPixels(OutputPixels(renderer));
     m_RenderDevice->SetLogicalSize(OutputPixels(renderer));
+    m_RenderDevice->SetRastersAtOnce(options.fixedStep);
     UpdatePointerSpace();
 }
 
