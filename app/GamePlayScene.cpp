@@ -1,7 +1,10 @@
 #include "app/GamePlayScene.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,8 @@
 #include "screens/GUIPausePopup.h"
 #include "screens/InGameScreens.h"
 #include "screens/MultipleResolutionCamera.h"
+#include "screens/PlayfieldFit.h"
+#include "sdk/ads/TestBanner.h"
 #include "services/NotificationController.h"
 #include "services/RemoteConfigure.h"
 #include "services/SoundManager.h"
@@ -124,11 +129,12 @@ Engine::Camera& BuildCamera(Engine::World& world, const SceneLayout& layout) {
     return camera;
 }
 
-void BuildBackground(Engine::World& world, const SceneLayout& layout, const Engine::Camera& camera,
-                     float aspect) {
+// The background sprite and its scale, or null when its art is missing.
+Engine::Transform* BuildBackground(Engine::World& world, const SceneLayout& layout,
+                                   const Engine::Camera& camera, float aspect, float* scaleOut) {
     const Engine::Sprite* sprite = LoadSprite(layout.backgroundSprite);
     if (sprite == nullptr)
-        return;
+        return nullptr;
     Engine::GameObject& object = world.CreateObject("Background");
     object.AddComponent<Engine::SpriteRenderer>(sprite, layout.backgroundSortingOrder);
     // Cover the whole view whatever its shape, cropping what does not fit.
@@ -137,6 +143,53 @@ void BuildBackground(Engine::World& world, const SceneLayout& layout, const Engi
     const Engine::Vec2 size = sprite->WorldSize();
     const float scale = std::max(viewWidth / size.x, viewHeight / size.y);
     object.GetTransform().SetLocalScale({scale, scale, 1.f});
+    *scaleOut = scale;
+    return &object.GetTransform();
+}
+
+// The tallest piece is five cells; in the tray it rests at the tray's scale, centred on its slot.
+constexpr float kTallestPieceCells = 5.f;
+
+// Keeps board and tray between the menu bar and the banner's strip (see PlayfieldFit).
+void FitPlayfield(Engine::Camera& camera, const SceneLayout& layout, const Engine::Transform& board,
+                  const Engine::Sprite* frameSprite, const Engine::Canvas* menuCanvas,
+                  Engine::Transform* backdrop, float backdropScale) {
+    auto& fit = camera.GetGameObject().AddComponent<PlayfieldFit>();
+    fit.SetCamera(&camera);
+    const float frameHalf =
+        frameSprite != nullptr ? frameSprite->WorldSize().y * 0.5f : 4.f;  // eight cells
+    // The tray reaches down to its touch areas' lower edge (world units: an area's size ignores
+    // the scale above it); the pieces rest inside them.
+    const float trayReach =
+        std::max(layout.boardScale * layout.trayBlockScale * kTallestPieceCells * 0.5f,
+                 layout.touchAreaSize.y * 0.5f);
+    fit.SetExtent([&board, frameHalf, trayBottom = layout.trayRestingHeight - trayReach] {
+        const float boardTop = board.Position().y + frameHalf * board.LossyScale().y;
+        return PlayfieldFit::Extent{boardTop, trayBottom};
+    });
+    fit.SetTopBar(menuCanvas, GUIMenu::kBarHeight);
+    // The banner ad takes an anchored adaptive banner's height at the safe area's bottom.
+    fit.SetBottomStrip(
+        [](Engine::Rect safeArea) { return Sdk::TestBanner::StripRect(safeArea).height; });
+    fit.SetBackdrop(backdrop, backdropScale);
+}
+
+// Where the board's frame is drawn on screen, for the popups that cover it. The frame and the
+// camera live as long as the scene's popups that ask.
+BoardScreenRect BoardRectOnScreen(const Engine::Transform& frame, const Engine::Sprite* sprite,
+                                  const Engine::Camera& camera) {
+    return [&frame, sprite, &camera]() -> std::optional<Engine::Rect> {
+        if (sprite == nullptr)
+            return std::nullopt;
+        const Engine::Vec2 scale = frame.LossyScale();
+        const Engine::Vec2 half{sprite->WorldSize().x * scale.x * 0.5f,
+                                sprite->WorldSize().y * scale.y * 0.5f};
+        const Engine::Vec2 centre = frame.Position().XY();
+        const Engine::Vec2 a = camera.WorldToScreen(centre - half);
+        const Engine::Vec2 b = camera.WorldToScreen(centre + half);
+        return Engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                            std::abs(b.y - a.y)};
+    };
 }
 
 }  // namespace
@@ -168,7 +221,9 @@ void BuildGamePlayScene(Engine::World& world) {
 
     Engine::ObjectPool::Of(world);
     Engine::Camera& camera = BuildCamera(world, layout);
-    BuildBackground(world, layout, camera, camera.aspect());
+    float backdropScale = 1.f;
+    Engine::Transform* backdrop =
+        BuildBackground(world, layout, camera, camera.aspect(), &backdropScale);
     Engine::EventSystem& eventSystem =
         world.CreateObject("EventSystem").AddComponent<Engine::EventSystem>();
 
@@ -238,15 +293,21 @@ void BuildGamePlayScene(Engine::World& world) {
     auto fitCanvas = [](Engine::GameObject& canvasObject) {
         canvasObject.AddComponent<CanvasResize>();
     };
+    const BoardScreenRect boardRect =
+        BoardRectOnScreen(frame.GetTransform(), LoadSprite(layout.boardFrameSprite), camera);
     InGameScreenOptions inGameOptions;
     inGameOptions.onCanvasBuilt = fitCanvas;
+    inGameOptions.boardScreenRect = boardRect;
     const InGameScreens inGame = BuildInGameScreens(world, nullptr, inGameOptions);
     inGame.pausePopup->SetColourCatalogue(&assets.colours);
     EndOfGameScreenOptions endOptions;
     endOptions.onCanvasBuilt = fitCanvas;
+    endOptions.boardScreenRect = boardRect;
     const EndOfGameScreens endOfGame =
         BuildEndOfGameScreens(world, nullptr, assets.appSettings, endOptions);
     TutorialController& tutorial = BuildTutorial(world, nullptr, &assets.shapes, &camera);
+    FitPlayfield(camera, layout, boardObject.GetTransform(), LoadSprite(layout.boardFrameSprite),
+                 inGame.menu->canvas(), backdrop, backdropScale);
     GUIMenu* menu = inGame.menu;
     score.SetScoreChangedListener([menu](int current, int high) {
         if (menu)

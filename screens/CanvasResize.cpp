@@ -34,11 +34,13 @@ CanvasResize::Anchors CanvasResize::SafeAreaAnchors(const Engine::Rect& safeArea
                                                     Engine::Vec2 canvasPixels) {
     if (canvasPixels.x <= 0.f || canvasPixels.y <= 0.f)
         return {{0.f, 0.f}, {1.f, 1.f}};
+    // A bottom inset (a gesture bar) gets a little more room above it; only the bottom edge
+    // moves, so the top stays at the notch instead of being pushed into it.
     const float bottom =
         safeAreaFromBottom.y > 0.f ? safeAreaFromBottom.y + kBottomInsetLift : safeAreaFromBottom.y;
     const Engine::Vec2 minimum{safeAreaFromBottom.x, bottom};
-    const Engine::Vec2 maximum =
-        minimum + Engine::Vec2{safeAreaFromBottom.width, safeAreaFromBottom.height};
+    const Engine::Vec2 maximum{safeAreaFromBottom.x + safeAreaFromBottom.width,
+                               safeAreaFromBottom.y + safeAreaFromBottom.height};
     auto fraction = [&canvasPixels](Engine::Vec2 pixels) {
         return Engine::Vec2{std::clamp(pixels.x / canvasPixels.x, 0.f, 1.f),
                             std::clamp(pixels.y / canvasPixels.y, 0.f, 1.f)};

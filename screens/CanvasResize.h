@@ -3,8 +3,9 @@
 //  - the canvas scaler follows the width on screens taller than 3:2 (height / width above 1.5:
 //    tall phones keep the full design width) and the height on squatter ones and tablets;
 //  - the canvas's direct child "SafeArea" gets anchors that cover the part of the screen that
-//    notches and rounded corners leave free, moved up 25 px when there is a bottom inset, so
-//    whatever is placed inside it stays clear of them. Its offsets stay as the scene set them.
+//    notches and rounded corners leave free, its bottom raised 25 px more when there is a bottom
+//    inset (its top stays at the safe top), so whatever is placed inside it stays clear of them.
+//    Its offsets stay as the scene set them.
 //
 // Contract: sits on the canvas's object, next to its Canvas, CanvasScaler and RectTransform,
 // and is added after them and after the "SafeArea" child (in a scene build the order does not
@@ -29,7 +30,7 @@ public:
     static constexpr const char* kSafeAreaName = "SafeArea";
     // Above this height / width the canvas follows the width.
     static constexpr float kWidthMatchAspect = 1.5f;
-    // How far the safe area moves up when the screen has a bottom inset, in pixels.
+    // How far the safe area's bottom rises above a bottom inset, in pixels.
     static constexpr float kBottomInsetLift = 25.f;
 
     // Takes the parts from the object and fits the canvas (what waking does). May be called

@@ -157,7 +157,11 @@ GUIGameOver& BuildGameOverPopup(World& world, Transform* parent, const AppSettin
     Engine::RectTransform& contents =
         MakeStretched(world, screenRoot.safeArea, BasePopup::kContentsName);
     auto& group = contents.GetGameObject().AddComponent<Engine::CanvasGroup>();
-    Transform& contentsNode = NodeOf(contents);
+    // Panel and policy link, kept over the board: the footprint spans the panel (raised 30) and
+    // the link under it (down to -417).
+    Transform& contentsNode =
+        BoardCover::MakeNode(world, NodeOf(contents), screenRoot.safeArea, options.boardScreenRect,
+                             {584.f, 684.f}, {600.f, 834.f});
     Transform& panel = NodeOf(
         MakeImage(world, contentsNode, "Panel", "art/ui/panel.svg", {0.f, 30.f}, {600.f, 700.f}));
     MakeLabel(world, panel, "Title", "GAME OVER", 60.f, {0.f, 275.f}, {560.f, 80.f});
@@ -211,8 +215,12 @@ GUIRating& BuildRatingPopup(World& world, Transform* parent, const AppSettings& 
     Engine::RectTransform& contents =
         MakeStretched(world, screenRoot.safeArea, BasePopup::kContentsName);
     auto& group = contents.GetGameObject().AddComponent<Engine::CanvasGroup>();
-    Transform& panel = NodeOf(MakeImage(world, NodeOf(contents), "Panel", "art/ui/panel_wide.svg",
-                                        {0.f, 0.f}, {600.f, 420.f}));
+    // Centred on the board and as wide as the game-over panel under it.
+    Transform& cover =
+        BoardCover::MakeNode(world, NodeOf(contents), screenRoot.safeArea, options.boardScreenRect,
+                             {584.f, 404.f}, {600.f, 420.f});
+    Transform& panel = NodeOf(
+        MakeImage(world, cover, "Panel", "art/ui/panel_wide.svg", {0.f, 0.f}, {600.f, 420.f}));
     MakeLabel(world, panel, "Title", "ENJOYING TESSEL?", 46.f, {0.f, 140.f}, {560.f, 70.f});
     // Store review guidelines: no star count asked for, nothing promised for a review.
     MakeImage(world, panel, "Star", "art/ui/icon_star.svg", {0.f, 55.f}, {72.f, 72.f}, kGold);

@@ -20,6 +20,7 @@
 
 #include "engine/core/Math.h"
 #include "screens/AppSettings.h"
+#include "screens/BoardCover.h"
 
 namespace Engine {
 class GameObject;
@@ -52,6 +53,9 @@ struct EndOfGameScreenOptions {
     // Called once for each root canvas object right after it and its "SafeArea" child are made
     // (it carries RectTransform, Canvas and CanvasScaler): the place to add screen adaptation.
     std::function<void(Engine::GameObject& canvasObject)> onCanvasBuilt;
+    // Where the board is on screen: the game-over and rating panels are kept over it
+    // (BoardCover). Unset, they stay centred in the safe area.
+    BoardScreenRect boardScreenRect;
 };
 
 struct EndOfGameScreens {

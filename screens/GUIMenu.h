@@ -21,6 +21,8 @@ class GUIPausePopup;
 class GUIMenu : public BaseBehaviour {
 public:
     static constexpr const char* kPauseEvent = "Button_pause";
+    // The bar's height at the top of the safe area, in canvas units.
+    static constexpr float kBarHeight = 140.f;
 
     // --- scene settings: labels on this object or below it --------------------------------------
     void SetHighscoreText(Engine::Text* text) { m_HighscoreText = text; }

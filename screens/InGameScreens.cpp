@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "screens/BoardCover.h"
 #include "screens/GUILoading.h"
 #include "screens/GUIMenu.h"
 #include "screens/GUIPausePopup.h"
@@ -31,6 +32,7 @@ constexpr Color kLabel = Color::White();
 constexpr Color kTitle{1.f, 0xD4 / 255.f, 0x5C / 255.f, 1.f};
 constexpr Color kSwitchOn{0x39 / 255.f, 0xDA / 255.f, 0x66 / 255.f, 1.f};
 constexpr Color kSwitchOff{0x8B / 255.f, 0x90 / 255.f, 0xA3 / 255.f, 1.f};
+constexpr Color kBarTop{0x15 / 255.f, 0x1A / 255.f, 0x4E / 255.f, 1.f};  // menu_bar.svg's top
 constexpr Color kMissingArt{0x3E / 255.f, 0x45 / 255.f, 0xA0 / 255.f, 1.f};
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
@@ -111,6 +113,10 @@ Engine::GameObject& MakeCanvas(Engine::World& world, Engine::Transform* parent, 
     return object;
 }
 
+// The pause panel's size; its art's frame is drawn 8 units inside each side.
+constexpr Vec2 kPanelSize{600.f, 700.f};
+constexpr Vec2 kPanelVisible{584.f, 684.f};
+
 // One switch row of the pause popup: icon, the switch (named `name`) and its state word.
 GUIToggle& MakeSwitchRow(Engine::World& world, Engine::Transform& panel, const char* name,
                          const char* icon, float y) {
@@ -185,10 +191,15 @@ GUIMenu& BuildMenuBar(Engine::World& world, Engine::Transform* parent, GUIPauseP
     Engine::Transform* content = nullptr;
     Engine::GameObject& root =
         MakeCanvas(world, parent, "Menu", ScreenSortingOrders::MENU, options, true, &content);
-    Engine::GameObject& bar =
-        MakeElement(world, *content, "Bar", {0.f, 1.f}, {1.f, 1.f}, {}, {0.f, 140.f}, {0.5f, 1.f});
+    Engine::GameObject& bar = MakeElement(world, *content, "Bar", {0.f, 1.f}, {1.f, 1.f}, {},
+                                          {0.f, GUIMenu::kBarHeight}, {0.5f, 1.f});
     AddArt(bar, "menu_bar.svg");
     Engine::Transform& node = bar.GetTransform();
+    // The bar's colour carries on above it, under a notch or a status bar, up to the screen's
+    // top edge whatever the inset (the canvas clips what reaches past it).
+    MakeElement(world, node, "Backdrop", {0.f, 1.f}, {1.f, 1.f}, {0.f, -1.f}, {0.f, 400.f},
+                {0.5f, 0.f})
+        .AddComponent<Engine::Image>(nullptr, kBarTop);
 
     // Best score on the left under its crown, the score large in the middle, pause on the right.
     MakeArt(world, node, "Crown", "icon_crown.svg", {-300.f, 4.f}, {56.f, 56.f});
@@ -210,20 +221,22 @@ GUIMenu& BuildMenuBar(Engine::World& world, Engine::Transform* parent, GUIPauseP
 
 GUIPausePopup& BuildPausePopup(Engine::World& world, Engine::Transform* parent,
                                const InGameScreenOptions& options) {
-    Engine::Transform* unused = nullptr;
+    Engine::Transform* safeArea = nullptr;
     Engine::GameObject& root = MakeCanvas(
-        world, parent, "PausePopup", ScreenSortingOrders::PAUSE_POPUP, options, false, &unused);
+        world, parent, "PausePopup", ScreenSortingOrders::PAUSE_POPUP, options, true, &safeArea);
     auto& canvas = *root.GetComponent<Engine::Canvas>();
     canvas.SetEnabled(false);  // hidden until first shown
+    // The shadow dims the whole screen, notch included; the panel stays in the safe area.
     auto& shadow = root.AddComponent<Engine::Image>(nullptr, Color::Clear());
     shadow.SetEnabled(false);
 
-    Engine::GameObject& contents =
-        MakeStretched(world, root.GetTransform(), BasePopup::kContentsName);
+    Engine::GameObject& contents = MakeStretched(world, *safeArea, BasePopup::kContentsName);
     auto& group = contents.AddComponent<Engine::CanvasGroup>();
+    Engine::Transform& cover =
+        BoardCover::MakeNode(world, contents.GetTransform(), *safeArea, options.boardScreenRect,
+                             kPanelVisible, kPanelSize);
     Engine::Transform& panel =
-        MakeArt(world, contents.GetTransform(), "Panel", "panel.svg", {}, {600.f, 700.f})
-            .GetTransform();
+        MakeArt(world, cover, "Panel", "panel.svg", {}, kPanelSize).GetTransform();
     MakeLabel(world, panel, "Title", "PAUSED", 64.f, {0.f, 270.f}, {440.f, 90.f}, kTitle);
     GUIToggle& sound = MakeSwitchRow(world, panel, "sound", "icon_sound.svg", 168.f);
     GUIToggle& music = MakeSwitchRow(world, panel, "music", "icon_music.svg", 74.f);

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "engine/core/Math.h"
+#include "screens/BoardCover.h"
 
 namespace Engine {
 class GameObject;
@@ -42,9 +43,13 @@ struct InGameScreenOptions {
     // The layout's design resolution, in canvas units.
     Engine::Vec2 referenceResolution{720.f, 1280.f};
     // Called once for each root canvas object right after it is made (it carries RectTransform,
-    // Canvas and CanvasScaler; the menu bar and loading screen also a stretched "SafeArea" child
-    // holding everything that must stay clear of notches). The place to add screen adaptation.
+    // Canvas and CanvasScaler; the menu bar, loading screen and pause popup also a stretched
+    // "SafeArea" child holding everything that must stay clear of notches). The place to add
+    // screen adaptation.
     std::function<void(Engine::GameObject& canvasObject)> onCanvasBuilt;
+    // Where the board is on screen: the pause panel is kept over it (BoardCover). Unset, the
+    // panel stays centred in the safe area.
+    BoardScreenRect boardScreenRect;
 };
 
 struct InGameScreens {

@@ -59,11 +59,15 @@ TEST(AdBannerLayout, TheBannerSitsAtTheBottomOfTheSafeAreaClearOfTheTrayAndEvery
         game.RunFrames(30);
 
         const Engine::Rect banner = game.Banner()->ScreenRect();
-        const Engine::Rect safe = shape.safeArea.width > 0.f
-                                      ? shape.safeArea
-                                      : Engine::Rect{0.f, 0.f, shape.screen.x, shape.screen.y};
-        EXPECT_FLOAT_EQ(banner.y + banner.height, safe.y + safe.height) << "at the safe bottom";
-        EXPECT_FLOAT_EQ(banner.width, safe.width) << "full width";
+        // The game renders 720 pixels wide; the safe area keeps its share of the screen.
+        const Engine::Rect given = shape.safeArea.width > 0.f
+                                       ? shape.safeArea
+                                       : Engine::Rect{0.f, 0.f, shape.screen.x, shape.screen.y};
+        const float toRender = 720.f / shape.screen.x;
+        const Engine::Rect safe{given.x * toRender, given.y * toRender, given.width * toRender,
+                                given.height * toRender};
+        EXPECT_NEAR(banner.y + banner.height, safe.y + safe.height, 0.01f) << "at the safe bottom";
+        EXPECT_NEAR(banner.width, safe.width, 0.01f) << "full width";
         EXPECT_GT(banner.height, 0.f);
 
         const Engine::Camera* camera = Engine::Camera::Main(game.World());

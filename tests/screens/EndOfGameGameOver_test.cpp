@@ -29,11 +29,12 @@ namespace {
 constexpr int kFadeFrames = 12;  // 0.2 s at 60 fps
 
 const Engine::Text& ScoreLabel(EndOfGameSession& session) {
-    return *Descendant(session.GameOver(), {"SafeArea", "Contents", "Panel", "CurrentScore"})
+    return *Descendant(session.GameOver(),
+                       {"SafeArea", "Contents", "Cover", "Panel", "CurrentScore"})
                 .GetComponent<Engine::Text>();
 }
 const Engine::Text& HighscoreLabel(EndOfGameSession& session) {
-    return *Descendant(session.GameOver(), {"SafeArea", "Contents", "Panel", "Highscore"})
+    return *Descendant(session.GameOver(), {"SafeArea", "Contents", "Cover", "Panel", "Highscore"})
                 .GetComponent<Engine::Text>();
 }
 

@@ -75,15 +75,16 @@ TEST(ScreenAdaptation, CanvasesAndCameraFitEachPhoneShapeAndItsNotch) {
          {0, 0},
          {1, 0.940171f},
          9.61f},
-        // Both insets: the whole area moves up 25 px (bottom 80 + 25 = 105, top 2285).
+        // Both insets: the bottom rises 25 px above the bar (80 + 25 = 105); the top stays at
+        // the notch (2260), never lifted into it.
         {"9:19.5, notch 80 and bar 80",
          {1080, 2340},
          {0, 80, 1080, 2180},
          0.f,
          {0, 0.044872f},
-         {1, 0.976496f},
+         {1, 0.965812f},
          9.61f},
-        {"9:20, bar 60: the lifted top stays on screen",
+        {"9:20, bar 60: only the bottom rises",
          {1080, 2400},
          {0, 0, 1080, 2340},
          0.f,
@@ -95,7 +96,7 @@ TEST(ScreenAdaptation, CanvasesAndCameraFitEachPhoneShapeAndItsNotch) {
          {0, 96, 1080, 2376},
          0.f,
          {0, 0.028968f},
-         {1, 0.971825f},
+         {1, 0.961905f},
          9.24f},
         {"3:4 tablet, camera notch 64",
          {1536, 2048},
@@ -169,7 +170,7 @@ TEST(ScreenAdaptation, KeepsTheSafeAreaOffsetsTheSceneSet) {
     safe.SetOffsetMin({12.f, 8.f});
     safe.SetOffsetMax({-12.f, -20.f});
     object.AddComponent<CanvasResize>();
-    EXPECT_NEAR(safe.anchorMax().y, 2285.f / 2340.f, 1e-5f);
+    EXPECT_NEAR(safe.anchorMax().y, 2260.f / 2340.f, 1e-5f);
     EXPECT_EQ(safe.offsetMin(), Vec2(12.f, 8.f));
     EXPECT_EQ(safe.offsetMax(), Vec2(-12.f, -20.f));
 }
@@ -186,7 +187,7 @@ TEST(ScreenAdaptation, MissingPartsAndAnUnfitSafeAreaAreReportedNotFatal) {
         EXPECT_NE(log.Lines(Logger::Level::Debug)[0].find("SafeArea"), std::string::npos);
     }
     {
-        SCOPED_TRACE("a safe area measured on a larger screen than the canvas covers");
+        SCOPED_TRACE("a phone rendered at 720 wide: the safe area keeps its share of the screen");
         Engine::HeadlessBackend backend(
             Engine::HeadlessBackend::Options{{1080, 2340}, {0, 80, 1080, 2180}});
         backend.SetRenderResolution(720, 1560, true);
@@ -198,13 +199,26 @@ TEST(ScreenAdaptation, MissingPartsAndAnUnfitSafeAreaAreReportedNotFatal) {
                          .AddComponent<Engine::RectTransform>();
         ScopedLogCapture log;
         object.AddComponent<CanvasResize>();
-        EXPECT_LE(safe.anchorMax().x, 1.f);
-        EXPECT_LE(safe.anchorMax().y, 1.f);
-        EXPECT_GE(safe.anchorMin().y, 0.f);
-        // One for the missing scaler, one for the safe area past the screen.
+        // The insets keep their share (the top 2260 / 2340); the lift is 25 rendered pixels
+        // above the bar's 53.3.
+        EXPECT_NEAR(safe.anchorMin().y, (80.f / 1.5f + 25.f) / 1560.f, 1e-5f);
+        EXPECT_NEAR(safe.anchorMax().y, 0.965812f, 1e-5f);
+        EXPECT_NEAR(safe.anchorMax().x, 1.f, 1e-5f);
+        // Only the missing scaler is worth a warning.
         const auto warnings = log.Lines(Logger::Level::Warning);
-        ASSERT_EQ(warnings.size(), 2u);
-        EXPECT_NE(warnings[1].find("reaches past the screen"), std::string::npos);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("CanvasScaler"), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("a safe area reaching past the screen is a platform fault: clamped, reported");
+        ScopedLogCapture log;
+        Phone phone({1080, 2340}, {0, 80, 1200, 2300});
+        EXPECT_LE(phone.safeArea->anchorMax().x, 1.f);
+        EXPECT_LE(phone.safeArea->anchorMax().y, 1.f);
+        EXPECT_GE(phone.safeArea->anchorMin().y, 0.f);
+        const auto warnings = log.Lines(Logger::Level::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("reaches past the screen"), std::string::npos);
     }
     {
         SCOPED_TRACE("no camera on the object");

@@ -113,5 +113,33 @@ TEST(LeaderboardFocus, TheScreenTakesTheGamesFocusAndGivesItBackOnClose) {
               (Sdk::LeaderboardEntry{1, "You", 1234}));
 }
 
+TEST(LeaderboardFocus, BackClosesTheLeaderboardAndTheGameStays) {
+    Sdk::PlayGamesStandIn service;  // outlives the game's world
+    InstalledService installed(service);
+    TempDir dir;
+    GameSession game(dir.Path());
+    service.SetFocusSink([&game](bool hasFocus) { game.InjectFocus(hasFocus); });
+    ASSERT_TRUE(game.StartPlaying());
+    PrefsUtils::SetInt(Consts::PREFS_HIGH_SCORE, 90);  // a player with no score sees no board
+    LeaderboardManager& leaderboard = *LeaderboardManager::Instance();
+    leaderboard.Configure();
+    leaderboard.ShowLeaderboard();
+    ASSERT_TRUE(game.RunUntil([&service] { return service.Screen() != nullptr; }, 10));
+    game.RunFrames(2);  // its focus loss has reached the game
+
+    // The phone's back key, as a player presses it on the leaderboard.
+    game.InjectBackKey(true);
+    game.RunFrames(1);
+    game.InjectBackKey(false);
+    game.RunFrames(2);
+    EXPECT_EQ(service.Screen(), nullptr) << "back closes the leaderboard";
+    EXPECT_FALSE(game.Game().IsQuitting()) << "and goes no further";
+    game.RunFrames(static_cast<int>(GameManager::kThanksSeconds * 60) + 2);
+    EXPECT_FALSE(game.World().GetPlatform()->QuitRequested());
+    EXPECT_EQ(game.Game().screenType(), ScreenType::NORMAL);
+    EXPECT_TRUE(game.Targets().ReadyForDrag()) << "the game plays on";
+    EXPECT_TRUE(game.BotDrop());
+}
+
 }  // namespace
 }  // namespace Tessel

@@ -21,10 +21,14 @@ HeadlessBackend::~HeadlessBackend() = default;
 
 Rect HeadlessBackend::SafeArea() const {
     const Rect& safe = m_Options.safeArea;
-    if (safe.width <= 0.f || safe.height <= 0.f) {
-        return {0.f, 0.f, m_Options.screenSize.x, m_Options.screenSize.y};
-    }
-    return safe;
+    if (safe.width <= 0.f || safe.height <= 0.f)
+        return {0.f, 0.f, m_RenderResolution.x, m_RenderResolution.y};
+    // Given in the screen's pixels; reported in the render resolution's, as ScreenSize is.
+    const Vec2 from = m_Options.screenSize;
+    if (from.x <= 0.f || from.y <= 0.f)
+        return safe;
+    const float sx = m_RenderResolution.x / from.x, sy = m_RenderResolution.y / from.y;
+    return {safe.x * sx, safe.y * sy, safe.width * sx, safe.height * sy};
 }
 
 void HeadlessBackend::SetRenderResolution(int width, int height, bool /*fullScreen*/) {
