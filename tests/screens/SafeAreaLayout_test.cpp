@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ struct Shape {
     Vec2 screen;
     Rect safeArea;  // pixels, origin top-left, as the platform reports it
 };
+
+// Test names and failures name the shape.
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.name;
+}
 
 // From 9:16 to 9:21 and a 3:4 tablet, with the insets such phones have.
 const Shape kShapes[] = {
