@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -163,6 +164,184 @@ void ConfigureAdService(const CommandLineOptions& options, uint64_t seed) {
     service.SetMessageSink([](const std::string& line) { Logger::w(line); });
 }
 
+// The one owner of what a run must undo on every way out. Each step that lends something to a
+// process-wide service (the logger's crash log and file, the preferences store, an observer, a
+// stand-in's sink, the page's automation) or makes what such a loan names (the app) adds its
+// undo right after it; the undos run in the reverse order when the run ends, however it ends.
+// Declare it after every local its undos name, so that it runs before they go.
+class UndoOnExit {
+public:
+    UndoOnExit() = default;
+    UndoOnExit(const UndoOnExit&) = delete;
+    UndoOnExit& operator=(const UndoOnExit&) = delete;
+    ~UndoOnExit() {
+        while (!m_Undos.empty()) {
+            const std::function<void()> undo = std::move(m_Undos.back());
+            m_Undos.pop_back();
+            undo();
+        }
+    }
+    void Add(std::function<void()> undo) { m_Undos.push_back(std::move(undo)); }
+
+private:
+    std::vector<std::function<void()>> m_Undos;
+};
+
+// The script's commands; nullopt, with the message written, when the file cannot be read or a
+// line is bad.
+std::optional<std::vector<ScriptCommand>> ReadScript(const std::string& path, std::ostream& err) {
+    std::error_code ec;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, ec))
+        file.open(path, std::ios::binary);
+    std::stringstream text;
+    if (file)
+        text << file.rdbuf();
+    if (!file.is_open() || file.bad()) {
+        err << fmt::format("tessel: cannot read the script '{}' (not a readable file)\n", path);
+        return std::nullopt;
+    }
+    auto parsed = ParseScript(text.str(), path);
+    if (auto* error = std::get_if<ScriptError>(&parsed)) {
+        err << "tessel: " << error->message << "\n";
+        return std::nullopt;
+    }
+    return std::move(std::get<std::vector<ScriptCommand>>(parsed));
+}
+
+// The game itself, once the options and the files they name have been checked.
+int RunGame(const CommandLineOptions& options, const std::string& dataDir,
+            std::vector<ScriptCommand> commands,
+            const std::optional<Sdk::NotificationIntent>& openedFrom, std::ostream& out,
+            std::ostream& err) {
+    Engine::Resources::SetRoot(ResourceRoot());
+    const std::filesystem::path data(dataDir);
+    Sdk::FileCrashLog crashLog((data / Sdk::FileCrashLog::kFileName).string());
+    PrefsStore store;
+    std::ofstream settledLog;
+    std::unique_ptr<Engine::Backend> backend;
+    std::optional<Engine::Application> app;
+    std::optional<GameTargets> targets;
+    std::optional<ScriptRunner> runner;
+    std::string stats;
+    UndoOnExit undo;
+
+    undo.Add([&out, &stats] {
+        // Written last: the teardown's saves and frees count towards the peak too.
+        if (!stats.empty())
+            out << stats << " peak_rss_kb=" << Engine::PeakRssKilobytes() << "\n";
+    });
+
+    Logger::OpenLogFile((data / "tessel.log").string(), kLogFileMaxBytes);
+    undo.Add([] { Logger::CloseLogFile(); });
+    // The outside services' stand-ins write what they would have sent into the data folder.
+    Sdk::SetDataFolder(dataDir);
+    Logger::SetCrashLog(&crashLog);
+    undo.Add([] { Logger::SetCrashLog(nullptr); });
+    // The stand-ins start each run as a freshly launched app would find the device.
+    if (Sdk::RemoteConfigStandIn* remote = Sdk::RemoteConfigStandIn::InUse()) {
+        remote->Reset();
+        remote->SetServerFile(options.remoteConfig.empty()
+                                  ? (data / Sdk::RemoteConfigServer::kFileName).string()
+                                  : options.remoteConfig);
+        remote->SetLatency(
+            options.remoteLatency.value_or(Sdk::RemoteConfigStandIn::kDefaultLatencySeconds));
+        remote->SetProblemSink([](const std::string& problem) { Logger::w(problem); });
+        undo.Add([remote] { remote->SetProblemSink({}); });
+    }
+    if (Sdk::DeviceNotificationsStandIn* device = Sdk::DeviceNotificationsStandIn::InUse())
+        device->SetOpenedFrom(openedFrom);
+
+    store.Open((data / PrefsStore::kFileName).string());
+    PrefsUtils::Attach(&store);
+    undo.Add([&store] {
+        PrefsUtils::Detach();
+        store.Close();
+    });
+
+    // Test mode: every settled moment, flushed to the OS before the store commits it, so a kill
+    // test can tell whether what a restart finds was ever a settled moment. The first line of a
+    // run is what the store held at its start.
+    if (!options.settledLog.empty()) {
+        settledLog.open(options.settledLog, std::ios::app);
+        if (!settledLog) {
+            err << "tessel: --settled-log: cannot write " << options.settledLog << "\n";
+            return 2;
+        }
+        settledLog << "stored " << SettledGame::Read().ToJson() << std::endl;
+        SettledGame::SetObserver([&settledLog](const SettledGame& settled) {
+            settledLog << "settled " << settled.ToJson() << std::endl;
+        });
+        undo.Add([] { SettledGame::SetObserver(nullptr); });
+    }
+
+    backend = CreateBackend(options, err);
+    if (!backend)
+        return 1;
+    // Where files need one more step to outlive the app (a browser tab), every commit takes it.
+    store.SetOnCommitted([&backend] { backend->PersistStorage(); });
+    undo.Add([&store] { store.SetOnCommitted(nullptr); });
+
+    Engine::Application::Options appOptions;
+    appOptions.seed = options.seedGiven ? options.seed : std::random_device{}();
+    appOptions.maxFrames = options.frames;
+    appOptions.screenshotPath = options.screenshot;
+    appOptions.timeScale = options.timeScale;
+    Logger::d(
+        fmt::format("Tessel starting: backend {}, seed {}", backend->Name(), appOptions.seed));
+    ConfigureAdService(options, appOptions.seed);
+
+    app.emplace(*backend, appOptions);
+    // The app's teardown saves the game (focus lost, pause, quit), and the store commits it while
+    // the commit hook still names a live backend.
+    undo.Add([&app, &targets, &runner] {
+        runner.reset();
+        targets.reset();
+        app.reset();
+        PrefsUtils::Save();
+    });
+    if (options.now)
+        app->GetWorld().GetLocalClock().SetStart(*options.now);
+    RegisterScenes(app->GetWorld());
+    app->GetWorld().LoadScene(options.scene.empty() ? kBootSceneName : options.scene);
+    // The stand-ins' own screens (the leaderboard, test ads) take focus like the real ones:
+    // through the app's own event path, so the change lands at the start of the next frame.
+    auto focusSink = [&app](bool hasFocus) {
+        Engine::BackendEvent event;
+        event.kind = Engine::BackendEvent::Kind::Focus;
+        event.flag = hasFocus;
+        app->Inject(event);
+    };
+    if (Sdk::PlayGamesStandIn* playGames = Sdk::PlayGamesStandIn::InUse()) {
+        playGames->SetFocusSink(focusSink);
+        undo.Add([playGames] { playGames->SetFocusSink({}); });
+    }
+    Sdk::SetAppFocusSink(focusSink);
+    undo.Add([] { Sdk::SetAppFocusSink(nullptr); });
+    targets.emplace(app->GetWorld(), options.bot, options.seed);
+    ExposeAutomationToPage(&*targets);
+    undo.Add([] { ExposeAutomationToPage(nullptr); });
+    if (!options.script.empty() || options.autoplay) {
+        runner.emplace(std::move(commands), [&targets] { return &*targets; });
+        if (options.autoplay)
+            runner->AddAutoPlayGames(options.games);
+        app->SetBeforeFrame([&runner](Engine::Application& a) { runner->Step(a); });
+    }
+
+    int code = app->Run();
+    if (!options.drawList.empty() && !backend->SaveDrawList(options.drawList))
+        code = 1;
+    if (runner && !runner->Error().empty())
+        code = 1;
+    if (runner && options.autoplay) {
+        Logger::d(fmt::format("autoplay: {} games, {} drops", runner->GamesFinished(),
+                              runner->DropsMade()));
+    }
+    if (options.stats)
+        stats = StatsLine(*app);
+    return code;
+}
+
 }  // namespace
 
 int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -203,156 +382,14 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (!openedFrom)
             return 2;
     }
-
-    Engine::Resources::SetRoot(ResourceRoot());
-    const std::filesystem::path data(dataDir);
-    Logger::OpenLogFile((data / "tessel.log").string(), kLogFileMaxBytes);
-    // The outside services' stand-ins write what they would have sent into the data folder.
-    Sdk::SetDataFolder(dataDir);
-    Sdk::FileCrashLog crashLog((data / Sdk::FileCrashLog::kFileName).string());
-    Logger::SetCrashLog(&crashLog);
-    // The stand-ins start each run as a freshly launched app would find the device.
-    if (Sdk::RemoteConfigStandIn* remote = Sdk::RemoteConfigStandIn::InUse()) {
-        remote->Reset();
-        remote->SetServerFile(options.remoteConfig.empty()
-                                  ? (data / Sdk::RemoteConfigServer::kFileName).string()
-                                  : options.remoteConfig);
-        remote->SetLatency(
-            options.remoteLatency.value_or(Sdk::RemoteConfigStandIn::kDefaultLatencySeconds));
-        remote->SetProblemSink([](const std::string& problem) { Logger::w(problem); });
-    }
-    if (Sdk::DeviceNotificationsStandIn* device = Sdk::DeviceNotificationsStandIn::InUse())
-        device->SetOpenedFrom(openedFrom);
-
-    PrefsStore store;
-    store.Open((std::filesystem::path(dataDir) / PrefsStore::kFileName).string());
-    PrefsUtils::Attach(&store);
-
-    // Test mode: every settled moment, flushed to the OS before the store commits it, so a kill
-    // test can tell whether what a restart finds was ever a settled moment. The first line of a
-    // run is what the store held at its start.
-    std::ofstream settledLog;
-    // Goes before the log does, on every way out.
-    struct ObserverReset {
-        ~ObserverReset() { SettledGame::SetObserver(nullptr); }
-    } observerReset;
-    if (!options.settledLog.empty()) {
-        settledLog.open(options.settledLog, std::ios::app);
-        if (!settledLog) {
-            err << "tessel: --settled-log: cannot write " << options.settledLog << "\n";
-            PrefsUtils::Detach();
-            Logger::SetCrashLog(nullptr);
-            return 2;
-        }
-        settledLog << "stored " << SettledGame::Read().ToJson() << std::endl;
-        SettledGame::SetObserver([&settledLog](const SettledGame& settled) {
-            settledLog << "settled " << settled.ToJson() << std::endl;
-        });
-    }
-
-    auto backend = CreateBackend(options, err);
-    if (!backend) {
-        PrefsUtils::Detach();
-        Logger::SetCrashLog(nullptr);
-        return 1;
-    }
-    // Where files need one more step to outlive the app (a browser tab), every commit takes it.
-    store.SetOnCommitted([&backend] { backend->PersistStorage(); });
-    // The hook names the backend: it goes before the backend does, on every way out.
-    struct CommitHookGuard {
-        PrefsStore& store;
-        ~CommitHookGuard() { store.SetOnCommitted(nullptr); }
-    } commitHookGuard{store};
-
-    Engine::Application::Options appOptions;
-    appOptions.seed = options.seedGiven ? options.seed : std::random_device{}();
-    appOptions.maxFrames = options.frames;
-    appOptions.screenshotPath = options.screenshot;
-    appOptions.timeScale = options.timeScale;
-    Logger::d(
-        fmt::format("Tessel starting: backend {}, seed {}", backend->Name(), appOptions.seed));
-    ConfigureAdService(options, appOptions.seed);
-
     std::vector<ScriptCommand> commands;
     if (!options.script.empty()) {
-        std::error_code ec;
-        std::ifstream file;
-        if (std::filesystem::is_regular_file(options.script, ec))
-            file.open(options.script, std::ios::binary);
-        std::stringstream text;
-        if (file)
-            text << file.rdbuf();
-        if (!file.is_open() || file.bad()) {
-            err << fmt::format("tessel: cannot read the script '{}' (not a readable file)\n",
-                               options.script);
-            PrefsUtils::Detach();
-            Logger::SetCrashLog(nullptr);
+        std::optional<std::vector<ScriptCommand>> script = ReadScript(options.script, err);
+        if (!script)
             return 2;
-        }
-        auto parsed = ParseScript(text.str(), options.script);
-        if (auto* error = std::get_if<ScriptError>(&parsed)) {
-            err << "tessel: " << error->message << "\n";
-            PrefsUtils::Detach();
-            Logger::SetCrashLog(nullptr);
-            return 2;
-        }
-        commands = std::move(std::get<std::vector<ScriptCommand>>(parsed));
+        commands = std::move(*script);
     }
-
-    int code = 0;
-    std::string stats;
-    {
-        Engine::Application app(*backend, appOptions);
-        if (options.now)
-            app.GetWorld().GetLocalClock().SetStart(*options.now);
-        RegisterScenes(app.GetWorld());
-        app.GetWorld().LoadScene(options.scene.empty() ? kBootSceneName : options.scene);
-        // The stand-ins' own screens (the leaderboard, test ads) take focus like the real ones:
-        // through the app's own event path, so the change lands at the start of the next frame.
-        auto focusSink = [&app](bool hasFocus) {
-            Engine::BackendEvent event;
-            event.kind = Engine::BackendEvent::Kind::Focus;
-            event.flag = hasFocus;
-            app.Inject(event);
-        };
-        Sdk::PlayGamesStandIn* playGames = Sdk::PlayGamesStandIn::InUse();
-        if (playGames != nullptr)
-            playGames->SetFocusSink(focusSink);
-        Sdk::SetAppFocusSink(focusSink);
-        GameTargets targets(app.GetWorld(), options.bot, options.seed);
-        ExposeAutomationToPage(&targets);
-        std::optional<ScriptRunner> runner;
-        if (!options.script.empty() || options.autoplay) {
-            runner.emplace(std::move(commands), [&targets] { return &targets; });
-            if (options.autoplay)
-                runner->AddAutoPlayGames(options.games);
-            app.SetBeforeFrame([&runner](Engine::Application& a) { runner->Step(a); });
-        }
-        code = app.Run();
-        ExposeAutomationToPage(nullptr);
-        if (!options.drawList.empty() && !backend->SaveDrawList(options.drawList))
-            code = 1;
-        Sdk::SetAppFocusSink(nullptr);
-        if (runner && !runner->Error().empty())
-            code = 1;
-        if (runner && options.autoplay) {
-            Logger::d(fmt::format("autoplay: {} games, {} drops", runner->GamesFinished(),
-                                  runner->DropsMade()));
-        }
-        if (options.stats)
-            stats = StatsLine(app);
-    }
-    PrefsUtils::Save();
-    PrefsUtils::Detach();
-    store.Close();
-    if (Sdk::RemoteConfigStandIn* remote = Sdk::RemoteConfigStandIn::InUse())
-        remote->SetProblemSink({});
-    Logger::SetCrashLog(nullptr);
-    if (!stats.empty()) {
-        // Read last: the teardown's saves and frees count towards the peak too.
-        out << stats << " peak_rss_kb=" << Engine::PeakRssKilobytes() << "\n";
-    }
-    return code;
+    return RunGame(options, dataDir, std::move(commands), openedFrom, out, err);
 }
 
 }  // namespace Tessel

@@ -7,7 +7,7 @@ TESSEL_PACKAGES=(
     nlohmann-json3-dev libsqlite3-dev libfmt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fontconfig fonts-quicksand
-    xvfb xauth sox ffmpeg jq chromium
+    xvfb xauth sox ffmpeg jq chromium bsdutils
 )
 
 # Only scripts/web needs these: the wasm compiler, the tools that unpack and configure Debian's

@@ -1,357 +1,351 @@
 #include "app/automation/ScriptRunner.h"
 
 #include <algorithm>
-
 #include <cstdio>
 
 #include <fmt/format.h>
 
 #include "engine/app/ProcessStats.h"
-#include "engine/input/FingerGesture.h"
+#include "engine/routine/Waits.h"
 #include "foundation/Logger.h"
 
 namespace Tessel {
 
 using Engine::BackendEvent;
+using Engine::FingerGesture;
+using Engine::NextFrame;
 using Engine::PointerEvent;
+using Engine::Routine;
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands,
                            std::function<AutomationTargets*()> targets)
     : m_Commands(std::move(commands)), m_Targets(std::move(targets)) {}
 
-void ScriptRunner::Pointer(Engine::Application& app, PointerEvent::Kind kind, Engine::Vec2 at) {
-    BackendEvent event;
-    event.kind = BackendEvent::Kind::Pointer;
-    event.pointer = {kind, 0, at};
-    app.Inject(event);
-}
-
-void ScriptRunner::Fail(Engine::Application& app, const std::string& message) {
-    m_Error = message;
-    std::fprintf(stderr, "script: %s\n", message.c_str());
-    m_Finished = true;
-    app.RequestStop();
-}
-
-void ScriptRunner::QueueDrag(Engine::Vec2 from, Engine::Vec2 to) {
-    const Engine::FingerGesture drag = Engine::FingerGesture::Drag(from, to);
-    m_DragEvents.assign(drag.Events().begin(), drag.Events().end());
-}
-
-void ScriptRunner::QueueTap(Engine::Vec2 at) {
-    const Engine::FingerGesture tap = Engine::FingerGesture::Tap(at);
-    m_DragEvents.assign(tap.Events().begin(), tap.Events().end());
-}
-
-bool ScriptRunner::StartBotDrop(Engine::Application& app, AutomationTargets& targets) {
-    const std::optional<PlannedDrop> drop = targets.ChooseDrop();
-    if (!drop)
-        return false;
-    const auto from = targets.SlotPress(drop->slot);
-    const auto to = targets.DragTarget(drop->slot, drop->column, drop->row);
-    if (!from || !to)
-        return false;
-    QueueDrag(*from, *to);
-    m_BotDrag = true;
-    m_Phase = Phase::Dragging;
-    Step(app);  // the press goes out this frame
-    return true;
-}
-
 void ScriptRunner::Step(Engine::Application& app) {
     if (m_Finished)
         return;
-    if (m_BackPending) {
-        BackendEvent up;
-        up.kind = BackendEvent::Kind::BackKey;
-        up.flag = false;
-        app.Inject(up);
-        m_BackPending = false;
-    }
-    const double now = app.GetWorld().GetClock().Time();
-    const double patience = Patience(app);
-    AutomationTargets* targets = m_Targets();
-
-    if (targets != nullptr && CloseShownAd(app, *targets, now))
-        return;
-
-    switch (m_Phase) {
-        case Phase::Waiting:
-            if (now + 1e-4 < m_WaitUntil)
-                return;
-            m_Phase = Phase::Idle;
-            break;
-        case Phase::BeforeDrag: {
-            if (targets == nullptr || !targets->ReadyForDrag()) {
-                if (patience > m_ReadyDeadline)
-                    Fail(app, fmt::format("line {}: the game never became ready for a drag",
-                                          m_PendingDrag.line));
-                return;
-            }
-            const auto from = targets->SlotPress(m_PendingDrag.slot);
-            const auto to =
-                targets->DragTarget(m_PendingDrag.slot, m_PendingDrag.column, m_PendingDrag.row);
-            if (!from || !to) {
-                Fail(app, fmt::format("line {}: tray slot {} holds no piece", m_PendingDrag.line,
-                                      m_PendingDrag.slot));
-                return;
-            }
-            QueueDrag(*from, *to);
-            m_BotDrag = false;
-            m_Phase = Phase::Dragging;
-            [[fallthrough]];
-        }
-        case Phase::Dragging:
-            if (!m_DragEvents.empty()) {
-                // A finger lifts once the piece it holds has caught up (at a slow time scale the
-                // piece needs more frames than the gesture's settle moves give it); it keeps
-                // resting on the target meanwhile, and once more after the piece has arrived, so
-                // the game measures the piece where it landed.
-                if (m_DragEvents.size() == 1 &&
-                    m_DragEvents.front().kind == PointerEvent::Kind::Up && targets != nullptr &&
-                    patience <= m_LiftDeadline) {
-                    const bool arrived = targets->HeldPieceArrived();
-                    if (!arrived || !m_RestedAfterArrival) {
-                        m_RestedAfterArrival = arrived;
-                        Pointer(app, PointerEvent::Kind::Move, m_DragEvents.front().position);
-                        return;
-                    }
-                }
-                if (m_DragEvents.size() == 2) {
-                    m_LiftDeadline = patience + kLiftWait;
-                    m_RestedAfterArrival = true;  // a piece that has kept up needs no extra rest
-                }
-                const PointerEvent event = m_DragEvents.front();
-                m_DragEvents.pop_front();
-                Pointer(app, event.kind, event.position);
-                if (!m_DragEvents.empty())
-                    return;
-                if (m_BotDrag && !m_IsPress)
-                    ++m_DropsMade;
-                if (m_IsPress) {
-                    m_IsPress = false;
-                    m_Phase = m_PhaseAfterPress;
-                    m_PhaseAfterPress = Phase::Idle;
-                    return;
-                }
-                m_Phase = Phase::AfterDrag;
-                m_ReadyDeadline = patience + kReadyTimeout;
-                // The release reaches the game next frame: until it has, the game still looks
-                // ready for a drag it is about to refuse.
-                m_SettleFrames = 2;
-            }
-            return;
-        case Phase::AfterDrag:
-            if (m_SettleFrames > 0) {
-                --m_SettleFrames;
-                return;
-            }
-            if (targets != nullptr &&
-                (targets->ReadyForDrag() || targets->GameLost() || targets->EndOfGameShowing())) {
-                m_Phase = (m_AutoDropsLeft > 0 || m_GamesToPlay > 0) && m_BotDrag
-                              ? Phase::AutoPlaying
-                              : Phase::Idle;
-                break;
-            }
-            if (patience > m_ReadyDeadline)
-                Fail(app, "the game did not settle after a drop");
-            return;
-        case Phase::AutoPlaying:
-        case Phase::NextGame:
-        case Phase::Idle:
-            break;
-    }
-
-    if (m_Phase == Phase::NextGame && targets != nullptr && !m_ReplayPressed) {
-        if (const auto centre = targets->ButtonCentre(kReplayButton)) {
-            m_ReplayPressed = true;
-            QueueTap(*centre);
-            m_BotDrag = false;
-            m_IsPress = true;
-            m_PhaseAfterPress = Phase::NextGame;
-            m_Phase = Phase::Dragging;
-            Step(app);
-            return;
-        }
-        if (patience > m_ReplayFallbackAt) {
-            m_ReplayPressed = true;
-            targets->StartNextGame();
-        }
+    if (!m_Scheduler) {
+        m_App = &app;
+        m_Scheduler.emplace(app.GetWorld().GetClock());
+        m_Scheduler->Start(DoScript(), this);  // the first command acts in this frame
         return;
     }
-
-    if (m_Phase == Phase::NextGame) {
-        if (targets != nullptr && targets->NewGameReady()) {
-            m_Phase = Phase::AutoPlaying;
-        } else {
-            if (patience > m_ReadyDeadline)
-                Fail(app, "the next game did not start");
-            return;
-        }
-    }
-
-    if (m_Phase == Phase::AutoPlaying) {
-        if (targets == nullptr)
-            return;
-        const bool scriptDrops = m_AutoDropsLeft > 0;
-        if (scriptDrops && targets->EndOfGameShowing()) {
-            m_AutoDropsLeft = 0;  // fewer drops than asked: the game is over
-            m_Phase = Phase::Idle;
-        } else if (targets->GameLost()) {
-            if (scriptDrops) {
-                m_AutoDropsLeft = 0;  // fewer drops than asked: the game is over
-                m_Phase = Phase::Idle;
-            } else {
-                ++m_GamesFinished;
-                // Resident memory at each game's end lets a soak run show that nothing piles up.
-                Logger::d(fmt::format("autoplay: game {} over after {} drops in all, rss_kb={}",
-                                      m_GamesFinished, m_DropsMade, Engine::CurrentRssKilobytes()));
-                if (m_GamesFinished >= m_GamesToPlay) {
-                    m_GamesToPlay = 0;
-                    m_Phase = Phase::Idle;
-                } else {
-                    // The next game starts from the game-over popup's replay button, pressed like
-                    // a finger would; without that button, the way a fresh start does.
-                    m_Phase = Phase::NextGame;
-                    m_ReplayPressed = false;
-                    m_ReplayFallbackAt = patience + kReplayButtonWait;
-                    m_ReadyDeadline = patience + kReadyTimeout;
-                    return;
-                }
-            }
-        } else if (!targets->ReadyForDrag()) {
-            return;
-        } else if (scriptDrops || m_GamesToPlay > 0) {
-            if (scriptDrops)
-                --m_AutoDropsLeft;
-            if (!StartBotDrop(app, *targets)) {
-                Fail(app, "autoplay: no piece fits, and the game has not ended");
-            }
-            return;
-        }
-    }
-
-    if (m_Phase == Phase::Idle)
-        NextCommand(app);
+    m_Scheduler->Tick();
 }
 
-double ScriptRunner::Patience(Engine::Application& app) {
-    // The slower of game time and frames at 60 fps: a fast time scale must not spend a timeout
-    // in a few frames, and a slow one must not spend it before the game has had its time.
-    const Engine::Clock& clock = app.GetWorld().GetClock();
-    return std::min(clock.Time(), static_cast<double>(clock.FrameCount()) / 60.0);
-}
-
-bool ScriptRunner::CloseShownAd(Engine::Application& app, AutomationTargets& targets,
-                                double /*now*/) {
-    // A tap's release reaches the ad two frames after it was sent: until then the ad still
-    // shows, and a second tap would land on whatever lies under it.
-    if (m_AdCloseCooldown > 0) {
-        --m_AdCloseCooldown;
-        return false;
-    }
-    // Only while the bot plays; a script closes its ads itself (press ad_close).
-    const bool botPlaying = m_Phase == Phase::AutoPlaying || m_Phase == Phase::NextGame ||
-                            (m_Phase == Phase::AfterDrag && m_BotDrag && m_SettleFrames == 0);
-    if (!botPlaying)
-        return false;
-    const auto close = targets.ButtonCentre(kAdCloseButton);
-    if (!close)
-        return false;
-    QueueTap(*close);
-    m_AdCloseCooldown = kAdCloseFrames;
-    m_IsPress = true;
-    m_PhaseAfterPress = m_Phase;
-    m_Phase = Phase::Dragging;
-    m_ReadyDeadline = Patience(app) + kReadyTimeout;  // the ad's time is not the game's
-    Step(app);
-    return true;
-}
-
-void ScriptRunner::NextCommand(Engine::Application& app) {
-    const double now = app.GetWorld().GetClock().Time();
-    while (m_Next < m_Commands.size()) {
-        const ScriptCommand& command = m_Commands[m_Next++];
+Routine ScriptRunner::DoScript() {
+    for (const ScriptCommand& command : m_Commands) {
         switch (command.kind) {
             case ScriptCommand::Kind::Wait:
-                m_Phase = Phase::Waiting;
-                m_WaitUntil = now + command.seconds;
-                return;
+                co_await DoWait(command.seconds);
+                break;
             case ScriptCommand::Kind::Drag:
-                m_PendingDrag = command;
-                m_Phase = Phase::BeforeDrag;
-                m_ReadyDeadline = Patience(app) + kReadyTimeout;
-                Step(app);
-                return;
+                co_await DoDrag(command);
+                break;
             case ScriptCommand::Kind::TouchDown:
-                Pointer(app, PointerEvent::Kind::Down, {command.x, command.y});
-                return;  // one touch event per frame, as a finger reports them
             case ScriptCommand::Kind::TouchMove:
-                Pointer(app, PointerEvent::Kind::Move, {command.x, command.y});
-                return;
-            case ScriptCommand::Kind::TouchUp:
-                Pointer(app, PointerEvent::Kind::Up, {command.x, command.y});
-                return;
-            case ScriptCommand::Kind::Press: {
-                AutomationTargets* targets = m_Targets();
-                const auto centre = targets ? targets->ButtonCentre(command.text) : std::nullopt;
-                if (!centre) {
-                    Fail(app, fmt::format("line {}: no button '{}' is showing", command.line,
-                                          command.text));
-                    return;
-                }
-                QueueTap(*centre);
-                m_BotDrag = false;
-                m_IsPress = true;
-                m_Phase = Phase::Dragging;
-                Step(app);
-                return;
+            case ScriptCommand::Kind::TouchUp: {
+                const PointerEvent::Kind kind =
+                    command.kind == ScriptCommand::Kind::TouchDown   ? PointerEvent::Kind::Down
+                    : command.kind == ScriptCommand::Kind::TouchMove ? PointerEvent::Kind::Move
+                                                                     : PointerEvent::Kind::Up;
+                BackendEvent event;
+                event.kind = BackendEvent::Kind::Pointer;
+                event.pointer = {kind, 0, {command.x, command.y}};
+                co_await DoSend(event);
+                break;
             }
+            case ScriptCommand::Kind::Press:
+                co_await DoPress(command);
+                break;
             case ScriptCommand::Kind::FocusLost:
             case ScriptCommand::Kind::FocusGained: {
                 BackendEvent event;
                 event.kind = BackendEvent::Kind::Focus;
                 event.flag = command.kind == ScriptCommand::Kind::FocusGained;
-                app.Inject(event);
-                return;
+                co_await DoSend(event);
+                break;
             }
-            case ScriptCommand::Kind::Back: {
-                BackendEvent down;
-                down.kind = BackendEvent::Kind::BackKey;
-                down.flag = true;
-                app.Inject(down);
-                m_BackPending = true;
-                return;
-            }
+            case ScriptCommand::Kind::Back:
+                co_await DoBack();
+                break;
             case ScriptCommand::Kind::Key: {
                 BackendEvent event;
                 event.kind = BackendEvent::Kind::Navigate;
                 event.navigation = *ScriptNavigationKey(command.text);
-                app.Inject(event);
-                return;  // one key a frame, as a keyboard reports them
+                co_await DoSend(event);
+                break;
             }
             case ScriptCommand::Kind::Screenshot:
-                if (!app.ScreenshotNow(command.text)) {
-                    Fail(app, fmt::format("line {}: could not write screenshot {}", command.line,
-                                          command.text));
-                }
-                return;
+                co_await DoScreenshot(command);
+                break;
             case ScriptCommand::Kind::AutoPlay:
-                m_AutoDropsLeft = command.count;
-                m_Phase = Phase::AutoPlaying;
-                return;
+                co_await DoAutoPlay(command.count);
+                break;
             case ScriptCommand::Kind::Quit:
-                m_Finished = true;
-                app.RequestStop();
-                return;
+                Finish();
+                co_return;
         }
     }
-    if (m_GamesToPlay > 0) {
-        m_Phase = Phase::AutoPlaying;
-        return;
+    if (m_GamesToPlay > 0)
+        co_await DoBotGames();
+    Finish();
+}
+
+// --- the commands ------------------------------------------------------------------------------
+
+Routine ScriptRunner::DoWait(float seconds) {
+    // Even a wait of nothing lets one frame pass, so `wait 0` separates two commands.
+    if (seconds > 0.f) {
+        co_await Engine::WaitSeconds(seconds);
+    } else {
+        co_await NextFrame();
     }
+}
+
+Routine ScriptRunner::DoDrag(const ScriptCommand& command) {
+    const double deadline = Patience() + kReadyTimeout;
+    co_await Engine::WaitUntil([&] { return ReadyForDrag() || Patience() > deadline; });
+    if (!ReadyForDrag()) {
+        Fail(fmt::format("line {}: the game never became ready for a drag", command.line));
+        co_return;
+    }
+    AutomationTargets& targets = *Targets();
+    const auto from = targets.SlotPress(command.slot);
+    const auto to = targets.DragTarget(command.slot, command.column, command.row);
+    if (!from || !to) {
+        Fail(fmt::format("line {}: tray slot {} holds no piece", command.line, command.slot));
+        co_return;
+    }
+    co_await DoGesture(FingerGesture::Drag(*from, *to));
+    co_await DoSettleAfterDrop(/*bot=*/false);
+}
+
+Routine ScriptRunner::DoPress(const ScriptCommand& command) {
+    AutomationTargets* targets = Targets();
+    const auto centre = targets ? targets->ButtonCentre(command.text) : std::nullopt;
+    if (!centre) {
+        Fail(fmt::format("line {}: no button '{}' is showing", command.line, command.text));
+        co_return;
+    }
+    co_await DoGesture(FingerGesture::Tap(*centre));
+    co_await NextFrame();
+}
+
+Routine ScriptRunner::DoBack() {
+    BackendEvent key;
+    key.kind = BackendEvent::Kind::BackKey;
+    key.flag = true;
+    m_App->Inject(key);
+    co_await NextFrame();
+    key.flag = false;
+    m_App->Inject(key);  // the next command follows in this frame
+}
+
+Routine ScriptRunner::DoSend(BackendEvent event) {
+    m_App->Inject(event);
+    co_await NextFrame();  // one event a frame, as a finger or a keyboard reports them
+}
+
+Routine ScriptRunner::DoScreenshot(const ScriptCommand& command) {
+    if (!m_App->ScreenshotNow(command.text)) {
+        Fail(fmt::format("line {}: could not write screenshot {}", command.line, command.text));
+        co_return;
+    }
+    co_await NextFrame();
+}
+
+Routine ScriptRunner::DoAutoPlay(int drops) {
+    double noDeadline = 0.0;
+    co_await DoBotFrame(noDeadline);
+    co_await DoBotPlay(drops);
+}
+
+// --- the bot -------------------------------------------------------------------------------------
+
+Routine ScriptRunner::DoBotPlay(int drops) {
+    double noDeadline = 0.0;  // the bot waits between drops for as long as the game takes
+    for (;;) {
+        if (AutomationTargets* targets = Targets()) {
+            if (targets->GameLost() || (drops > 0 && targets->EndOfGameShowing()))
+                co_return;  // a script's autoplay makes fewer drops than asked: the game is over
+            if (targets->ReadyForDrag()) {
+                co_await DoBotDrop();
+                if (drops > 0 && --drops == 0)
+                    co_return;
+                continue;  // the game has settled: the next drop may start in this frame
+            }
+        }
+        co_await DoBotFrame(noDeadline);
+    }
+}
+
+Routine ScriptRunner::DoBotDrop() {
+    AutomationTargets& targets = *Targets();
+    const std::optional<PlannedDrop> drop = targets.ChooseDrop();
+    const auto from = drop ? targets.SlotPress(drop->slot) : std::nullopt;
+    const auto to = drop ? targets.DragTarget(drop->slot, drop->column, drop->row) : std::nullopt;
+    if (!from || !to) {
+        Fail("autoplay: no piece fits, and the game has not ended");
+        co_return;
+    }
+    co_await DoGesture(FingerGesture::Drag(*from, *to));
+    ++m_DropsMade;
+    co_await DoSettleAfterDrop(/*bot=*/true);
+}
+
+Routine ScriptRunner::DoBotGames() {
+    double noDeadline = 0.0;
+    co_await DoBotFrame(noDeadline);
+    for (;;) {
+        co_await DoBotPlay(0);
+        ++m_GamesFinished;
+        // Resident memory at each game's end lets a soak run show that nothing piles up.
+        Logger::d(fmt::format("autoplay: game {} over after {} drops in all, rss_kb={}",
+                              m_GamesFinished, m_DropsMade, Engine::CurrentRssKilobytes()));
+        if (m_GamesFinished >= m_GamesToPlay)
+            co_return;
+        co_await DoNextGame();
+    }
+}
+
+Routine ScriptRunner::DoNextGame() {
+    // The next game starts from the game-over popup's replay button, pressed like a finger
+    // would; without that button, the way a fresh start does.
+    const double fallbackAt = Patience() + kReplayButtonWait;
+    double deadline = Patience() + kReadyTimeout;
+    for (;;) {
+        co_await DoBotFrame(deadline);
+        AutomationTargets* targets = Targets();
+        if (targets == nullptr)
+            continue;
+        if (const auto centre = targets->ButtonCentre(kReplayButton)) {
+            co_await DoGesture(FingerGesture::Tap(*centre));
+            break;
+        }
+        if (Patience() > fallbackAt) {
+            targets->StartNextGame();
+            break;
+        }
+    }
+    for (;;) {
+        co_await DoBotFrame(deadline);
+        AutomationTargets* targets = Targets();
+        if (targets != nullptr && targets->NewGameReady())
+            co_return;
+        if (Patience() > deadline) {
+            Fail("the next game did not start");
+            co_return;
+        }
+    }
+}
+
+Routine ScriptRunner::DoBotFrame(double& deadline) {
+    co_await NextFrame();
+    AutomationTargets* targets = Targets();
+    const uint64_t frame = m_App->GetWorld().GetClock().FrameCount();
+    if (targets == nullptr || frame < m_NextAdCheckFrame)
+        co_return;
+    const auto close = targets->ButtonCentre(kAdCloseButton);
+    if (!close)
+        co_return;
+    m_NextAdCheckFrame = frame + kAdCloseFrames;
+    deadline = Patience() + kReadyTimeout;  // the ad's time is not the game's
+    co_await DoGesture(FingerGesture::Tap(*close));
+    co_await NextFrame();
+}
+
+// --- gestures and waits --------------------------------------------------------------------------
+
+Routine ScriptRunner::DoGesture(FingerGesture gesture) {
+    const std::vector<PointerEvent>& events = gesture.Events();
+    double liftDeadline = 0.0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const PointerEvent& event = events[i];
+        const bool last = i + 1 == events.size();
+        if (last && event.kind == PointerEvent::Kind::Up) {
+            // A finger lifts once the piece it holds has caught up (at a slow time scale the
+            // piece needs more frames than the gesture's settle moves give it); it keeps resting
+            // on the target meanwhile, and once more after the piece has arrived, so the game
+            // measures the piece where it landed. A piece that has kept up needs no extra rest.
+            bool rested = true;
+            for (AutomationTargets* targets = Targets();
+                 targets != nullptr && Patience() <= liftDeadline; targets = Targets()) {
+                const bool arrived = targets->HeldPieceArrived();
+                if (arrived && rested)
+                    break;
+                rested = arrived;
+                Pointer(PointerEvent::Kind::Move, event.position);
+                co_await NextFrame();
+            }
+        }
+        if (i + 2 == events.size())
+            liftDeadline = Patience() + kLiftWait;
+        Pointer(event.kind, event.position);
+        if (!last)
+            co_await NextFrame();
+    }
+}
+
+Routine ScriptRunner::DoSettleAfterDrop(bool bot) {
+    double deadline = Patience() + kReadyTimeout;
+    // The release reaches the game next frame: until it has, the game still looks ready for a
+    // drag it is about to refuse.
+    co_await DoFrames(2);
+    for (;;) {
+        if (bot) {
+            co_await DoBotFrame(deadline);
+        } else {
+            co_await NextFrame();
+        }
+        AutomationTargets* targets = Targets();
+        if (targets != nullptr &&
+            (targets->ReadyForDrag() || targets->GameLost() || targets->EndOfGameShowing()))
+            co_return;
+        if (Patience() > deadline) {
+            Fail("the game did not settle after a drop");
+            co_return;
+        }
+    }
+}
+
+Routine ScriptRunner::DoFrames(int frames) {
+    for (int i = 0; i < frames; ++i)
+        co_await NextFrame();
+}
+
+// --- helpers -------------------------------------------------------------------------------------
+
+bool ScriptRunner::ReadyForDrag() const {
+    const AutomationTargets* targets = Targets();
+    return targets != nullptr && targets->ReadyForDrag();
+}
+
+double ScriptRunner::Patience() const {
+    // The slower of game time and frames at 60 fps: a fast time scale must not spend a timeout
+    // in a few frames, and a slow one must not spend it before the game has had its time.
+    const Engine::Clock& clock = m_App->GetWorld().GetClock();
+    return std::min(clock.Time(), static_cast<double>(clock.FrameCount()) / 60.0);
+}
+
+void ScriptRunner::Pointer(PointerEvent::Kind kind, Engine::Vec2 at) {
+    BackendEvent event;
+    event.kind = BackendEvent::Kind::Pointer;
+    event.pointer = {kind, 0, at};
+    m_App->Inject(event);
+}
+
+void ScriptRunner::Finish() {
     m_Finished = true;
-    app.RequestStop();
+    m_App->RequestStop();
+    // Every routine of the run stops where it waits; the one that called this returns at once.
+    m_Scheduler->StopAllOwnedBy(this);
+}
+
+void ScriptRunner::Fail(const std::string& message) {
+    m_Error = message;
+    std::fprintf(stderr, "script: %s\n", message.c_str());
+    Finish();
 }
 
 }  // namespace Tessel

@@ -2,8 +2,13 @@
 // Plays an automation script (or the autoplay bot) against the running game, one frame at a
 // time, from the application's before-frame hook. Everything it does reaches the game as input
 // events: touches, the back key, focus changes.
+//
+// Each command is one timed routine (`DoWait`, `DoDrag`, `DoPress`, ...) on the runner's own
+// scheduler, which Step ticks in the before-frame hook: a command acts in the frame it starts,
+// and the next command starts in the frame the last one ends. The runner reads the game after
+// the previous frame's update and its events reach the game at the start of the next frame,
+// exactly as a player's finger would.
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,23 +17,23 @@
 #include "app/automation/AutomationTargets.h"
 #include "app/automation/Script.h"
 #include "engine/app/Application.h"
+#include "engine/input/FingerGesture.h"
+#include "engine/routine/Routine.h"
+#include "engine/routine/Scheduler.h"
 
 namespace Tessel {
 
 class ScriptRunner {
 public:
-    struct AutoPlayGoal {
-        int games = 0;  // 0: no autoplay run; the script alone drives the game
-    };
-
     // `targets` is looked up each frame (the game scene may be rebuilt); it may return null
     // while no game is loaded.
     ScriptRunner(std::vector<ScriptCommand> commands, std::function<AutomationTargets*()> targets);
 
-    // Runs `games` whole games with the bot after the script's commands.
+    // Runs `games` whole games with the bot after the script's commands. Call before the first
+    // Step.
     void AddAutoPlayGames(int games) { m_GamesToPlay = games; }
 
-    // Called once per frame before the world updates.
+    // Called once per frame before the world updates, always with the same application.
     void Step(Engine::Application& app);
     bool Finished() const { return m_Finished; }
     // Empty unless the script could not go on (a button not showing, the game never ready).
@@ -47,46 +52,60 @@ public:
     static constexpr double kLiftWait = 2.0;
     // A shown ad is closed with this button first (it shows a few seconds after the ad).
     static constexpr const char* kAdCloseButton = "ad_close";
-    // Frames after an ad's close tap before the bot looks for a close button again.
-    static constexpr int kAdCloseFrames = 4;
+    // Frames from an ad's close tap until the bot looks for a close button again: the tap's
+    // release reaches the ad two frames after the tap began, and until then the ad still shows.
+    static constexpr uint64_t kAdCloseFrames = 4;
 
 private:
-    enum class Phase { Idle, Waiting, BeforeDrag, Dragging, AfterDrag, AutoPlaying, NextGame };
+    // The whole run: the commands in order, then the autoplay games.
+    Engine::Routine DoScript();
 
-    void NextCommand(Engine::Application& app);
-    static double Patience(Engine::Application& app);
-    // A drag and a tap as Engine::FingerGesture builds them, sent one event per frame.
-    void QueueDrag(Engine::Vec2 from, Engine::Vec2 to);
-    void QueueTap(Engine::Vec2 at);
-    void Pointer(Engine::Application& app, Engine::PointerEvent::Kind kind, Engine::Vec2 at);
-    void Fail(Engine::Application& app, const std::string& message);
-    bool StartBotDrop(Engine::Application& app, AutomationTargets& targets);
-    // Taps a shown ad's close button while the bot plays; true when it did.
-    bool CloseShownAd(Engine::Application& app, AutomationTargets& targets, double now);
+    // One routine per command; each ends in the frame the next command may start.
+    Engine::Routine DoWait(float seconds);
+    Engine::Routine DoDrag(const ScriptCommand& command);
+    Engine::Routine DoPress(const ScriptCommand& command);
+    Engine::Routine DoBack();
+    Engine::Routine DoSend(Engine::BackendEvent event);  // touch, focus, key
+    Engine::Routine DoScreenshot(const ScriptCommand& command);
+    Engine::Routine DoAutoPlay(int drops);
+
+    // The bot. DoBotPlay makes drops, closing shown ads, until the game is lost; with
+    // `drops` > 0 it hands back after that many drops or once the end-of-game screens show.
+    Engine::Routine DoBotPlay(int drops);
+    Engine::Routine DoBotDrop();
+    Engine::Routine DoBotGames();
+    // From a lost game to the next one's first frame that takes a drag.
+    Engine::Routine DoNextGame();
+    // The bot's wait for its next frame: a shown ad's close button is tapped first, and a
+    // deadline the caller keeps moves on by the ad's time.
+    Engine::Routine DoBotFrame(double& deadline);
+
+    // A gesture's events, one a frame; ends in the frame of the last. A finger lifts only once
+    // the piece it holds has caught up.
+    Engine::Routine DoGesture(Engine::FingerGesture gesture);
+    // After a drag's release, until the game takes the next drag or has ended the game. The
+    // bot's wait closes shown ads.
+    Engine::Routine DoSettleAfterDrop(bool bot);
+    Engine::Routine DoFrames(int frames);
+
+    AutomationTargets* Targets() const { return m_Targets(); }
+    bool ReadyForDrag() const;
+    // The slower of game time and frames at 60 fps (see kReadyTimeout).
+    double Patience() const;
+    void Pointer(Engine::PointerEvent::Kind kind, Engine::Vec2 at);
+    // Ends the run: the app stops, and so does every routine of the script, where it stands.
+    void Finish();
+    void Fail(const std::string& message);
 
     std::vector<ScriptCommand> m_Commands;
-    size_t m_Next = 0;
     std::function<AutomationTargets*()> m_Targets;
-    Phase m_Phase = Phase::Idle;
-    double m_WaitUntil = 0.0;
-    double m_ReadyDeadline = 0.0;
-    std::deque<Engine::PointerEvent> m_DragEvents;
-    int m_AutoDropsLeft = 0;
+    Engine::Application* m_App = nullptr;          // the one Step is called with
+    std::optional<Engine::Scheduler> m_Scheduler;  // on the app's clock, made at the first Step
     int m_GamesToPlay = 0;
     int m_GamesFinished = 0;
     int m_DropsMade = 0;
-    bool m_BackPending = false;
+    uint64_t m_NextAdCheckFrame = 0;
     std::string m_Error;
-    ScriptCommand m_PendingDrag;
-    bool m_BotDrag = false;
-    bool m_IsPress = false;
-    int m_SettleFrames = 0;
-    Phase m_PhaseAfterPress = Phase::Idle;
-    bool m_ReplayPressed = false;
-    double m_ReplayFallbackAt = 0.0;
-    double m_LiftDeadline = 0.0;
-    bool m_RestedAfterArrival = false;
-    int m_AdCloseCooldown = 0;
     bool m_Finished = false;
 };
 

@@ -3,7 +3,8 @@
 // frame, either a clear and a present, or a replay of a draw list the game wrote with
 // --draw-list: the same textures (by size and opacity, filled with a pattern), the same
 // triangles, each draw already merged, unblended where opaque and filtered as the game filters
-// it. Frames are paced to 60 per second as the game paces them, and timed the same way: the
+// it, and cleared only where the game clears (an opaque draw over the whole frame hides the
+// clear). Frames are paced to 60 per second as the game paces them, and timed the same way: the
 // work up to the present call apart from the present call. Prints one `stats` line in the
 // game's format.
 //
@@ -48,6 +49,7 @@ struct Draw {
 };
 
 struct Picture {
+    bool clears = true;  // false when an opaque draw over the whole frame hides the clear
     SDL_Color clear{0, 0, 0, 255};
     std::map<unsigned, TextureSpec> textures;
     std::vector<Draw> draws;
@@ -56,8 +58,9 @@ struct Picture {
 bool ReadPicture(const std::string& path, Picture& picture) {
     std::ifstream file(path);
     std::string line;
-    if (!std::getline(file, line) || line != "tessel-draw-list 1")
+    if (!std::getline(file, line) || line != "tessel-draw-list 2")
         return false;
+    picture.clears = false;  // unless the list has a clear line
     while (std::getline(file, line)) {
         std::istringstream in(line);
         std::string kind;
@@ -66,6 +69,7 @@ bool ReadPicture(const std::string& path, Picture& picture) {
             int r = 0, g = 0, b = 0;
             in >> r >> g >> b;
             picture.clear = {Uint8(r), Uint8(g), Uint8(b), 255};
+            picture.clears = true;
         } else if (kind == "texture") {
             unsigned id = 0;
             TextureSpec spec;
@@ -155,6 +159,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;
     }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver != nullptr && std::strcmp(driver, "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION,
+                    "0");  // as the game presents software frames
+    }
     SDL_Window* window =
         SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -187,8 +196,11 @@ int main(int argc, char** argv) {
         }
         const auto started = Clock::now();
         SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, picture.clear.r, picture.clear.g, picture.clear.b, 255);
-        SDL_RenderClear(renderer);
+        if (picture.clears) {
+            SDL_SetRenderDrawColor(renderer, picture.clear.r, picture.clear.g, picture.clear.b,
+                                   255);
+            SDL_RenderClear(renderer);
+        }
         for (const Draw& draw : picture.draws) {
             SDL_Texture* texture = nullptr;
             if (draw.texture != 0) {

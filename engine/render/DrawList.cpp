@@ -1,5 +1,6 @@
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,7 @@ DrawList::DrawList() {
     m_Vertices.reserve(kInitialVertices);
     m_Indices.reserve(kInitialVertices * 3 / 2);
     m_Commands.reserve(kInitialCommands);
+    m_Covering.reserve(kInitialCommands);
 }
 
 void DrawList::Mix(uint64_t word) {
@@ -31,12 +33,14 @@ void DrawList::MixFloat(float value) {
     Mix(bits);
 }
 
-void DrawList::Begin(Color clear, Vec2 outputSize) {
+void DrawList::Begin(Color clear, Vec2 outputSize, float coverSlack) {
     m_Commands.clear();
     m_Vertices.clear();
     m_Indices.clear();
+    m_Covering.clear();
     m_Clear = clear;
     m_OutputSize = outputSize;
+    m_CoverSlack = coverSlack;
     m_Clipped = false;
     m_DrawsAdded = 0;
     m_Hash = kSeed;
@@ -105,9 +109,34 @@ void DrawList::Add(TextureId texture, const Vertex* vertices, int vertexCount, c
     command.indexCount += indexCount;
     command.opaqueColours = command.opaqueColours && opaque;
     command.oneToOne = command.oneToOne && oneToOne;
+    if (!m_Clipped && !command.coversOutput &&
+        CoversOutput(vertices, vertexCount, indices, indexCount, m_OutputSize, m_CoverSlack)) {
+        command.coversOutput = true;
+        m_Covering.push_back(static_cast<int>(m_Commands.size()) - 1);
+    }
     m_Vertices.insert(m_Vertices.end(), vertices, vertices + vertexCount);
     for (int i = 0; i < indexCount; ++i)
         m_Indices.push_back(base + indices[i]);
+}
+
+bool DrawList::CoversOutput(const Vertex* vertices, int vertexCount, const int* indices,
+                            int indexCount, Vec2 output, float slack) {
+    constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (vertexCount != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuadIndices))
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        if (vertices[i].color.a < 1.f)
+            return false;
+    }
+    const Vec2 topLeft = vertices[0].position, topRight = vertices[1].position;
+    const Vec2 bottomRight = vertices[2].position, bottomLeft = vertices[3].position;
+    if (topLeft.y != topRight.y || bottomLeft.y != bottomRight.y || topLeft.x != bottomLeft.x ||
+        topRight.x != bottomRight.x) {
+        return false;
+    }
+    const float left = std::min(topLeft.x, topRight.x), right = std::max(topLeft.x, topRight.x);
+    const float top = std::min(topLeft.y, bottomLeft.y), bottom = std::max(topLeft.y, bottomLeft.y);
+    return left <= slack && top <= slack && right >= output.x - slack && bottom >= output.y - slack;
 }
 
 bool DrawList::IsOneToOneQuad(const Vertex* quad, int vertexCount, TextureSize texturePixels,

@@ -8,7 +8,10 @@
 //     Signature() and equal texture contents draw the same pixels, bit for bit, because the
 //     signature covers every input the device draws from (clear colour, output size, every
 //     vertex's position, colour and texture coordinates, every index, texture id, clip and
-//     the per-draw flags). Texture contents are not in it: the device tracks those itself.
+//     the per-draw flags). Texture contents are not in it: the device tracks those itself;
+//   - tell where the picture starts: a draw of one upright quad over the whole output, all of
+//     it at alpha 1, hides everything drawn before it (and the clear) once its texture is
+//     opaque, so a device can send the frame from there.
 // Buffers are kept between frames, so recording allocates nothing once they have grown.
 
 #include <cstdint>
@@ -34,12 +37,18 @@ public:
         // Every draw merged here puts the texture's pixels 1:1 onto render pixels (as the
         // device judged when recording), so the nearest filter loses nothing.
         bool oneToOne = false;
+        // A draw merged here is one upright quad at alpha 1 that covers the whole output,
+        // unclipped: drawn unblended with an opaque texture (or none), it hides everything
+        // before this command.
+        bool coversOutput = false;
     };
 
     DrawList();
 
-    // Starts a new frame; forgets the previous one.
-    void Begin(Color clear, Vec2 outputSize);
+    // Starts a new frame; forgets the previous one. A quad that falls short of an edge of the
+    // output by at most `coverSlack` still covers it (the device's half pixel: the pixels it
+    // leaves out have their centres outside the output).
+    void Begin(Color clear, Vec2 outputSize, float coverSlack = 0.f);
     // Null: no clip. Applies to the draws added after it.
     void SetClip(const Rect* rect);
     // Indices refer to `vertices` (0 .. vertexCount-1). `oneToOne` as for Command.
@@ -56,12 +65,20 @@ public:
     uint64_t Signature() const { return m_Hash; }
     // Draw calls the render pass made since Begin, before merging.
     int DrawsAdded() const { return m_DrawsAdded; }
+    // The commands with coversOutput set, in order (indices into Commands()).
+    const std::vector<int>& CoveringCommands() const { return m_Covering; }
 
     // Whether `quad` (4 vertices in AddQuad order) is an upright rectangle that covers
     // `texturePixels` within half a pixel once scaled by `pixelScale`, with the whole texture
     // mapped onto it unturned (flips allowed).
     static bool IsOneToOneQuad(const Vertex* quad, int vertexCount, TextureSize texturePixels,
                                float pixelScale);
+
+    // Whether a draw of `vertices` (AddQuad order, `indices` as AddQuad gives them) is one
+    // upright quad at alpha 1 that covers `output` (a rectangle from the origin), short of its
+    // edges by at most `slack`.
+    static bool CoversOutput(const Vertex* vertices, int vertexCount, const int* indices,
+                             int indexCount, Vec2 output, float slack = 0.f);
 
 private:
     void Mix(uint64_t word);
@@ -70,8 +87,10 @@ private:
     std::vector<Command> m_Commands;
     std::vector<Vertex> m_Vertices;
     std::vector<int> m_Indices;
+    std::vector<int> m_Covering;
     Color m_Clear;
     Vec2 m_OutputSize;
+    float m_CoverSlack = 0.f;
     bool m_Clipped = false;
     Rect m_Clip;
     uint64_t m_Hash = 0;

@@ -215,6 +215,28 @@ TEST(BlockSpawnerDraw, LimitsHoldWithinEachWindowOf45) {
     }
 }
 
+// Limits that add up to the window leave exactly one shape available at the window's last deal
+// and none after it, so the counts must clear on the very deal that opens the next window: a
+// window one deal too long deals a shape over its limit, one too short deals it early.
+TEST(BlockSpawnerDraw, CountsClearExactlyAtTheWindowsEnd) {
+    SpawnerWorld w(13, Catalogue({ShapeJson("Once", 0, 1), ShapeJson("Filler", 0, 44)}));
+    w.ConfigureAll();
+    std::map<std::string, int> window;
+    for (int deal = 1; deal <= 45 * 3; ++deal) {
+        ++window[w.DealAndDrop()];
+        if (deal % 45 == 0) {
+            EXPECT_EQ(window["Once"], 1) << "window ending at deal " << deal;
+            EXPECT_EQ(window["Filler"], 44) << "window ending at deal " << deal;
+            window.clear();
+        }
+        if (deal % 45 == 1) {
+            const auto& rules = w.spawner->blockRules();
+            EXPECT_EQ(rules[0].spawnedCountOnARow + rules[1].spawnedCountOnARow, 1)
+                << "deal " << deal << " opens a window: only it is counted";
+        }
+    }
+}
+
 TEST(BlockSpawnerDraw, WindowCountersClearOnTheFirstDealOfAGame) {
     SpawnerWorld w(3, Catalogue({ShapeJson("Limited1", 0, 1), ShapeJson("Free")}));
     w.ConfigureAll();

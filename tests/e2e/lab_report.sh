@@ -63,20 +63,26 @@ for band in "0 0.1 1 0.2" "0 0.35 1 0.2" "0 0.6 1 0.2"; do
     [ "$distinct" -ge 40 ] || fail "the band $band of the screenshot is nearly blank: $line"
 done
 
-# Ctrl-C: the run stops between games and writes what it played. The interrupt is sent once the
-# run has said it started (Ctrl-C is handled from then on), two seconds later.
-"$tessel" lab --games 1000000 --jobs 2 --out "$out/stopped" > "$out/stopped.txt" 2> "$out/stopped.err" &
+# Ctrl-C: the run stops between games and writes what it played. The run gets a terminal
+# (`script`), so it draws its progress bar and takes Ctrl-C from the keyboard as a designer's
+# run does; the key goes once the bar counts a game played, however long this machine takes to
+# get there.
+mkfifo "$out/keys"
+script -qfec "$(printf '%q ' "$tessel" lab --games 1000000 --jobs 2 --out "$out/stopped")" /dev/null \
+    < "$out/keys" > "$out/stopped.txt" 2>&1 &
 pid=$!
-for _ in $(seq 600); do
-    grep -q '^lab: playing' "$out/stopped.txt" && break
+exec 3> "$out/keys"
+for _ in $(seq 1200); do
+    grep -Eq '\] [1-9][0-9]*/1000000 games' "$out/stopped.txt" && break
     sleep 0.1
 done
-grep -q '^lab: playing 1000000 games' "$out/stopped.txt" || { kill $pid; fail "the run never started"; }
-sleep 2
-kill -INT $pid
+grep -Eq '\] [1-9][0-9]*/1000000 games' "$out/stopped.txt" \
+    || { kill $pid; fail "the run played no game in 120 s: $(tail -c 300 "$out/stopped.txt")"; }
+printf '\003' >&3
 code=0
 wait $pid || code=$?
-[ $code -eq 130 ] || fail "a stopped run exited $code: $(tail -3 "$out/stopped.err")"
+exec 3>&-
+[ $code -eq 130 ] || fail "a stopped run exited $code: $(tail -c 300 "$out/stopped.txt")"
 grep -q 'stopped early' "$out/stopped.txt" || fail "no stop in the summary: $(cat "$out/stopped.txt")"
 played="$(grep -Eo '"played": [0-9]+' "$out/stopped/report.json" | grep -Eo '[0-9]+')"
 [ "$played" -gt 0 ] && [ "$played" -lt 1000000 ] || fail "a stopped run reports $played games"

@@ -5,27 +5,14 @@
 # checked by region colours and stays in OUTPUT_DIR/window_ads/ for a person to look at.
 # Arguments: TESSEL_BINARY SOURCE_DIR OUTPUT_DIR
 set -euo pipefail
-tessel="$(realpath "$1")"
+source "$(dirname "$0")/support/window.sh"
+window_test "$1" "$3" window_ads
 script="$(realpath "$2/tests/e2e/scripts/window_ads.txt")"
-out="$3/window_ads"
-rm -rf "$out"; mkdir -p "$out"
-out="$(realpath "$out")"
-png_probe="$(dirname "$tessel")/png_probe"
 data="$out/data"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-command -v xvfb-run > /dev/null \
-    || fail "xvfb-run is missing: install the xvfb package (scripts/test does) to run the window test"
-[ -x "$png_probe" ] || fail "$png_probe is missing: build the png_probe target"
-
 "$tessel" --data-dir "$data" prefs set prefs_shown_tutorial 1 --int > /dev/null
-code=0
-(cd "$out" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
-    xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --script "$script" --seed 8 --fixed-step \
-    --ad-fill all=fail,admob.interstitial=1,admob.banner=0.5 --data-dir "$data" \
-    > "$out/run.txt" 2> "$out/run.err") || code=$?
-[ $code -eq 0 ] || fail "windowed run exited $code: $(tail -5 "$out/run.err")"
+run_in_window "$out" --script "$script" --seed 8 --fixed-step \
+    --ad-fill all=fail,admob.interstitial=1,admob.banner=0.5 --data-dir "$data"
 if grep -q '^e ' "$out/run.err"; then fail "error lines in the windowed run: $(grep '^e ' "$out/run.err")"; fi
 grep -q '^d Quit game!!!$' "$out/run.err" || fail "the app did not quit through the thanks screen"
 # The launch's "Open_app", logged before either analytics service was ready, reached both.
@@ -33,47 +20,33 @@ for file in firebase_analytics.jsonl facebook_app_events.jsonl; do
     grep -q '"name":"Open_app"' "$data/$file" || fail "no Open_app in $file"
 done
 
-# probe FILE X Y W H (fractions of the image): sets red, green, blue (rounded), bright (their
-# sum) and distinct for the region.
-probe() {
-    local line file="$out/$1.png"
-    shift
-    line="$("$png_probe" "$file" "$@")" || fail "png_probe cannot read $file"
-    [[ "$line" =~ ^size=([0-9]+)x([0-9]+)\ region=[0-9,]+\ mean=([0-9.]+),([0-9.]+),([0-9.]+)\ distinct=([0-9]+)$ ]] \
-        || fail "png_probe printed '$line'"
-    red="$(printf '%.0f' "${BASH_REMATCH[3]}")"; green="$(printf '%.0f' "${BASH_REMATCH[4]}")"
-    blue="$(printf '%.0f' "${BASH_REMATCH[5]}")"; distinct="${BASH_REMATCH[6]}"
-    bright=$((red + green + blue))
-    echo "  $(basename "$file") region $*: mean $red,$green,$blue, $distinct colours"
-}
-
 for shot in ads_interstitial ads_banner ads_thanks; do
     [ -s "$out/$shot.png" ] || fail "no screenshot $shot.png"
 done
 
 # The interstitial: the yellow "TEST AD" badge near the top, the light card in the middle, and a
 # near-black backdrop around it (nothing of the game shows).
-probe ads_interstitial 0.45 0.097 0.1 0.015
+probe ads_interstitial.png 0.45 0.097 0.1 0.015
 [ "$red" -ge 200 ] && [ "$green" -ge 150 ] && [ "$blue" -le 100 ] \
     || fail "ads_interstitial.png: no yellow TEST AD badge at the top"
-probe ads_interstitial 0.25 0.47 0.5 0.02
+probe ads_interstitial.png 0.25 0.47 0.5 0.02
 [ "$bright" -ge 600 ] || fail "ads_interstitial.png: no light ad card in the middle"
-probe ads_interstitial 0 0.3 0.04 0.4
+probe ads_interstitial.png 0 0.3 0.04 0.4
 [ "$bright" -le 90 ] || fail "ads_interstitial.png: the backdrop lets the game show through"
 
 # The game with the banner: the indigo background above, the light strip along the bottom edge,
 # and the tray's pieces just above it, not under it.
-probe ads_banner 0 0.15 1 0.1
+probe ads_banner.png 0 0.15 1 0.1
 [ "$blue" -ge $((red * 3 / 2)) ] || fail "ads_banner.png: the game is not showing"
 play_top=$bright
-probe ads_banner 0.3 0.975 0.4 0.02
+probe ads_banner.png 0.3 0.975 0.4 0.02
 [ "$bright" -ge 600 ] || fail "ads_banner.png: no banner strip along the bottom"
-probe ads_banner 0 0.8 1 0.08
+probe ads_banner.png 0 0.8 1 0.08
 [ "$distinct" -ge 200 ] || fail "ads_banner.png: no tray above the banner ($distinct colours)"
 
 # The thanks screen covers the game with the night colour and shows its art in the middle.
-probe ads_thanks 0 0.15 1 0.1
+probe ads_thanks.png 0 0.15 1 0.1
 [ $((bright * 100)) -le $((play_top * 80)) ] || fail "ads_thanks.png: the game is not covered"
-probe ads_thanks 0.2 0.4 0.6 0.2
+probe ads_thanks.png 0.2 0.4 0.6 0.2
 [ "$distinct" -ge 100 ] || fail "ads_thanks.png: no thanks art in the middle"
 echo "window ads: start-up interstitial, banner under the tray, thanks screen after the back key"

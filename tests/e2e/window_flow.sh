@@ -7,35 +7,19 @@
 # Arguments: TESSEL_BINARY SOURCE_DIR OUTPUT_DIR
 # The screenshots stay in OUTPUT_DIR/window_flow/ for a person to look at.
 set -euo pipefail
-tessel="$(realpath "$1")"
+source "$(dirname "$0")/support/window.sh"
+window_test "$1" "$3" window_flow
 script="$(realpath "$2/tests/e2e/scripts/window_flow.txt")"
-out="$3/window_flow"
-rm -rf "$out"; mkdir -p "$out"
-out="$(realpath "$out")"
-png_probe="$(dirname "$tessel")/png_probe"
 data="$out/data"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-command -v xvfb-run > /dev/null \
-    || fail "xvfb-run is missing: install the xvfb package (scripts/test does) to run the window test"
-[ -x "$png_probe" ] || fail "$png_probe is missing: build the png_probe target"
-
-# Under LeakSanitizer the display stack (libdbus, the X and GL libraries SDL loads and unloads)
-# reports its own allocations at exit; the game's leaks are checked by the headless runs.
 # A fixed step: every frame advances game time by 1/60 s times the time scale, however long the
 # software renderer took, so the run plays the same game and takes the same screenshots every
 # time, and its length does not depend on the machine's load. Game time runs four times as fast:
 # the script's waits are game time, so each screenshot still lands on the same moment. Seed 1
 # loses its game early, which keeps the run short.
-code=0
-# The raster cache lives in the output folder, not the user's cache.
-(cd "$out" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$out/cache" \
-    xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --script "$script" --seed 1 \
-    --fixed-step --time-scale 4 --ad-fill all=fail --data-dir "$data" > "$out/run.txt" 2> "$out/run.err") || code=$?
-[ $code -eq 0 ] || fail "windowed run exited $code: $(tail -5 "$out/run.err")"
+run_in_window "$out" --script "$script" --seed 1 --fixed-step --time-scale 4 --ad-fill all=fail \
+    --data-dir "$data"
 if grep -q '^e ' "$out/run.err"; then fail "error lines in the windowed run: $(grep '^e ' "$out/run.err")"; fi
-grep -q '^d Tessel starting: backend sdl' "$out/run.err" || fail "the run did not use the SDL window backend"
 
 # The first lost game always sets the record, so the lose routine shows the highscore cup.
 lost="$(grep -o 'Game lost with score [0-9]* highscore [0-9]*' "$out/run.err")" \
@@ -43,60 +27,46 @@ lost="$(grep -o 'Game lost with score [0-9]* highscore [0-9]*' "$out/run.err")" 
 [[ "$lost" =~ score\ ([0-9]+)\ highscore\ ([0-9]+) ]] || fail "cannot read '$lost'"
 [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] || fail "the first lost game did not set the highscore: $lost"
 
-# probe FILE X Y W H (fractions of the image): sets red, green, blue (rounded), bright (their
-# sum) and distinct for the region.
-probe() {
-    local line file="$out/$1.png"
-    shift
-    line="$("$png_probe" "$file" "$@")" || fail "png_probe cannot read $file"
-    [[ "$line" =~ ^size=([0-9]+)x([0-9]+)\ region=[0-9,]+\ mean=([0-9.]+),([0-9.]+),([0-9.]+)\ distinct=([0-9]+)$ ]] \
-        || fail "png_probe printed '$line'"
-    red="$(printf '%.0f' "${BASH_REMATCH[3]}")"; green="$(printf '%.0f' "${BASH_REMATCH[4]}")"
-    blue="$(printf '%.0f' "${BASH_REMATCH[5]}")"; distinct="${BASH_REMATCH[6]}"
-    bright=$((red + green + blue))
-    echo "  $(basename "$file") region $*: mean $red,$green,$blue, $distinct colours"
-}
-
 shots=(tutorial play pause pause_switched highscore gameover)
 for shot in "${shots[@]}"; do
     [ -s "$out/$shot.png" ] || fail "no screenshot $shot.png"
-    probe "$shot" 0 0 1 1
+    probe "$shot.png" 0 0 1 1
     [ "$distinct" -ge 1000 ] || fail "$shot.png has $distinct colours: blank or flat"
 done
 
 # Play: the indigo background above, saturated pieces in the tray.
-probe play 0 0.15 1 0.1
+probe play.png 0 0.15 1 0.1
 [ "$blue" -ge $((red * 3 / 2)) ] && [ "$blue" -ge 60 ] || fail "play.png: no indigo background above the board"
 play_top=$bright
-probe play 0.15 0.3 0.7 0.4
+probe play.png 0.15 0.3 0.7 0.4
 play_panel=$bright
 
 # Pause: the popup's shadow darkens what is around it; the panel lights the middle; the
 # switches' knobs show the green On face on the right, then leave for the left once pressed; its replay button is blue.
-probe pause 0 0.15 1 0.1
+probe pause.png 0 0.15 1 0.1
 [ $((bright * 100)) -le $((play_top * 85)) ] || fail "pause.png: the surroundings are not shaded (brightness $bright, play $play_top)"
-probe pause 0.15 0.3 0.7 0.4
+probe pause.png 0.15 0.3 0.7 0.4
 [ "$bright" -gt "$play_panel" ] || fail "pause.png: no lit panel in the middle (brightness $bright, play $play_panel)"
 for row in 0.369 0.442; do
-    probe pause 0.54 $row 0.06 0.025
+    probe pause.png 0.54 $row 0.06 0.025
     [ "$green" -ge $((red + 40)) ] && [ "$green" -ge $((blue + 20)) ] || fail "pause.png: a switch's knob on the right is not the green On face"
-    probe pause_switched 0.54 $row 0.06 0.025
+    probe pause_switched.png 0.54 $row 0.06 0.025
     [ "$green" -lt $((red + 20)) ] || fail "pause_switched.png: a switch still shows the green On knob after it was pressed"
 done
-probe pause 0.35 0.59 0.3 0.03
+probe pause.png 0.35 0.59 0.3 0.03
 [ "$blue" -ge $((green + 40)) ] || fail "pause.png: no blue replay button in the popup"
 
 # Game over: shaded surroundings and a lit panel too, but a green replay button where the pause
 # popup's is blue, and the score in large white digits in the upper panel.
 # The celebration: a golden cup in the middle of the screen (red and green well above blue).
-probe highscore 0.3 0.3 0.4 0.3
+probe highscore.png 0.3 0.3 0.4 0.3
 [ "$red" -ge $((blue + 25)) ] && [ "$green" -ge $((blue + 10)) ] \
     || fail "highscore.png: no golden cup in the middle (mean $red,$green,$blue)"
-probe gameover 0 0.15 1 0.1
+probe gameover.png 0 0.15 1 0.1
 [ $((bright * 100)) -le $((play_top * 85)) ] || fail "gameover.png: the surroundings are not shaded (brightness $bright, play $play_top)"
-probe gameover 0.15 0.3 0.7 0.4
+probe gameover.png 0.15 0.3 0.7 0.4
 [ "$bright" -gt "$play_panel" ] || fail "gameover.png: no lit panel in the middle (brightness $bright, play $play_panel)"
-probe gameover 0.35 0.54 0.3 0.03
+probe gameover.png 0.35 0.54 0.3 0.03
 [ "$green" -ge $((red + 40)) ] && [ "$green" -ge $((blue + 20)) ] || fail "gameover.png: no green replay button: not the game-over popup"
 
 # Stored after the run: both switches off (each was pressed once), a record above 0.

@@ -7,18 +7,9 @@
 # as plain as before. Screenshots stay in OUTPUT_DIR/window_notch/<shape>/.
 # Arguments: TESSEL_BINARY SOURCE_DIR OUTPUT_DIR
 set -euo pipefail
-tessel="$(realpath "$1")"
+source "$(dirname "$0")/support/window.sh"
+window_test "$1" "$3" window_notch
 script="$(realpath "$2/tests/e2e/scripts/window_notch.txt")"
-out="$3/window_notch"
-rm -rf "$out"; mkdir -p "$out"
-out="$(realpath "$out")"
-png_probe="$(dirname "$tessel")/png_probe"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-command -v xvfb-run > /dev/null \
-    || fail "xvfb-run is missing: install the xvfb package (scripts/test does) to run the window test"
-[ -x "$png_probe" ] || fail "$png_probe is missing: build the png_probe target"
 
 # name, window size, safe area (x,y,w,h in window pixels, from the top-left)
 shapes=(
@@ -28,19 +19,6 @@ shapes=(
     "3x4_tablet 768x1024 0,32,768,992"
 )
 
-# probe FILE X Y W H (fractions of the image): sets red, green, blue (rounded), bright (their
-# sum) and distinct for the region.
-probe() {
-    local line file="$1"
-    shift
-    line="$("$png_probe" "$file" "$@")" || fail "png_probe cannot read $file"
-    [[ "$line" =~ ^size=([0-9]+)x([0-9]+)\ region=[0-9,]+\ mean=([0-9.]+),([0-9.]+),([0-9.]+)\ distinct=([0-9]+)$ ]] \
-        || fail "png_probe printed '$line'"
-    red="$(printf '%.0f' "${BASH_REMATCH[3]}")"; green="$(printf '%.0f' "${BASH_REMATCH[4]}")"
-    blue="$(printf '%.0f' "${BASH_REMATCH[5]}")"; distinct="${BASH_REMATCH[6]}"
-    bright=$((red + green + blue))
-    echo "  $(basename "$(dirname "$file")")/$(basename "$file") region $*: mean $red,$green,$blue, $distinct colours"
-}
 # A length in window pixels as a fraction of the window's height.
 frac() { awk -v p="$1" -v h="$2" 'BEGIN { printf "%.5f", p / h }'; }
 
@@ -51,15 +29,8 @@ for entry in "${shapes[@]}"; do
     IFS=, read -r _ top _ safe_height <<< "$safe"
     bottom_inset=$((height - top - safe_height))
     "$tessel" --data-dir "$dir/data" prefs set prefs_shown_tutorial 1 --int > /dev/null
-    code=0
-    # Under LeakSanitizer the display stack reports its own allocations at exit; the game's
-    # leaks are checked by the headless runs. The raster cache lives in the output folder.
-    (cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
-        XDG_CACHE_HOME="$out/cache" xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" \
-        --size "$size" --safe-area "$safe" --script "$script" --seed 4 --fixed-step \
-        --time-scale 4 --ad-fill all=fail,admob.banner=0.5 --data-dir "$dir/data" \
-        > "$dir/run.txt" 2> "$dir/run.err") || code=$?
-    [ $code -eq 0 ] || fail "$name: windowed run exited $code: $(tail -5 "$dir/run.err")"
+    run_in_window "$dir" --size "$size" --safe-area "$safe" --script "$script" --seed 4 \
+        --fixed-step --time-scale 4 --ad-fill all=fail,admob.banner=0.5 --data-dir "$dir/data"
     if grep -q '^e ' "$dir/run.err"; then fail "$name: error lines: $(grep '^e ' "$dir/run.err")"; fi
     for shot in play pause; do
         [ -s "$dir/$shot.png" ] || fail "$name: no screenshot $shot.png"

@@ -6,18 +6,9 @@
 # Arguments: TESSEL_BINARY SOURCE_DIR OUTPUT_DIR
 # The screenshots stay in OUTPUT_DIR/window_tutorial/ for a person to look at.
 set -euo pipefail
-tessel="$(realpath "$1")"
+source "$(dirname "$0")/support/window.sh"
+window_test "$1" "$3" window_tutorial
 script="$(realpath "$2/tests/e2e/scripts/tutorial_frame.txt")"
-out="$3/window_tutorial"
-rm -rf "$out"; mkdir -p "$out"
-out="$(realpath "$out")"
-png_probe="$(dirname "$tessel")/png_probe"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-command -v xvfb-run > /dev/null \
-    || fail "xvfb-run is missing: install the xvfb package (scripts/test does) to run the window test"
-[ -x "$png_probe" ] || fail "$png_probe is missing: build the png_probe target"
 
 # counts FILE X Y W H (fractions of the image): sets warm and white, the region's gold-like and
 # near-white pixels.
@@ -30,12 +21,8 @@ counts() {
 
 for size in 720x1280 720x1560 720x1680; do
     dir="$out/$size"
-    mkdir -p "$dir"
-    code=0
-    (cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
-        xvfb-run -a -s "-screen 0 1080x1920x24" "$tessel" --script "$script" --size "$size" \
-        --seed 3 --fixed-step --time-scale 4 --ad-fill all=fail --data-dir "$dir/data" > "$dir/run.txt" 2> "$dir/run.err") || code=$?
-    [ $code -eq 0 ] || fail "$size: windowed run exited $code: $(tail -5 "$dir/run.err")"
+    run_in_window "$dir" --script "$script" --size "$size" --seed 3 --fixed-step --time-scale 4 \
+        --ad-fill all=fail --data-dir "$dir/data"
     if grep -q 'Draw refused' "$dir/run.err"; then
         fail "$size: the renderer refused a draw: $(grep 'Draw refused' "$dir/run.err")"
     fi

@@ -146,3 +146,59 @@ TEST(DrawList, OneToOneMeansAnUprightQuadCoveringTheTexturesPixelsWithAllOfIt) {
     EXPECT_FALSE(DrawList::IsOneToOneQuad(MakeQuad(0, 0, 64, 32).v, 3, texture, 1.f))
         << "not a quad";
 }
+
+TEST(DrawList, OnlyOneUprightUnclippedOpaqueQuadOverTheWholeOutputCoversIt) {
+    const Vec2 output{720.f, 1280.f};
+    Quad turned = MakeQuad(-10.f, -10.f, 740.f, 1300.f);
+    turned.v[1].position.y += 1.f;
+    Quad mirrored = MakeQuad(-10.f, -10.f, 740.f, 1300.f);
+    std::swap(mirrored.v[0].position, mirrored.v[1].position);
+    std::swap(mirrored.v[3].position, mirrored.v[2].position);
+    struct Case {
+        const char* what;
+        Quad quad;
+        bool covers;
+    };
+    const std::vector<Case> cases = {
+        {"exactly the output", MakeQuad(0.f, 0.f, 720.f, 1280.f), true},
+        {"larger, cropped by the edges", MakeQuad(0.f, -140.f, 720.f, 1560.f), true},
+        {"drawn mirrored", mirrored, true},
+        {"a hair short at the bottom", MakeQuad(0.f, 0.f, 720.f, 1279.9f), false},
+        {"one corner at alpha 0.99",
+         [] {
+             Quad q = MakeQuad(0.f, 0.f, 720.f, 1280.f);
+             q.v[2].color.a = 0.99f;
+             return q;
+         }(),
+         false},
+        {"turned a little", turned, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DrawList::CoversOutput(c.quad.v, 4, kQuad, 6, output), c.covers) << c.what;
+        DrawList list;
+        list.Begin(Color::Black(), output);
+        const Quad cell = MakeQuad(10.f, 10.f, 64.f, 64.f);
+        list.Add(2, cell.v, 4, kQuad, 6, false);
+        list.Add(1, c.quad.v, 4, kQuad, 6, false);
+        list.Add(2, cell.v, 4, kQuad, 6, false);
+        EXPECT_EQ(list.CoveringCommands(), c.covers ? std::vector<int>{1} : std::vector<int>{})
+            << c.what;
+    }
+
+    const Quad shortOfTheBottom = MakeQuad(0.f, 0.f, 720.f, 1279.9f);
+    EXPECT_TRUE(DrawList::CoversOutput(shortOfTheBottom.v, 4, kQuad, 6, output, 0.2f))
+        << "short by less than the slack";
+    EXPECT_FALSE(DrawList::CoversOutput(shortOfTheBottom.v, 4, kQuad, 6, output, 0.05f));
+
+    DrawList list;
+    list.Begin(Color::Black(), output);
+    const Quad whole = MakeQuad(0.f, 0.f, 720.f, 1280.f);
+    const Rect clip{0.f, 0.f, 720.f, 640.f};
+    list.SetClip(&clip);
+    list.Add(1, whole.v, 4, kQuad, 6, false);
+    EXPECT_TRUE(list.CoveringCommands().empty()) << "under a clip";
+    const int fan[6] = {0, 1, 2, 0, 2, 1};
+    list.SetClip(nullptr);
+    list.Add(1, whole.v, 4, fan, 6, false);
+    EXPECT_TRUE(list.CoveringCommands().empty()) << "two triangles that leave half of it";
+}

@@ -48,18 +48,30 @@ TEST(SdlFramePacer, ALateFrameDoesNotWaitAndAStallRestartsTheRhythm) {
 }
 
 TEST(SdlFramePacer, AClaimedVsyncThatDoesNotWaitIsReplacedByPacing) {
-    FramePacer fake(true);
-    double now = 0.0;
-    RunFrames(fake, now, FramePacer::kVsyncProbeFrames + 1, 0.0002);  // presents return at once
-    EXPECT_TRUE(fake.Pacing());
-    const std::vector<double> paced = RunFrames(fake, now, 3, 0.0002);
-    EXPECT_NEAR(paced.back(), kPeriod, 1e-9);
-
-    FramePacer real(true);
-    now = 0.0;
-    RunFrames(real, now, FramePacer::kVsyncProbeFrames * 3, kPeriod);  // presents wait
-    EXPECT_FALSE(real.Pacing());
-    EXPECT_EQ(real.WaitBeforeFrame(now, 60), 0.0);
+    struct Case {
+        const char* what;
+        double frameSeconds;  // work plus a present that returns after it
+        bool paced;
+    };
+    const Case cases[] = {
+        {"presents return at once", 0.0002, true},
+        // SDL's software renderer claims vsync and never waits; its frames take a few ms.
+        {"a software frame of 3 ms", 0.003, true},
+        {"a slow frame of 10 ms that no screen waited for", 0.010, true},
+        {"presents wait for a 60 Hz screen", kPeriod, false},
+    };
+    for (const Case& c : cases) {
+        FramePacer pacer(true);
+        double now = 0.0;
+        RunFrames(pacer, now, FramePacer::kVsyncProbeFrames * 3, c.frameSeconds);
+        EXPECT_EQ(pacer.Pacing(), c.paced) << c.what;
+        if (c.paced) {
+            const std::vector<double> paced = RunFrames(pacer, now, 3, c.frameSeconds);
+            EXPECT_NEAR(paced.back(), kPeriod, 1e-9) << c.what;
+        } else {
+            EXPECT_EQ(pacer.WaitBeforeFrame(now, 60), 0.0) << c.what;
+        }
+    }
 }
 
 TEST(SdlFramePacer, AFrameThatPresentedNothingIsFollowedByAWaitEvenWithVsync) {

@@ -1,6 +1,6 @@
 // Rasters of the game's art: the disk cache (keyed by content, size and rasteriser, never
-// trusting a damaged entry) and the render device's rasterising off the main thread, with the
-// pixels turned into a texture on the calling thread.
+// trusting a damaged entry), opaque art kept opaque at any size, and the render device's
+// rasterising off the main thread, with the pixels turned into a texture on the calling thread.
 
 #include <gtest/gtest.h>
 
@@ -105,6 +105,36 @@ TEST(RasterCache, AnEntryComesBackAsStoredAndADamagedOneIsIgnoredAndRewritten) {
             << damage.what << ": not rewritten";
     }
     SDL_FreeSurface(drawn);
+}
+
+TEST(RasterCache, AnOpaqueDrawingStaysOpaqueAtASizeItsShapeDoesNotDivideInto) {
+    const RasterCache noCache("");
+    struct Case {
+        const char* art;
+        int width, height;
+        bool opaque;
+    };
+    const Case cases[] = {
+        // The background at the default window (448x972): scaled to 449 wide, it covers 972.8
+        // of the 973 rows, and its last row let the clear colour through.
+        {"background.svg", 449, 973, true},
+        {"background.svg", 720, 1560, true},
+        {"cell_empty.svg", 45, 45, false},  // rounded corners
+    };
+    for (const Case& c : cases) {
+        bool opaque = !c.opaque;
+        SDL_Surface* raster = LoadRaster(noCache, Art(c.art), c.width, c.height, false, opaque);
+        ASSERT_NE(raster, nullptr) << c.art << ": " << SDL_GetError();
+        EXPECT_EQ(opaque, c.opaque) << c.art << " at " << c.width << "x" << c.height;
+        if (c.opaque) {
+            EXPECT_EQ(PixelAt(raster, c.width / 2, c.height - 1),
+                      PixelAt(raster, c.width / 2, c.height - 2))
+                << c.art << ": the last row continues the drawing";
+        } else {
+            EXPECT_EQ(PixelAt(raster, 0, 0) >> 24, 0u) << c.art << ": a corner stays clear";
+        }
+        SDL_FreeSurface(raster);
+    }
 }
 
 TEST(SdlRenderDeviceRasters, ARequestedDrawingIsMadeOffTheMainThreadAndACachedOneAtOnce) {

@@ -1,13 +1,16 @@
 // The SDL render device on SDL's software renderer drawing into a memory surface (no window, no
 // display): render pixels mapped onto the window's own pixels with bars, a frame equal to the one
 // shown not sent again while a change of a texture's pixels under the same id is, and a
-// screenshot that shows the picture even after frames were skipped.
+// screenshot that shows the picture even after frames were skipped; an opaque draw over the whole
+// frame hiding what came before it.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -120,4 +123,60 @@ TEST_F(SdlRenderDeviceTest, AScreenshotAfterSkippedFramesShowsThePictureWithoutT
     EXPECT_NEAR(square.meanRed, 255.0, 0.5);
     EXPECT_NEAR(square.meanBlue, 0.0, 0.5);
     std::remove(path.c_str());
+}
+
+TEST_F(SdlRenderDeviceTest, AnOpaqueDrawOverTheWholeFrameHidesWhatCameBeforeAndNothingElseDoes) {
+    const auto fullFrame = [](Color color, float shortBy = 0.f) {
+        return std::array<Vertex, 4>{{{{-5.f, -5.f}, color, {0.f, 0.f}},
+                                      {{105.f - shortBy, -5.f}, color, {1.f, 0.f}},
+                                      {{105.f - shortBy, 205.f}, color, {1.f, 1.f}},
+                                      {{-5.f, 205.f}, color, {0.f, 1.f}}}};
+    };
+    const Rect topHalf{0.f, 0.f, 100.f, 100.f};
+    struct Case {
+        const char* what;
+        Color cover;
+        float shortBy;
+        const Rect* clip;
+        Uint32 square;  // the red square at window (25, 95) after the frame
+        Uint32 below;   // a pixel of the game area away from the square, in the lower half
+    };
+    const Case cases[] = {
+        {"opaque over the whole frame", {0.f, 1.f, 0.f, 1.f}, 0.f, nullptr, 0x00FF00u, 0x00FF00u},
+        {"half transparent", {0.f, 1.f, 0.f, 0.5f}, 0.f, nullptr, 0x808000u, 0x008080u},
+        {"clipped to the top half", {0.f, 1.f, 0.f, 1.f}, 0.f, &topHalf, 0x00FF00u, 0x0000FFu},
+        {"ten pixels short of the right edge",
+         {0.f, 1.f, 0.f, 1.f},
+         15.f,
+         nullptr,
+         0x00FF00u,
+         0x00FF00u},
+    };
+    for (const Case& c : cases) {
+        SDL_FillRect(surface, nullptr, 0xFFFF00FFu);  // what an uncleared back buffer may hold
+        const Vertex square[4] = {{{10.f, 20.f}, {1.f, 0.f, 0.f, 1.f}, {0.f, 0.f}},
+                                  {{20.f, 20.f}, {1.f, 0.f, 0.f, 1.f}, {1.f, 0.f}},
+                                  {{20.f, 30.f}, {1.f, 0.f, 0.f, 1.f}, {1.f, 1.f}},
+                                  {{10.f, 30.f}, {1.f, 0.f, 0.f, 1.f}, {0.f, 1.f}}};
+        const auto cover = fullFrame(c.cover, c.shortBy);
+        device->BeginFrame({0.f, 0.f, 1.f, 1.f});
+        device->DrawGeometry(0, square, 4, kQuad, 6);
+        device->SetClipRect(c.clip);
+        device->DrawGeometry(0, cover.data(), 4, kQuad, 6);
+        device->SetClipRect(nullptr);
+        device->EndFrame();
+        ASSERT_TRUE(device->FrameChanged()) << c.what;
+        const auto near = [](Uint32 have, Uint32 want) {
+            for (int shift = 0; shift < 24; shift += 8) {
+                if (std::abs(int((have >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 2)
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_PRED2(near, Pixel(25, 95), c.square) << c.what;
+        EXPECT_PRED2(near, Pixel(20, 400), c.below) << c.what;
+        EXPECT_EQ(Pixel(199, 400), c.shortBy > 0.f ? 0x0000FFu : Pixel(20, 400))
+            << c.what << ": the right edge of the game";
+        EXPECT_EQ(Pixel(100, 20), 0x000000u) << c.what << ": the bars stay black";
+    }
 }

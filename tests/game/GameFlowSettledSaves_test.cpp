@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "game/SettledGame.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/GameSession.h"
+#include "tests/support/TempDir.h"
 
 namespace Tessel {
 
@@ -22,10 +23,10 @@ namespace {
 
 using Testing::FilledCells;
 using Testing::GameSession;
-using Testing::TempDataDir;
+using Testing::TempDir;
 
 // What another reader of the store file sees: only what has been committed.
-SettledGame OnDisk(const TempDataDir& dir) {
+SettledGame OnDisk(const TempDir& dir) {
     PrefsStore reader;
     reader.Open(dir.StorePath());
     return {reader.GetString(Consts::PREFS_BOARD_SAVED_DATA, ""),
@@ -35,7 +36,7 @@ SettledGame OnDisk(const TempDataDir& dir) {
 
 // The store files as a kill would leave them: a copy taken while the app runs. Nothing the app
 // would do on its way out (focus lost, quit) reaches the copy.
-void CopyStoreAsKilled(const TempDataDir& from, const TempDataDir& to) {
+void CopyStoreAsKilled(const TempDir& from, const TempDir& to) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const std::string source = from.StorePath() + suffix;
         if (std::filesystem::exists(source))
@@ -87,7 +88,7 @@ TEST_P(GameFlowSettledSaves, AFocusLossAtAnyFrameOfAPlacementCommitsTheMomentBef
     SettledGame after;
     int placementFrames = 0;
     {
-        TempDataDir dir;
+        TempDir dir;
         GameSession game(dir.Path());
         PrepareDrop(game, c);
         before = OnDisk(dir);
@@ -109,7 +110,7 @@ TEST_P(GameFlowSettledSaves, AFocusLossAtAnyFrameOfAPlacementCommitsTheMomentBef
     // The same drop, with the app sent away at every frame from the release to past its end.
     for (int frame = 0; frame <= placementFrames + 2; ++frame) {
         SCOPED_TRACE("focus lost " + std::to_string(frame) + " frames after the release");
-        TempDataDir dir;
+        TempDir dir;
         GameSession game(dir.Path());
         PrepareDrop(game, c);
         DropOnCorner(game);
@@ -139,7 +140,7 @@ struct Restarted {
     int spawnedCount = -1;
 };
 
-Restarted RestartOn(const TempDataDir& killedDir) {
+Restarted RestartOn(const TempDir& killedDir) {
     GameSession next(killedDir.Path(), 5);
     EXPECT_TRUE(next.StartPlaying());
     Restarted r;
@@ -172,8 +173,8 @@ TEST(GameFlowKilled, OnTheGameOverPopupOrDuringAReplayTheRestartIsANewGame) {
     enum class When { GameOverPopup, PauseReplayWave, GameOverReplayFade };
     for (const When when : {When::GameOverPopup, When::PauseReplayWave, When::GameOverReplayFade}) {
         SCOPED_TRACE(static_cast<int>(when));
-        TempDataDir dir;
-        TempDataDir killed;
+        TempDir dir;
+        TempDir killed;
         {
             GameSession game(dir.Path());
             if (when == When::PauseReplayWave) {
@@ -214,8 +215,8 @@ TEST(GameFlowKilled, OnTheGameOverPopupOrDuringAReplayTheRestartIsANewGame) {
 
 // A record set in a game that the pause popup's replay then ends is kept and on disk at once.
 TEST(GameFlowKilled, ARecordBeatenBeforeAReplayIsStoredAtOnce) {
-    TempDataDir dir;
-    TempDataDir killed;
+    TempDir dir;
+    TempDir killed;
     {
         GameSession game(dir.Path());
         ASSERT_TRUE(game.StartPlaying());
@@ -234,7 +235,7 @@ TEST(GameFlowKilled, ARecordBeatenBeforeAReplayIsStoredAtOnce) {
 // A restored game in which no tray piece fits is lost as start-up ends, as after a drop: the
 // lose flow runs, the game-over popup shows, and the stored game is cleared.
 TEST(GameFlowRestored, AGameInWhichNothingFitsIsLostAtStartUp) {
-    TempDataDir dir;
+    TempDir dir;
     std::string board = R"({"grid":[)";
     bool first = true;
     for (int x = 0; x < 8; ++x)

@@ -16,13 +16,14 @@
 #include "screens/GUIPausePopup.h"
 #include "screens/GUITransition.h"
 #include "sdk/playgames/LeaderboardScreen.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/GameSession.h"
+#include "tests/support/TempDir.h"
 
 namespace Tessel {
 namespace {
 
 using Testing::GameSession;
-using Testing::TempDataDir;
+using Testing::TempDir;
 
 // Where in a flow the press lands.
 enum class Where {
@@ -204,7 +205,7 @@ class GameFlowTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(GameFlowTable, EveryPressLeavesAGameAtRestWithNoScreenOverIt) {
     const Case c = GetParam();
-    TempDataDir dir;
+    TempDir dir;
     GameSession game(dir.Path());
     ASSERT_TRUE(Reach(game, c.where)) << "could not reach " << Name(c.where);
 

@@ -10,7 +10,8 @@
 
 #include "game/TutorialController.h"
 #include "game/TutorialFlow.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/GameSession.h"
+#include "tests/support/TempDir.h"
 
 namespace Tessel {
 namespace {
@@ -19,13 +20,13 @@ using Cells = std::vector<GridCoordinate>;
 using Testing::FilledCells;
 using Testing::GameSession;
 using Testing::SessionOptions;
-using Testing::TempDataDir;
+using Testing::TempDir;
 
 const Cells kStep1Targets{{3, 3}, {4, 3}, {3, 4}, {4, 4}};
 const Cells kStep2Targets{{5, 1}, {6, 1}, {5, 2}, {6, 2}};
 const Cells kStep3Targets{{1, 6}, {1, 7}, {2, 6}};
 
-SessionOptions FirstTime(const TempDataDir& dir) {
+SessionOptions FirstTime(const TempDir& dir) {
     return SessionOptions{.dataDir = dir.Path(), .firstTimePlayer = true};
 }
 
@@ -45,7 +46,7 @@ void Settle(GameSession& game) {
 }
 
 TEST(TutorialPlay, PickingUpThePieceHidesTheHandAndOnlyTheTargetsTakeIt) {
-    TempDataDir dir;
+    TempDir dir;
     GameSession game(FirstTime(dir));
     ASSERT_TRUE(game.StartPlaying());
     ASSERT_EQ(CurrentTargets(game), kStep1Targets);
@@ -81,7 +82,7 @@ TEST(TutorialPlay, PickingUpThePieceHidesTheHandAndOnlyTheTargetsTakeIt) {
 }
 
 TEST(TutorialPlay, AReplayFromThePausePopupPutsTheStepBackOnTheClearedBoard) {
-    TempDataDir dir;
+    TempDir dir;
     GameSession game(FirstTime(dir));
     ASSERT_TRUE(game.StartPlaying());
     game.Drop(1, 3, 3);
@@ -109,7 +110,7 @@ TEST(TutorialPlay, AReplayFromThePausePopupPutsTheStepBackOnTheClearedBoard) {
 }
 
 TEST(TutorialPlay, TheThreeStepsEndTheTutorialForGood) {
-    TempDataDir dir;
+    TempDir dir;
     {
         GameSession game(FirstTime(dir));
         ASSERT_TRUE(game.StartPlaying());

@@ -15,8 +15,11 @@ class FramePacer {
 public:
     // Frames measured before deciding whether a claimed vsync really waits.
     static constexpr int kVsyncProbeFrames = 30;
-    // A mean frame time below this means presenting did not wait for any real screen.
-    static constexpr double kNoVsyncMeanSeconds = 0.002;
+    // A mean frame time below this share of the target period means presenting did not wait
+    // for a screen at the target rate (a faster screen's vsync is then paced to the target
+    // too). Not a fixed time: SDL's software renderer claims vsync, and its frames take a few
+    // milliseconds without waiting for anything.
+    static constexpr double kNoVsyncShareOfPeriod = 0.75;
 
     explicit FramePacer(bool vsync) : m_Pacing(!vsync), m_Probing(vsync) {}
 
@@ -64,7 +67,7 @@ public:
                 m_ProbedSeconds += delta;
             if (m_ProbedFrames == kVsyncProbeFrames + 1) {
                 m_Probing = false;
-                if (m_ProbedSeconds / kVsyncProbeFrames < kNoVsyncMeanSeconds)
+                if (m_ProbedSeconds / kVsyncProbeFrames < kNoVsyncShareOfPeriod * period)
                     m_Pacing = true;
             }
         }

@@ -43,6 +43,33 @@ void ReadPixels(SDL_Surface* surface, RasterCache::Raster& raster) {
     }
 }
 
+// A drawing is scaled by one factor to fit the raster, so when its shape does not divide into
+// whole pixels the raster's last column or row is covered only in part, and an opaque drawing
+// (the background) would come out with a faint edge that lets the clear colour through and
+// makes it drawn blended, at full cost, every frame. When every other pixel is opaque, that
+// edge takes the pixels next to it: the drawing continues to the raster's edge as it would at
+// a size that divides evenly.
+void FillPartlyCoveredEdge(SDL_Surface* surface) {
+    const int width = surface->w, height = surface->h;
+    if (width < 2 || height < 2)
+        return;
+    const auto row = [surface](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<Uint8*>(surface->pixels) +
+                                           y * surface->pitch);
+    };
+    const auto opaque = [](uint32_t pixel) { return (pixel >> 24) == 0xFF; };
+    for (int y = 0; y + 1 < height; ++y) {
+        if (!std::all_of(row(y), row(y) + width - 1, opaque))
+            return;  // transparent inside: the drawing means it
+    }
+    for (int y = 0; y < height; ++y) {
+        if (!opaque(row(y)[width - 1]))
+            row(y)[width - 1] = row(y)[width - 2];
+    }
+    if (!std::all_of(row(height - 1), row(height - 1) + width, opaque))
+        std::copy(row(height - 2), row(height - 2) + width, row(height - 1));
+}
+
 }  // namespace
 
 SDL_Surface* LoadRaster(const RasterCache& cache, const std::string& path, int width, int height,
@@ -72,6 +99,8 @@ SDL_Surface* LoadRaster(const RasterCache& cache, const std::string& path, int w
     SDL_FreeSurface(loaded);
     if (surface == nullptr)
         return nullptr;
+    if (sized)
+        FillPartlyCoveredEdge(surface);
     ReadPixels(surface, raster);
     opaque = raster.opaque;
     if (key != 0)

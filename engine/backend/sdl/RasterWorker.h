@@ -21,11 +21,12 @@
 namespace Engine {
 
 // Bumped whenever what a cached raster looks like could change for the same drawing and size.
-constexpr uint32_t kRasterFormatVersion = 1;
+constexpr uint32_t kRasterFormatVersion = 2;
 
 // The image at `path` as a new ARGB8888 surface the caller frees (null, with the cause in
 // SDL_GetError(), when it cannot be read), `opaque` telling whether no pixel lets anything
-// through. An SVG drawn at width x height comes from `cache` when it holds it, else is
+// through (an opaque SVG whose shape does not divide into the size is filled to its edges). An
+// SVG drawn at width x height comes from `cache` when it holds it, else is
 // rasterised and stored there; with `cacheOnly` a missing entry returns null at once.
 SDL_Surface* LoadRaster(const RasterCache& cache, const std::string& path, int width, int height,
                         bool cacheOnly, bool& opaque);

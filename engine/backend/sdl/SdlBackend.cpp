@@ -6,17 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/backend/sdl/RasterWorker.h"
-#include "engine/backend/sdl/SdlGamepads.h"
-#include "engine/backend/sdl/SdlImage.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
 #include "engine/backend/sdl/WindowLayout.h"
 
 namespace Engine {
 
 namespace {
-
-constexpr int kIconPixels = 256;
 
 bool HasEnv(const char* name) {
     const char* value = std::getenv(name);
@@ -53,25 +48,22 @@ void SetHints() {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
 }
 
+// SDL's software renderer draws into a window surface. On X11, SDL would by default upload that
+// surface into an OpenGL texture and draw it every frame: on this machine's software GL that is
+// 16x the cost of presenting straight into the X framebuffer (5.8 ms against 0.35 ms a frame
+// at 448x972), and it keeps the whole GL driver in memory (104 MB against 12 MB). The
+// accelerated renderer is unaffected.
+void PresentSoftwareFramesDirectly(const char* videoDriver) {
+    if (videoDriver != nullptr && std::strcmp(videoDriver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 Vec2 InitialWindowSize(const SdlBackendOptions& options) {
     if (options.windowSize && options.windowSize->x >= 1.f && options.windowSize->y >= 1.f)
         return *options.windowSize;
     SDL_Rect usable{0, 0, 720, 1560};
     SDL_GetDisplayUsableBounds(0, &usable);
     return DefaultWindowSize({static_cast<float>(usable.w), static_cast<float>(usable.h)});
-}
-
-void SetIcon(SDL_Window* window, const std::string& path) {
-    if (path.empty())
-        return;
-    // From the raster cache when it holds it: the icon is a large drawing.
-    bool opaque = false;
-    SDL_Surface* icon = LoadRaster(RasterCache(RasterCache::DefaultFolder()), path, kIconPixels,
-                                   kIconPixels, false, opaque);
-    if (icon == nullptr)
-        return;  // the window manager's default icon will do
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
 }
 
 // Accelerated with vsync where the machine has it, else the software renderer. Sets `vsync`
@@ -104,8 +96,8 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
         SDL_Quit();
         return nullptr;
     }
+    PresentSoftwareFramesDirectly(SDL_GetCurrentVideoDriver());
     IMG_Init(IMG_INIT_PNG);
-    SdlGamepads::InitSubsystem();  // no pads is fine: the keyboard and touches still work
 
     const Vec2 size = InitialWindowSize(options);
     SDL_Window* window =
@@ -118,7 +110,6 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
         SDL_Quit();
         return nullptr;
     }
-    SetIcon(window, options.iconPath);
 
     bool vsync = false;
     SDL_Renderer* renderer = CreateRenderer(window, vsync);

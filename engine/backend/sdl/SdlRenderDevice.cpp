@@ -37,6 +37,9 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string rasterCache
       m_Worker(std::make_unique<RasterWorker>(m_Cache, RasterThreads())),
       m_Text(std::make_unique<SdlText>(renderer)) {
     m_Vertices.reserve(4096);
+    SDL_RendererInfo info{};
+    m_Software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -100,6 +103,8 @@ TextureId SdlRenderDevice::LoadTexture(const std::string& path, int pixelWidth, 
 
 TextureId SdlRenderDevice::RequestTexture(const std::string& path, int pixelWidth,
                                           int pixelHeight) {
+    if (m_RastersAtOnce)
+        return LoadTexture(path, pixelWidth, pixelHeight);
     Entry entry;
     entry.source = path;
     entry.requestedWidth = pixelWidth;
@@ -202,7 +207,10 @@ TextureId SdlRenderDevice::RenderText(const std::string& utf8, int pixelSize, Te
 
 void SdlRenderDevice::BeginFrame(Color clear) {
     CollectRasters();
-    m_List.Begin(clear, m_Logical);
+    // A cover may fall short of the frame's edge by less than half a window pixel: the pixels
+    // there have their centres inside it all the same. Not on the software renderer, which
+    // cuts a quad's size down to whole pixels.
+    m_List.Begin(clear, m_Logical, m_Software || m_Scale <= 0.f ? 0.f : 0.49f / m_Scale);
 }
 
 void SdlRenderDevice::DrawGeometry(TextureId texture, const Vertex* vertices, int vertexCount,
@@ -244,27 +252,53 @@ SDL_Rect SdlRenderDevice::ToWindow(const Rect& rect) const {
             std::max(static_cast<int>(bottom - top), 0)};
 }
 
+int SdlRenderDevice::CoverCommand() const {
+    const std::vector<int>& covering = m_List.CoveringCommands();
+    for (auto at = covering.rbegin(); at != covering.rend(); ++at) {
+        const DrawList::Command& command = m_List.Commands()[static_cast<size_t>(*at)];
+        if (command.texture == 0)
+            return *at;
+        // Checked now, not when recorded: a screenshot sends an old frame again.
+        const auto found = m_Textures.find(command.texture);
+        if (found != m_Textures.end() && found->second.texture != nullptr && found->second.opaque)
+            return *at;
+    }
+    return -1;
+}
+
+SDL_Rect SdlRenderDevice::LetterboxPixels() const {
+    return {static_cast<int>(m_Letterbox.x), static_cast<int>(m_Letterbox.y),
+            static_cast<int>(m_Letterbox.width), static_cast<int>(m_Letterbox.height)};
+}
+
 void SdlRenderDevice::Submit() {
     ++m_Submits;
     SDL_SetRenderTarget(m_Renderer, nullptr);
     SDL_RenderSetClipRect(m_Renderer, nullptr);
+    // An opaque draw over the whole frame hides the clear and everything drawn before it: the
+    // frame is sent from there, and the same pixels come out.
+    const int cover = CoverCommand();
+    const bool covered = cover >= 0;
+    const size_t first = covered ? static_cast<size_t>(cover) : 0;
     const SDL_Color clear = ToSdl(m_List.ClearColor());
-    const SDL_Rect box{static_cast<int>(m_Letterbox.x), static_cast<int>(m_Letterbox.y),
-                       static_cast<int>(m_Letterbox.width), static_cast<int>(m_Letterbox.height)};
+    const SDL_Rect box = LetterboxPixels();
     const bool bars = box.x > 0 || box.y > 0 || box.w < static_cast<int>(m_WindowPixels.x) ||
                       box.h < static_cast<int>(m_WindowPixels.y);
     if (bars) {
         SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_Renderer);
-        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, 255);
-        SDL_RenderFillRect(m_Renderer, &box);
-    } else {
+        if (!covered) {
+            SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, 255);
+            SDL_RenderFillRect(m_Renderer, &box);
+        }
+    } else if (!covered) {
         SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, 255);
         SDL_RenderClear(m_Renderer);
     }
-    for (const DrawList::Command& command : m_List.Commands())
-        SubmitCommand(command);
+    const std::vector<DrawList::Command>& commands = m_List.Commands();
+    for (size_t i = first; i < commands.size(); ++i)
+        SubmitCommand(commands[i]);
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     // Hand the queued commands to the driver now, so that Present times only the swap.
     SDL_RenderFlush(m_Renderer);
@@ -352,8 +386,7 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
     }
     Submit();
     m_ForceRedraw = true;  // the back buffer no longer holds what a skipped frame relies on
-    const SDL_Rect box{static_cast<int>(m_Letterbox.x), static_cast<int>(m_Letterbox.y),
-                       static_cast<int>(m_Letterbox.width), static_cast<int>(m_Letterbox.height)};
+    const SDL_Rect box = LetterboxPixels();
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 24, SDL_PIXELFORMAT_RGB24);
     if (surface == nullptr)
@@ -374,19 +407,24 @@ bool SdlRenderDevice::SaveDrawList(const std::string& path) const {
         std::fprintf(stderr, "Cannot write the draw list %s\n", path.c_str());
         return false;
     }
-    const SDL_Color clear = ToSdl(m_List.ClearColor());
-    std::fprintf(file, "tessel-draw-list 1\nwindow %d %d\nletterbox %d %d %d %d\nclear %d %d %d\n",
+    std::fprintf(file, "tessel-draw-list 2\nwindow %d %d\nletterbox %d %d %d %d\n",
                  static_cast<int>(m_WindowPixels.x), static_cast<int>(m_WindowPixels.y),
                  static_cast<int>(m_Letterbox.x), static_cast<int>(m_Letterbox.y),
-                 static_cast<int>(m_Letterbox.width), static_cast<int>(m_Letterbox.height), clear.r,
-                 clear.g, clear.b);
+                 static_cast<int>(m_Letterbox.width), static_cast<int>(m_Letterbox.height));
+    // As Submit sends it: cleared only when no cover hides the clear, from the cover on.
+    const int cover = CoverCommand();
+    if (cover < 0) {
+        const SDL_Color clear = ToSdl(m_List.ClearColor());
+        std::fprintf(file, "clear %d %d %d\n", clear.r, clear.g, clear.b);
+    }
     for (const auto& [id, entry] : m_Textures) {
         if (entry.texture != nullptr) {
             std::fprintf(file, "texture %u %d %d %d\n", id, entry.size.width, entry.size.height,
                          entry.opaque ? 1 : 0);
         }
     }
-    for (const DrawList::Command& command : m_List.Commands()) {
+    for (size_t i = cover < 0 ? 0 : static_cast<size_t>(cover); i < m_List.Commands().size(); ++i) {
+        const DrawList::Command& command = m_List.Commands()[i];
         bool opaque = command.opaqueColours;
         if (command.texture != 0) {
             const auto found = m_Textures.find(command.texture);

@@ -5,7 +5,8 @@
 //
 // A frame is recorded into a DrawList between BeginFrame and EndFrame and only then sent to
 // SDL: consecutive draws of one texture go as one call, opaque draws go without blending, and
-// textures drawn 1:1 use the nearest filter. A frame whose list and textures equal those of the
+// textures drawn 1:1 use the nearest filter; what an opaque draw over the whole frame hides (the
+// clear too) is not sent. A frame whose list and textures equal those of the
 // picture on screen is not sent at all (FrameChanged() is false) and the window keeps showing
 // it.
 //
@@ -42,8 +43,12 @@ public:
 
     // From the disk cache, else rasterised now (and cached).
     TextureId LoadTexture(const std::string& path, int pixelWidth, int pixelHeight) override;
-    // From the disk cache at once, else rasterised on a worker thread.
+    // From the disk cache at once, else rasterised on a worker thread (at once, as LoadTexture,
+    // once SetRastersAtOnce is on).
     TextureId RequestTexture(const std::string& path, int pixelWidth, int pixelHeight) override;
+    // A replayed run (the window's fixed step) makes every raster at once: which frame a raster
+    // from a worker thread arrives in depends on the machine's load, and so would the pictures.
+    void SetRastersAtOnce(bool atOnce) { m_RastersAtOnce = atOnce; }
     TextureSize GetTextureSize(TextureId texture) const override;
     bool TextureReady(TextureId texture) const override;
     void FreeTexture(TextureId texture) override;
@@ -103,14 +108,18 @@ private:
         SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
         uint64_t usedInSubmit = 0;  // the submit that last drew it
         bool refusalReported = false;
-        uint64_t ticket = 0;        // > 0: being rasterised off the main thread
+        uint64_t ticket = 0;  // > 0: being rasterised off the main thread
     };
 
     bool MakeTexture(Entry& entry);
     // Makes the entry's texture from `surface` (freed here).
     bool AdoptSurface(Entry& entry, SDL_Surface* surface, bool opaque);
     void UpdateMapping();
-    // Sends m_List to the renderer's back buffer.
+    // The last command of m_List that hides everything before it (an opaque draw over the
+    // whole frame), or -1.
+    int CoverCommand() const;
+    SDL_Rect LetterboxPixels() const;
+    // Sends m_List to the renderer's back buffer, from its cover command on when it has one.
     void Submit();
     void SubmitCommand(const DrawList::Command& command);
     SDL_Rect ToWindow(const Rect& rect) const;
@@ -118,6 +127,7 @@ private:
     SDL_Renderer* m_Renderer;
     RasterCache m_Cache;
     std::unique_ptr<RasterWorker> m_Worker;
+    bool m_RastersAtOnce = false;
     std::unordered_map<uint64_t, TextureId> m_Pending;  // worker ticket -> texture
     std::vector<RasterWorker::Finished> m_Finished;     // reused
     std::unique_ptr<SdlText> m_Text;
@@ -138,6 +148,7 @@ private:
     bool m_ForceRedraw = true;
     bool m_FrameChanged = true;
     bool m_FillRefusalReported = false;
+    bool m_Software = false;  // SDL's software renderer
 };
 
 }  // namespace Engine

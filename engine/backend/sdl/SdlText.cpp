@@ -12,12 +12,23 @@ SdlText::SdlText(SDL_Renderer* renderer) : m_Renderer(renderer) {
         return;
     }
     m_Started = true;
-    m_FontPath = FindUiFontFile();
-    if (m_FontPath.empty())
-        std::fprintf(stderr, "Text is off: fontconfig found no font; install fonts-dejavu-core\n");
+    m_Lookup.Start([this] { m_FontPath = FindUiFontFile(); });
+}
+
+const std::string& SdlText::FontPath() {
+    if (!m_LookedUp) {
+        m_Lookup.Join();
+        m_LookedUp = true;
+        if (m_Started && m_FontPath.empty()) {
+            std::fprintf(stderr,
+                         "Text is off: fontconfig found no font; install fonts-dejavu-core\n");
+        }
+    }
+    return m_FontPath;
 }
 
 SdlText::~SdlText() {
+    m_Lookup.Join();
     for (auto& [size, font] : m_Fonts)
         if (font != nullptr)
             TTF_CloseFont(font);
@@ -30,9 +41,9 @@ TTF_Font* SdlText::FontForSize(int pixelSize) {
     const auto found = m_Fonts.find(pixelSize);
     if (found != m_Fonts.end())
         return found->second;
-    TTF_Font* font = TTF_OpenFont(m_FontPath.c_str(), pixelSize);
+    TTF_Font* font = TTF_OpenFont(FontPath().c_str(), pixelSize);
     if (font == nullptr) {
-        std::fprintf(stderr, "Cannot open font %s at %d px: %s\n", m_FontPath.c_str(), pixelSize,
+        std::fprintf(stderr, "Cannot open font %s at %d px: %s\n", FontPath().c_str(), pixelSize,
                      TTF_GetError());
     }
     // A failure is remembered too, so that it is reported once rather than every frame.

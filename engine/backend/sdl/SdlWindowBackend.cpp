@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "engine/backend/sdl/RasterWorker.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlGamepads.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/backend/sdl/UrlOpener.h"
 #include "engine/backend/sdl/WebPage.h"
@@ -17,6 +19,21 @@ namespace {
 // Sizes within this many points of the kept shape are left alone, so that rounding in the fit
 // cannot start a resize loop with the window manager.
 constexpr float kAspectTolerancePoints = 2.f;
+
+constexpr int kIconPixels = 256;
+
+void SetIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty())
+        return;
+    // From the raster cache when it holds it: the icon is a large drawing.
+    bool opaque = false;
+    SDL_Surface* icon = LoadRaster(RasterCache(RasterCache::DefaultFolder()), path, kIconPixels,
+                                   kIconPixels, false, opaque);
+    if (icon == nullptr)
+        return;  // the window manager's default icon will do
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 Vec2 WindowPoints(SDL_Window* window) {
     int width = 0;
@@ -47,6 +64,7 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer, b
       m_CounterPeriod(1.0 / static_cast<double>(SDL_GetPerformanceFrequency())) {
     m_RenderDevice->SetWindowPixels(OutputPixels(renderer));
     m_RenderDevice->SetLogicalSize(OutputPixels(renderer));
+    m_RenderDevice->SetRastersAtOnce(options.fixedStep);
     UpdatePointerSpace();
 }
 
@@ -183,6 +201,14 @@ bool SdlWindowBackend::Present() {
         return false;
     }
     SDL_RenderPresent(m_Renderer);
+    if (!m_Presented) {
+        // What the first picture does not need waits until it is on screen: scanning the input
+        // devices for game controllers (pads already plugged in arrive as added devices all the
+        // same; no pads is fine, keys and touches still work) and the window's icon.
+        m_Presented = true;
+        SdlGamepads::InitSubsystem();
+        SetIcon(m_Window, m_Options.iconPath);
+    }
     return true;
 }
 

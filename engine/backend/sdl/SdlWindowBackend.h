@@ -69,6 +69,7 @@ private:
     Vec2 m_RenderResolution;  // empty until the game asks for one
     double m_CounterPeriod;   // seconds per performance-counter tick
     bool m_QuitRequested = false;
+    bool m_Presented = false;
 };
 
 }  // namespace Engine
