@@ -141,31 +141,32 @@ void Admob::HandleRewardedVideoRequest() {
 
 void Admob::SubscribeRewardedVideo() {
     RewardBasedVideoAd& video = *m_RewardedVideo;
-    m_RewardedHandlers = {
-        video.OnAdLoaded.Add([this] {
-            Log("HandleRewardBasedVideoLoaded event received");
-            Call(m_OnVideoRewardedLoaded, true);
-        }),
-        video.OnAdFailedToLoad.Add([this](const std::string& message) {
-            Log("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
-            Call(m_OnVideoRewardedLoaded, false);
-        }),
-        video.OnAdOpening.Add([this] { Log("HandleRewardBasedVideoOpened event received"); }),
-        video.OnAdStarted.Add([this] { Log("HandleRewardBasedVideoStarted event received"); }),
-        video.OnAdRewarded.Add([this](const Reward& reward) {
-            m_HasRewarded = true;
-            m_Manager->SetWatchRewardedVideoState(WatchRewardedVideoState::SUCCEED);
-            Log("HandleRewardBasedVideoRewarded event received for " +
-                fmt::format("{}", reward.amount) + " " + reward.type);
-        }),
-        video.OnAdClosed.Add([this] {
-            Log("HandleRewardBasedVideoClosed event received");
-            if (!m_HasRewarded)
-                m_Manager->SetWatchRewardedVideoState(WatchRewardedVideoState::SKIP);
-        }),
-        video.OnAdLeavingApplication.Add(
-            [this] { Log("HandleRewardBasedVideoLeftApplication event received"); }),
-    };
+    m_RewardedSubscriptions.Add(video.OnAdLoaded, [this] {
+        Log("HandleRewardBasedVideoLoaded event received");
+        Call(m_OnVideoRewardedLoaded, true);
+    });
+    m_RewardedSubscriptions.Add(video.OnAdFailedToLoad, [this](const std::string& message) {
+        Log("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
+        Call(m_OnVideoRewardedLoaded, false);
+    });
+    m_RewardedSubscriptions.Add(video.OnAdOpening,
+                                [this] { Log("HandleRewardBasedVideoOpened event received"); });
+    m_RewardedSubscriptions.Add(video.OnAdStarted,
+                                [this] { Log("HandleRewardBasedVideoStarted event received"); });
+    m_RewardedSubscriptions.Add(video.OnAdRewarded, [this](const Reward& reward) {
+        m_HasRewarded = true;
+        m_Manager->SetWatchRewardedVideoState(WatchRewardedVideoState::SUCCEED);
+        Log("HandleRewardBasedVideoRewarded event received for " +
+            fmt::format("{}", reward.amount) + " " + reward.type);
+    });
+    m_RewardedSubscriptions.Add(video.OnAdClosed, [this] {
+        Log("HandleRewardBasedVideoClosed event received");
+        if (!m_HasRewarded)
+            m_Manager->SetWatchRewardedVideoState(WatchRewardedVideoState::SKIP);
+    });
+    m_RewardedSubscriptions.Add(video.OnAdLeavingApplication, [this] {
+        Log("HandleRewardBasedVideoLeftApplication event received");
+    });
 }
 
 bool Admob::IsRewardedVideoLoaded() {
@@ -180,14 +181,7 @@ void Admob::ShowRewardedVideo() {
 
 void Admob::Dispose() {
     if (m_RewardedVideo != nullptr) {
-        RewardBasedVideoAd& video = *m_RewardedVideo;
-        video.OnAdLoaded.Remove(m_RewardedHandlers[0]);
-        video.OnAdFailedToLoad.Remove(m_RewardedHandlers[1]);
-        video.OnAdOpening.Remove(m_RewardedHandlers[2]);
-        video.OnAdStarted.Remove(m_RewardedHandlers[3]);
-        video.OnAdRewarded.Remove(m_RewardedHandlers[4]);
-        video.OnAdClosed.Remove(m_RewardedHandlers[5]);
-        video.OnAdLeavingApplication.Remove(m_RewardedHandlers[6]);
+        m_RewardedSubscriptions.RemoveAll();
         m_RewardedVideo = nullptr;
     }
     DropLoadCallbacks();

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ads/AdAdapter.h"
-#include "engine/core/Event.h"
+#include "engine/core/Subscriptions.h"
 #include "sdk/ads/AdmobSdk.h"
 
 namespace Tessel {
@@ -45,7 +45,7 @@ private:
     bool m_BannerLoaded = false;
     bool m_HasRewarded = false;
     // The handlers on the shared rewarded-video object, to take off at Dispose.
-    std::array<Engine::Event<>::Id, 7> m_RewardedHandlers{};
+    Engine::Subscriptions m_RewardedSubscriptions;
 };
 
 }  // namespace Tessel

@@ -31,122 +31,95 @@ void IronSourceAds::InitNetwork() {
 }
 
 void IronSourceAds::Subscribe() {
-    if (m_Subscribed)
+    if (!m_Subscriptions.Empty())
         return;
-    m_Subscribed = true;
     Events& events = Events::Get();
-    size_t i = 0;
     // Rewarded video.
-    m_Handlers[i++] = events.onRewardedVideoAvailabilityChangedEvent.Add([this](bool available) {
+    m_Subscriptions.Add(events.onRewardedVideoAvailabilityChangedEvent, [this](bool available) {
         Log(std::string("I got RewardedVideoAvailabilityChangedEvent, value = ") +
             (available ? "True" : "False"));
         Call(m_OnVideoRewardedLoaded, available);
     });
-    m_Handlers[i++] = events.onRewardedVideoAdOpenedEvent.Add(
-        [this] { Log("I got RewardedVideoAdOpenedEvent"); });
-    m_Handlers[i++] = events.onRewardedVideoAdStartedEvent.Add([this] {
+    m_Subscriptions.Add(events.onRewardedVideoAdOpenedEvent,
+                        [this] { Log("I got RewardedVideoAdOpenedEvent"); });
+    m_Subscriptions.Add(events.onRewardedVideoAdStartedEvent, [this] {
         Log("I got RewardedVideoAdStartedEvent");
         m_HasRewarded = false;
     });
-    m_Handlers[i++] =
-        events.onRewardedVideoAdEndedEvent.Add([this] { Log("I got RewardedVideoAdEndedEvent"); });
-    m_Handlers[i++] =
-        events.onRewardedVideoAdRewardedEvent.Add([this](const IronSourcePlacement& placement) {
-            Log("I got RewardedVideoAdRewardedEvent, amount = " +
-                std::to_string(placement.getRewardAmount()) +
-                " name = " + placement.getRewardName());
-            m_HasRewarded = true;
-        });
-    m_Handlers[i++] =
-        events.onRewardedVideoAdShowFailedEvent.Add([this](const IronSourceError& error) {
-            Log(ErrorText("I got RewardedVideoAdShowFailedEvent, code :  ", error));
-            m_HasRewarded = false;
-        });
-    m_Handlers[i++] =
-        events.onRewardedVideoAdClickedEvent.Add([this](const IronSourcePlacement& placement) {
+    m_Subscriptions.Add(events.onRewardedVideoAdEndedEvent,
+                        [this] { Log("I got RewardedVideoAdEndedEvent"); });
+    m_Subscriptions.Add(events.onRewardedVideoAdRewardedEvent,
+                        [this](const IronSourcePlacement& placement) {
+                            Log("I got RewardedVideoAdRewardedEvent, amount = " +
+                                std::to_string(placement.getRewardAmount()) +
+                                " name = " + placement.getRewardName());
+                            m_HasRewarded = true;
+                        });
+    m_Subscriptions.Add(events.onRewardedVideoAdShowFailedEvent,
+                        [this](const IronSourceError& error) {
+                            Log(ErrorText("I got RewardedVideoAdShowFailedEvent, code :  ", error));
+                            m_HasRewarded = false;
+                        });
+    m_Subscriptions.Add(
+        events.onRewardedVideoAdClickedEvent, [this](const IronSourcePlacement& placement) {
             Log("I got RewardedVideoAdClickedEvent, name = " + placement.getRewardName());
             m_Manager->HandleOnAdsClicked();
         });
-    m_Handlers[i++] = events.onRewardedVideoAdClosedEvent.Add([this] {
+    m_Subscriptions.Add(events.onRewardedVideoAdClosedEvent, [this] {
         Log("I got RewardedVideoAdClosedEvent");
         m_Manager->HandleOnWatchVideoReward(m_HasRewarded);
     });
     // Interstitial.
-    m_Handlers[i++] = events.onInterstitialAdReadyEvent.Add([this] {
+    m_Subscriptions.Add(events.onInterstitialAdReadyEvent, [this] {
         Log("I got InterstitialAdReadyEvent");
         Call(m_OnInterstitialLoaded, true);
     });
-    m_Handlers[i++] =
-        events.onInterstitialAdLoadFailedEvent.Add([this](const IronSourceError& error) {
-            Log(ErrorText("I got InterstitialAdLoadFailedEvent, code: ", error));
-            Call(m_OnInterstitialLoaded, false);
-        });
-    m_Handlers[i++] = events.onInterstitialAdShowSucceededEvent.Add(
-        [this] { Log("I got InterstitialAdShowSucceededEvent"); });
-    m_Handlers[i++] =
-        events.onInterstitialAdShowFailedEvent.Add([this](const IronSourceError& error) {
-            Log(ErrorText("I got InterstitialAdShowFailedEvent, code :  ", error));
-        });
-    m_Handlers[i++] = events.onInterstitialAdClickedEvent.Add([this] {
+    m_Subscriptions.Add(events.onInterstitialAdLoadFailedEvent,
+                        [this](const IronSourceError& error) {
+                            Log(ErrorText("I got InterstitialAdLoadFailedEvent, code: ", error));
+                            Call(m_OnInterstitialLoaded, false);
+                        });
+    m_Subscriptions.Add(events.onInterstitialAdShowSucceededEvent,
+                        [this] { Log("I got InterstitialAdShowSucceededEvent"); });
+    m_Subscriptions.Add(events.onInterstitialAdShowFailedEvent,
+                        [this](const IronSourceError& error) {
+                            Log(ErrorText("I got InterstitialAdShowFailedEvent, code :  ", error));
+                        });
+    m_Subscriptions.Add(events.onInterstitialAdClickedEvent, [this] {
         Log("I got InterstitialAdClickedEvent");
         m_Manager->HandleOnAdsClicked();
     });
-    m_Handlers[i++] =
-        events.onInterstitialAdOpenedEvent.Add([this] { Log("I got InterstitialAdOpenedEvent"); });
+    m_Subscriptions.Add(events.onInterstitialAdOpenedEvent,
+                        [this] { Log("I got InterstitialAdOpenedEvent"); });
     // The manager learns of the close from the focus regain.
-    m_Handlers[i++] =
-        events.onInterstitialAdClosedEvent.Add([this] { Log("I got InterstitialAdClosedEvent"); });
+    m_Subscriptions.Add(events.onInterstitialAdClosedEvent,
+                        [this] { Log("I got InterstitialAdClosedEvent"); });
     // Banner.
-    m_Handlers[i++] = events.onBannerAdLoadedEvent.Add([this] {
+    m_Subscriptions.Add(events.onBannerAdLoadedEvent, [this] {
         Log("Banner loaded!");
         Call(m_OnBannerLoaded, true);
         m_IsBannerLoaded = true;
     });
-    m_Handlers[i++] = events.onBannerAdLoadFailedEvent.Add([this](const IronSourceError& error) {
+    m_Subscriptions.Add(events.onBannerAdLoadFailedEvent, [this](const IronSourceError& error) {
         Logger::d({m_Settings.provider, "Banner failed to load with code: ", error.getCode(),
                    ", description: ", error.getDescription()});
         Call(m_OnBannerLoaded, false);
         m_IsBannerLoaded = false;
     });
-    m_Handlers[i++] = events.onBannerAdClickedEvent.Add([this] {
+    m_Subscriptions.Add(events.onBannerAdClickedEvent, [this] {
         Log("Banner clicked");
         m_Manager->HandleOnAdsClicked();
     });
-    m_Handlers[i++] = events.onBannerAdScreenPresentedEvent.Add(
-        [this] { Log("I got BannerAdScreenPresentedEvent"); });
-    m_Handlers[i++] = events.onBannerAdScreenDismissedEvent.Add(
-        [this] { Log("I got BannerAdScreenDismissedEvent"); });
-    m_Handlers[i++] = events.onBannerAdLeftApplicationEvent.Add(
-        [this] { Log("I got BannerAdLeftApplicationEvent"); });
+    m_Subscriptions.Add(events.onBannerAdScreenPresentedEvent,
+                        [this] { Log("I got BannerAdScreenPresentedEvent"); });
+    m_Subscriptions.Add(events.onBannerAdScreenDismissedEvent,
+                        [this] { Log("I got BannerAdScreenDismissedEvent"); });
+    m_Subscriptions.Add(events.onBannerAdLeftApplicationEvent,
+                        [this] { Log("I got BannerAdLeftApplicationEvent"); });
 }
 
 void IronSourceAds::Unsubscribe() {
-    if (!m_Subscribed)
-        return;
-    m_Subscribed = false;
-    Events& events = Events::Get();
-    size_t i = 0;
-    events.onRewardedVideoAvailabilityChangedEvent.Remove(m_Handlers[i++]);
-    events.onRewardedVideoAdOpenedEvent.Remove(m_Handlers[i++]);
-    events.onRewardedVideoAdStartedEvent.Remove(m_Handlers[i++]);
-    events.onRewardedVideoAdEndedEvent.Remove(m_Handlers[i++]);
-    events.onRewardedVideoAdRewardedEvent.Remove(m_Handlers[i++]);
-    events.onRewardedVideoAdShowFailedEvent.Remove(m_Handlers[i++]);
-    events.onRewardedVideoAdClickedEvent.Remove(m_Handlers[i++]);
-    events.onRewardedVideoAdClosedEvent.Remove(m_Handlers[i++]);
-    events.onInterstitialAdReadyEvent.Remove(m_Handlers[i++]);
-    events.onInterstitialAdLoadFailedEvent.Remove(m_Handlers[i++]);
-    events.onInterstitialAdShowSucceededEvent.Remove(m_Handlers[i++]);
-    events.onInterstitialAdShowFailedEvent.Remove(m_Handlers[i++]);
-    events.onInterstitialAdClickedEvent.Remove(m_Handlers[i++]);
-    events.onInterstitialAdOpenedEvent.Remove(m_Handlers[i++]);
-    events.onInterstitialAdClosedEvent.Remove(m_Handlers[i++]);
-    events.onBannerAdLoadedEvent.Remove(m_Handlers[i++]);
-    events.onBannerAdLoadFailedEvent.Remove(m_Handlers[i++]);
-    events.onBannerAdClickedEvent.Remove(m_Handlers[i++]);
-    events.onBannerAdScreenPresentedEvent.Remove(m_Handlers[i++]);
-    events.onBannerAdScreenDismissedEvent.Remove(m_Handlers[i++]);
-    events.onBannerAdLeftApplicationEvent.Remove(m_Handlers[i++]);
+    m_Subscriptions.RemoveAll();
 }
 
 void IronSourceAds::HandleBannerRequest() {

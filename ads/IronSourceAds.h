@@ -4,10 +4,8 @@
 // SDK on its own, so a rewarded request answers at once with the current availability and
 // later changes arrive through the availability event.
 
-#include <array>
-
 #include "ads/AdAdapter.h"
-#include "engine/core/Event.h"
+#include "engine/core/Subscriptions.h"
 
 namespace Tessel {
 
@@ -36,8 +34,8 @@ private:
 
     bool m_IsBannerLoaded = false;
     bool m_HasRewarded = false;
-    bool m_Subscribed = false;
-    std::array<Engine::Event<>::Id, 21> m_Handlers{};
+    // Its handlers on the SDK's 21 shared events.
+    Engine::Subscriptions m_Subscriptions;
 };
 
 }  // namespace Tessel

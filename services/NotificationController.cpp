@@ -37,17 +37,36 @@ void NotificationController::Release() {
     m_Times.clear();
 }
 
+namespace {
+
+// Reads the settings text of `prefsKey` with `read`. A stored text that `read` cannot use (remote
+// configuration wrote something broken) is treated as absent: the built-in resource is seeded in
+// its place and read instead, so a bad download never silences the reminders.
+template <class Read>
+void ReadStoredOrBuiltIn(std::string_view prefsKey, std::string_view resourceName, Read read) {
+    const SettingsText found = ReadSettingsText(prefsKey, resourceName);
+    if (found.text.empty() || read(found.text) || !found.stored)
+        return;
+    Logger::w({"Notification settings stored under", std::string(prefsKey),
+               "are not usable; treated as absent, using the resource", std::string(resourceName)});
+    const std::string seeded = ReseedSettingsText(prefsKey, resourceName);
+    if (!seeded.empty())
+        read(seeded);
+}
+
+}  // namespace
+
 void NotificationController::FetchRemoteNotificationContents() {
-    const std::string text =
-        LoadSettingsText(Consts::PREFS_NOTIFICATION_CONTENTS, CONTENTS_RESOURCE);
-    if (!text.empty())
-        ReadNotificationContents(text, m_Contents);
+    ReadStoredOrBuiltIn(
+        Consts::PREFS_NOTIFICATION_CONTENTS, CONTENTS_RESOURCE,
+        [this](const std::string& text) { return ReadNotificationContents(text, m_Contents); });
 }
 
 void NotificationController::FetchRemoteNotificationTime() {
-    const std::string text = LoadSettingsText(Consts::PREFS_NOTIFICATION_TIMES, TIMES_RESOURCE);
-    if (!text.empty())
-        ReadNotificationTimes(text, kDefaultTime, m_Times);
+    ReadStoredOrBuiltIn(Consts::PREFS_NOTIFICATION_TIMES, TIMES_RESOURCE,
+                        [this](const std::string& text) {
+                            return ReadNotificationTimes(text, kDefaultTime, m_Times);
+                        });
 }
 
 void NotificationController::SetupNotificationsWithDelay(float delay) {

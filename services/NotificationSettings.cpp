@@ -57,12 +57,12 @@ std::string TextField(const nlohmann::json& element, const char* key, const char
 
 }  // namespace
 
-void ReadNotificationContents(std::string_view text, std::vector<NotificationContent>& out) {
+bool ReadNotificationContents(std::string_view text, std::vector<NotificationContent>& out) {
     std::string error;
     const std::optional<nlohmann::json> root = Engine::ParseJsonObject(text, &error);
     const nlohmann::json* list = FindList(root, error, "contents", "contents");
     if (list == nullptr)
-        return;
+        return false;
     for (size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& element = (*list)[i];
         if (!element.is_object()) {
@@ -76,15 +76,16 @@ void ReadNotificationContents(std::string_view text, std::vector<NotificationCon
         content.message = TextField(element, "message", "content", i);
         out.push_back(std::move(content));
     }
+    return true;
 }
 
-void ReadNotificationTimes(std::string_view text, std::chrono::seconds fallback,
+bool ReadNotificationTimes(std::string_view text, std::chrono::seconds fallback,
                            std::vector<NotificationTime>& out) {
     std::string error;
     const std::optional<nlohmann::json> root = Engine::ParseJsonObject(text, &error);
     const nlohmann::json* list = FindList(root, error, "times", "times");
     if (list == nullptr)
-        return;
+        return false;
     for (size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& element = (*list)[i];
         if (!element.is_object()) {
@@ -110,6 +111,7 @@ void ReadNotificationTimes(std::string_view text, std::chrono::seconds fallback,
         }
         out.push_back(entry);
     }
+    return true;
 }
 
 std::optional<std::chrono::seconds> ParseTimeOfDay(std::string_view text, std::string& error) {

@@ -35,12 +35,15 @@ struct NotificationTime {
 // A day further out than this (or before -kMaxDay) is refused: the date would be meaningless.
 inline constexpr int kMaxNotificationDay = 36500;
 
-// Appends the document's contents to `out`, in document order.
-void ReadNotificationContents(std::string_view text, std::vector<NotificationContent>& out);
+// Appends the document's contents to `out`, in document order. False (with a warning) when the
+// document cannot be read at all: not a JSON object, or no "contents" array. An empty array is a
+// readable document that asks for no reminders.
+bool ReadNotificationContents(std::string_view text, std::vector<NotificationContent>& out);
 
 // Appends the document's times to `out`, in document order. A time that does not read as a time
-// of day is logged as a parse error and replaced by `fallback`.
-void ReadNotificationTimes(std::string_view text, std::chrono::seconds fallback,
+// of day is logged as a parse error and replaced by `fallback`. False (with a warning) when the
+// document cannot be read at all: not a JSON object, or no "times" array.
+bool ReadNotificationTimes(std::string_view text, std::chrono::seconds fallback,
                            std::vector<NotificationTime>& out);
 
 // "11:00:00" or "11:00" (hours 0-23, minutes and seconds 0-59) as seconds after midnight; for

@@ -20,6 +20,7 @@
 #include "engine/ui/SelectionHighlight.h"
 #include "engine/ui/Text.h"
 #include "foundation/Logger.h"
+#include "screens/CanvasResize.h"
 #include "screens/framework/AnimatorScreen.h"
 #include "screens/framework/CancelTrigger.h"
 #include "screens/framework/GUIBasePopup.h"
@@ -296,6 +297,9 @@ void BuildHomeScene(World& world) {
     root.AddComponent<Engine::RectTransform>();
     root.AddComponent<Engine::Canvas>();
     root.AddComponent<Engine::CanvasScaler>(kDesign, 0.f);
+    // Tall phones keep the design's width, squat screens and tablets its height, so the menu's
+    // column of buttons stays on screen and clear of the insets at every shape.
+    root.AddComponent<CanvasResize>();
     auto& manager = root.AddComponent<ScreenMgr::ScreenManager>();
     manager.alwaysOnSelection = true;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ struct Shape {
     Vec2 screen;
     Rect safeArea;  // pixels, origin top-left, as the platform reports it
 };
+
+// Test names and failures name the shape.
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.name;
+}
 
 // From 9:16 to 9:21 and a 3:4 tablet, with the insets such phones have.
 const Shape kShapes[] = {
@@ -302,6 +308,32 @@ TEST_P(SafeAreaLayout, EveryScreenKeepsItsControlsInTheSafeAreaAndItsPopupsOverT
     game.World().FindComponent<GUIThanks>()->Show();
     game.RunFrames(3);
     ExpectControlsInside(game, safe, "thanks screen");
+}
+
+TEST_P(SafeAreaLayout, TheScreenFrameworksSceneKeepsItsMenuInTheSafeArea) {
+    const Shape shape = GetParam();
+    Testing::ScopedResourceRoot resources;
+    Engine::HeadlessBackend::Options backendOptions;
+    backendOptions.screenSize = shape.screen;
+    backendOptions.safeArea = shape.safeArea;
+    Engine::HeadlessBackend backend(backendOptions);
+    Engine::Application app(backend, Engine::Application::Options{});
+    RegisterScenes(app.GetWorld());
+    app.GetWorld().LoadScene("Home");
+    for (int i = 0; i < 10; ++i)
+        app.RunFrame();
+    int buttons = 0;
+    Engine::CanvasWalker walker;
+    walker.Walk(app.GetWorld(), [&](const Engine::UiElement& element) {
+        const auto* button = element.object->GetComponent<Engine::Button>();
+        if (button == nullptr || !button->IsActiveAndEnabled() || element.alpha < 0.01f)
+            return;
+        ++buttons;
+        const Rect rect = ScreenRect(element);
+        EXPECT_TRUE(Inside(rect, shape.safeArea))
+            << element.object->Name() << " at " << Describe(rect) << " leaves the safe area";
+    });
+    EXPECT_GE(buttons, 10) << "the menu's buttons";
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, SafeAreaLayout, ::testing::ValuesIn(kShapes),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -241,6 +242,19 @@ TEST(NotificationController, ListsAreSeededOnceFromTheResourcesAndReadOnlyAtStar
 }
 
 TEST(NotificationController, BadDocumentsAndEntriesAreTreatedAsAbsentWithAWarning) {
+    // What a launch reads from the built-in resources alone.
+    size_t builtInContents = 0;
+    size_t builtInTimes = 0;
+    {
+        Device fresh;
+        NotificationController& controller = fresh.Launch();
+        builtInContents = controller.contents().size();
+        builtInTimes = controller.times().size();
+    }
+    ASSERT_GT(builtInContents, 0u);
+    ASSERT_GT(builtInTimes, 0u);
+
+    constexpr size_t kBuiltIn = SIZE_MAX;  // the stored text was unreadable: the resource's
     struct Case {
         const char* contents;
         const char* times;
@@ -249,10 +263,12 @@ TEST(NotificationController, BadDocumentsAndEntriesAreTreatedAsAbsentWithAWarnin
         size_t warnings;
     };
     const std::vector<Case> cases = {
-        {"not json", kTwoTimes, 0, 2, 1},
-        {R"(["contents"])", kTwoTimes, 0, 2, 1},
-        {R"({"contents": {"id": 1}})", kTwoTimes, 0, 2, 1},
-        {R"({"contents": []})", R"({"times": "11:00:00"})", 0, 0, 1},
+        // An unreadable stored document is absent: the built-in one is seeded and read.
+        {"not json", kTwoTimes, kBuiltIn, 2, 2},
+        {R"(["contents"])", kTwoTimes, kBuiltIn, 2, 2},
+        {R"({"contents": {"id": 1}})", kTwoTimes, kBuiltIn, 2, 2},
+        // A readable empty list asks for no reminders and is kept.
+        {R"({"contents": []})", R"({"times": "11:00:00"})", 0, kBuiltIn, 2},
         // an element that is not an object is skipped; a field of the wrong kind reads as absent
         {R"({"contents": [3, {"id": "7", "title": ["x"], "message": "m"}]})",
          R"({"times": [{"day": "1", "time": "11:00:00"}, {"day": 99999, "time": "11:00:00"}]})", 1,
@@ -260,16 +276,26 @@ TEST(NotificationController, BadDocumentsAndEntriesAreTreatedAsAbsentWithAWarnin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.contents) + " / " + c.times);
+        const size_t contents = c.contentCount == kBuiltIn ? builtInContents : c.contentCount;
+        const size_t times = c.timeCount == kBuiltIn ? builtInTimes : c.timeCount;
         Device phone;
         PrefsUtils::SetString(Consts::PREFS_NOTIFICATION_CONTENTS, c.contents);
         PrefsUtils::SetString(Consts::PREFS_NOTIFICATION_TIMES, c.times);
         ScopedLogCapture log;
         NotificationController& controller = phone.Launch();
-        EXPECT_EQ(controller.contents().size(), c.contentCount);
-        EXPECT_EQ(controller.times().size(), c.timeCount);
+        EXPECT_EQ(controller.contents().size(), contents);
+        EXPECT_EQ(controller.times().size(), times);
         EXPECT_EQ(log.Lines(Logger::Level::Warning).size(), c.warnings);
         phone.Schedule();
-        EXPECT_EQ(phone.FireTimes().size(), c.contentCount > 0 ? c.timeCount : 0);
+        EXPECT_EQ(phone.FireTimes().size(), contents > 0 ? times : 0);
+        // The next launch reads what was seeded in the broken text's place, without a warning.
+        if (c.contentCount == kBuiltIn || c.timeCount == kBuiltIn) {
+            ScopedLogCapture next;
+            NotificationController& again = phone.Launch();
+            EXPECT_EQ(again.contents().size(), contents);
+            EXPECT_EQ(again.times().size(), times);
+            EXPECT_TRUE(next.Lines(Logger::Level::Warning).empty());
+        }
     }
 }
 
