@@ -29,6 +29,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/LocalClock.h"
 #include "engine/input/FingerGesture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasWalker.h"
@@ -60,6 +61,10 @@ struct SessionOptions {
     // Installs the analytics stand-in and reports Firebase ready, so usage events are recorded
     // (TakeEvents).
     bool recordAnalytics = false;
+    // The local date and time when the session starts; it advances with the game's real time.
+    // Fixed, so that no test reads the machine's clock (dates in logs, reminders, the rating's
+    // days).
+    Engine::LocalTime now = Engine::MakeLocalTime(2026, 5, 5, 10);
     Engine::HeadlessBackend::Options backend = {};
 };
 
@@ -90,6 +95,7 @@ public:
         Engine::Application::Options appOptions;
         appOptions.seed = options.seed;
         m_App = std::make_unique<Engine::Application>(m_Backend, appOptions);
+        m_App->GetWorld().GetLocalClock().SetStart(options.now);
         RegisterScenes(m_App->GetWorld());
         m_App->GetWorld().LoadScene(kBootSceneName);
         m_Targets = std::make_unique<GameTargets>(m_App->GetWorld());
