@@ -347,16 +347,7 @@ TEST_F(GameFlowPlacement, LinePreviewAndTheBreakingWaveFrameByFrame) {
 
 TEST_F(GameFlowPlacement, ADropThatLeavesNoFittingPieceLosesTheGame) {
     // A checkerboard: single holes only, no line near complete.
-    Cells checker;
-    for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y)
-            if ((x + y) % 2 == 0)
-                checker.emplace_back(x, y);
-    FillAll(checker);
-    game.SetSlot(0, "Block_1");
-    game.SetSlot(1, "Block_9");
-    game.SetSlot(2, "Block_4");
-    game.RunFrames(15);
+    game.SetUpOneDropFromLosing();
     game.Focus(false);  // a saved game that the lost game must clear
     game.Focus(true);
     ASSERT_NE(PrefsUtils::GetString(Consts::PREFS_BOARD_SAVED_DATA, ""), "");
@@ -364,7 +355,7 @@ TEST_F(GameFlowPlacement, ADropThatLeavesNoFittingPieceLosesTheGame) {
     ASSERT_TRUE(game.Targets().ReadyForDrag());
     game.TakeSounds();
 
-    game.Drop(0, 1, 0);
+    game.MakeTheLosingDrop();
     ASSERT_TRUE(game.RunUntil([&] { return game.Game().State() == GameState::Lose; }));
     EXPECT_EQ(game.Game().GetTaskState(), TaskState::Idle) << "the routine starts next frame";
     EXPECT_FALSE(game.Input().CanTouch());
@@ -390,7 +381,7 @@ TEST_F(GameFlowPlacement, ADropThatLeavesNoFittingPieceLosesTheGame) {
     EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_BOARD_SAVED_DATA, "-"), "");
     const Engine::Sprite* gray = game.Colour(GridElementType::Gray).icon;
     ASSERT_NE(gray, nullptr);
-    EXPECT_EQ(FilledCells(game.GameBoard()).size(), checker.size() + 1);
+    EXPECT_EQ(FilledCells(game.GameBoard()).size(), 32u + 1u) << "the checkerboard and the drop";
     for (int x = 0; x < 8; ++x) {
         for (int y = 0; y < 8; ++y) {
             const GridElement& cell = game.Cell(x, y);

@@ -154,17 +154,10 @@ Restarted RestartOn(const TempDir& killedDir) {
 
 void BuildLostGame(GameSession& game) {
     ASSERT_TRUE(game.StartPlaying());
-    for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y)
-            if ((x + y) % 2 == 0)
-                game.Fill(x, y);
-    game.SetSlot(0, "Block_1");
-    game.SetSlot(1, "Block_9");
-    game.SetSlot(2, "Block_4");
-    game.RunFrames(15);
+    game.SetUpOneDropFromLosing();
     game.Focus(false);  // a saved game that the lost game must clear
     game.Focus(true);
-    game.Drop(0, 1, 0);
+    game.MakeTheLosingDrop();
 }
 
 // Killed with the game-over popup up, or in the middle of a replay's clearing wave (from the

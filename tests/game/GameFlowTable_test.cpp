@@ -77,15 +77,8 @@ bool PressButton(GameSession& game, const char* name) {
 }
 
 void LoseSetUp(GameSession& game) {
-    for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y)
-            if ((x + y) % 2 == 0)
-                game.Fill(x, y);
-    game.SetSlot(0, "Block_1");
-    game.SetSlot(1, "Block_9");
-    game.SetSlot(2, "Block_4");
-    game.RunFrames(15);
-    game.Drop(0, 1, 0);
+    game.SetUpOneDropFromLosing();
+    game.MakeTheLosingDrop();
 }
 
 // Brings a fresh game (a fresh store: the first loss is a record) to `where`.

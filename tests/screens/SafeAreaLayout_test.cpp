@@ -258,17 +258,10 @@ TEST_P(SafeAreaLayout, EveryScreenKeepsItsControlsInTheSafeAreaAndItsPopupsOverT
     game.Tap("resume");
     game.RunFrames(kFade);
 
-    // A lost game: a full-looking board that takes the single cell and nothing after it. The
-    // first loss is a record, so the celebration comes before the game-over popup.
-    for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y)
-            if ((x + y) % 2 == 0)
-                game.Fill(x, y);
-    game.SetSlot(0, "Block_1");
-    game.SetSlot(1, "Block_9");
-    game.SetSlot(2, "Block_4");
-    game.RunFrames(15);
-    game.Drop(0, 1, 0);
+    // A lost game. The first loss is a record, so the celebration comes before the game-over
+    // popup.
+    game.SetUpOneDropFromLosing();
+    game.MakeTheLosingDrop();
     ASSERT_TRUE(game.RunUntil([&] { return manager.Phase() == FlowPhase::Celebrating; }));
     game.RunFrames(60);  // the cup is up
     ExpectControlsInside(game, safe, "highscore celebration");

@@ -52,13 +52,21 @@ struct InstalledService {
     ~InstalledService() { Sdk::PlayGames::Install(nullptr); }
 };
 
-TEST(LeaderboardFocus, TheScreenTakesTheGamesFocusAndGivesItBackOnClose) {
+// A returning player's game with the Play Games stand-in installed; as the app wires it, the
+// service's focus changes arrive with the app's own events.
+class LeaderboardFocus : public ::testing::Test {
+protected:
+    LeaderboardFocus() {
+        service.SetFocusSink([this](bool hasFocus) { game.InjectFocus(hasFocus); });
+    }
+
     Sdk::PlayGamesStandIn service;  // outlives the game's world
-    InstalledService installed(service);
+    InstalledService installed{service};
     TempDir dir;
-    GameSession game(dir.Path());
-    // As the app wires it: the service's focus changes arrive with the app's own events.
-    service.SetFocusSink([&game](bool hasFocus) { game.InjectFocus(hasFocus); });
+    GameSession game{dir.Path()};
+};
+
+TEST_F(LeaderboardFocus, TheScreenTakesTheGamesFocusAndGivesItBackOnClose) {
     ASSERT_TRUE(game.StartPlaying());
     ASSERT_TRUE(game.BotDrop());
     FocusProbe& probe = game.World().CreateObject("Probe").AddComponent<FocusProbe>();
@@ -80,7 +88,7 @@ TEST(LeaderboardFocus, TheScreenTakesTheGamesFocusAndGivesItBackOnClose) {
     PrefsUtils::SetInt(Consts::PREFS_HIGH_SCORE, 1234);
     ScopedLogCapture log;
     leaderboard.ShowLeaderboard();
-    ASSERT_TRUE(game.RunUntil([&service] { return service.Screen() != nullptr; }, 10));
+    ASSERT_TRUE(game.RunUntil([this] { return service.Screen() != nullptr; }, 10));
     const uint64_t shownIn = game.Frame();
     EXPECT_EQ(game.Game().screenType(), ScreenType::LEADERBOARD);
     EXPECT_TRUE(probe.changes.empty()) << "focus goes with the app's events, next frame";
@@ -113,18 +121,13 @@ TEST(LeaderboardFocus, TheScreenTakesTheGamesFocusAndGivesItBackOnClose) {
               (Sdk::LeaderboardEntry{1, "You", 1234}));
 }
 
-TEST(LeaderboardFocus, BackClosesTheLeaderboardAndTheGameStays) {
-    Sdk::PlayGamesStandIn service;  // outlives the game's world
-    InstalledService installed(service);
-    TempDir dir;
-    GameSession game(dir.Path());
-    service.SetFocusSink([&game](bool hasFocus) { game.InjectFocus(hasFocus); });
+TEST_F(LeaderboardFocus, BackClosesTheLeaderboardAndTheGameStays) {
     ASSERT_TRUE(game.StartPlaying());
     PrefsUtils::SetInt(Consts::PREFS_HIGH_SCORE, 90);  // a player with no score sees no board
     LeaderboardManager& leaderboard = *LeaderboardManager::Instance();
     leaderboard.Configure();
     leaderboard.ShowLeaderboard();
-    ASSERT_TRUE(game.RunUntil([&service] { return service.Screen() != nullptr; }, 10));
+    ASSERT_TRUE(game.RunUntil([this] { return service.Screen() != nullptr; }, 10));
     game.RunFrames(2);  // its focus loss has reached the game
 
     // The phone's back key, as a player presses it on the leaderboard.

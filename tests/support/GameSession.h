@@ -149,6 +149,20 @@ public:
     }
     // Returns the slot's piece to the pool; the slot stays empty unless it was the last one.
     void EmptySlot(int slot) { Spawner().DespawnBlock(slot); }
+    // One drop from a lost game: a checkerboard of cells and a tray of a single cell, the 3x3
+    // square and a bar, where only the single cell fits. MakeTheLosingDrop (slot 0 at column 1, row
+    // 0) takes it, and nothing fits after it.
+    void SetUpOneDropFromLosing() {
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                if ((x + y) % 2 == 0)
+                    Fill(x, y);
+        SetSlot(0, "Block_1");
+        SetSlot(1, "Block_9");
+        SetSlot(2, "Block_4");
+        RunFrames(15);
+    }
+    void MakeTheLosingDrop() { Drop(0, 1, 0); }
 
     // --- frames ----------------------------------------------------------------------------------
     void RunFrame() { m_App->RunFrame(); }
