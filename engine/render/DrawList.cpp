@@ -117,6 +117,7 @@ void DrawList::Add(TextureId texture, const Vertex* vertices, int vertexCount, c
     m_Vertices.insert(m_Vertices.end(), vertices, vertices + vertexCount);
     for (int i = 0; i < indexCount; ++i)
         m_Indices.push_back(base + indices[i]);
+    command.prefixSignature = m_Hash;
 }
 
 bool DrawList::CoversOutput(const Vertex* vertices, int vertexCount, const int* indices,

@@ -11,7 +11,9 @@
 //     the per-draw flags). Texture contents are not in it: the device tracks those itself;
 //   - tell where the picture starts: a draw of one upright quad over the whole output, all of
 //     it at alpha 1, hides everything drawn before it (and the clear) once its texture is
-//     opaque, so a device can send the frame from there.
+//     opaque, so a device can send the frame from there;
+//   - tell how much of the frame is the same as before: each command carries the signature of
+//     the list up to its end, so a device can keep an unchanging first part drawn.
 // Buffers are kept between frames, so recording allocates nothing once they have grown.
 
 #include <cstdint>
@@ -41,6 +43,10 @@ public:
         // unclipped: drawn unblended with an opaque texture (or none), it hides everything
         // before this command.
         bool coversOutput = false;
+        // The signature of everything recorded up to the end of this command (Begin's inputs
+        // included): two frames whose commands i have equal prefix signatures draw their
+        // commands 0..i the same.
+        uint64_t prefixSignature = 0;
     };
 
     DrawList();

@@ -180,3 +180,79 @@ TEST_F(SdlRenderDeviceTest, AnOpaqueDrawOverTheWholeFrameHidesWhatCameBeforeAndN
         EXPECT_EQ(Pixel(100, 20), 0x000000u) << c.what << ": the bars stay black";
     }
 }
+
+// The same frames drawn by a device that keeps the unchanging first part in a layer and by one
+// that draws every frame whole: every pixel equal after every frame, while a square moves on top,
+// a colour inside the layer changes, a label's pixels change under the same id and the window
+// is uncovered.
+TEST_F(SdlRenderDeviceTest, FramesFromTheLayerShowWhatDrawingThemWholeShows) {
+    SDL_Surface* wholeSurface =
+        SDL_CreateRGBSurfaceWithFormat(0, 200, 500, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(wholeSurface, nullptr);
+    SDL_Renderer* wholeRenderer = SDL_CreateSoftwareRenderer(wholeSurface);
+    ASSERT_NE(wholeRenderer, nullptr);
+    {
+        SdlRenderDevice whole(wholeRenderer, "");
+        whole.SetLayerAllowed(false);
+        whole.SetWindowPixels({200.f, 500.f});
+        whole.SetLogicalSize({100.f, 200.f});
+        const TextureId label = device->RenderText("1", 16, 0);
+        const TextureId wholeLabel = whole.RenderText("1", 16, 0);
+
+        const auto square = [](std::array<Vertex, 4>& quad, float x, float y, float size,
+                               Color color) {
+            quad = {{{{x, y}, color, {0.f, 0.f}},
+                     {{x + size, y}, color, {1.f, 0.f}},
+                     {{x + size, y + size}, color, {1.f, 1.f}},
+                     {{x, y + size}, color, {0.f, 1.f}}}};
+        };
+        const auto drawFrame = [&](SdlRenderDevice& target, TextureId text, int frame) {
+            std::array<Vertex, 4> quad;
+            target.BeginFrame({0.f, 0.f, 1.f, 1.f});
+            // The still part: a board, a half-transparent panel, a cell that turns at frame 6,
+            // a label.
+            square(quad, 5.f, 5.f, 90.f, {0.2f, 0.3f, 0.4f, 1.f});
+            target.DrawGeometry(0, quad.data(), 4, kQuad, 6);
+            square(quad, 15.f, 15.f, 40.f, {1.f, 1.f, 1.f, 0.5f});
+            target.DrawGeometry(0, quad.data(), 4, kQuad, 6);
+            square(quad, 30.f, 60.f, 10.f,
+                   frame < 6 ? Color{0.f, 1.f, 0.f, 1.f} : Color{1.f, 1.f, 0.f, 1.f});
+            target.DrawGeometry(0, quad.data(), 4, kQuad, 6);
+            if (text != 0) {
+                square(quad, 50.f, 120.f, 20.f, Color::White());
+                target.DrawGeometry(text, quad.data(), 4, kQuad, 6);
+            }
+            // On top: a piece moving a pixel a frame, blended over the still part.
+            square(quad, 10.f + static_cast<float>(frame), 40.f, 12.f, {1.f, 0.f, 0.f, 0.75f});
+            target.DrawGeometry(0, quad.data(), 4, kQuad, 6);
+            target.EndFrame();
+        };
+        for (int frame = 0; frame < 16; ++frame) {
+            if (frame == 9 && label != 0) {
+                ASSERT_EQ(device->RenderText("2", 16, label), label);
+                ASSERT_EQ(whole.RenderText("2", 16, wholeLabel), wholeLabel);
+            }
+            if (frame == 11) {
+                // Uncovered, and what the window showed is gone.
+                SDL_FillRect(surface, nullptr, 0xFF00FF00u);
+                device->ForceRedraw();
+                whole.ForceRedraw();
+            }
+            drawFrame(*device, label, frame);
+            drawFrame(whole, wholeLabel, frame);
+            ASSERT_TRUE(device->FrameChanged()) << "frame " << frame;
+            const size_t bytes = static_cast<size_t>(surface->pitch) * surface->h;
+            const auto* layered = static_cast<const unsigned char*>(surface->pixels);
+            const auto* drawnWhole = static_cast<const unsigned char*>(wholeSurface->pixels);
+            size_t differing = 0;
+            for (size_t i = 0; i < bytes; ++i)
+                differing += layered[i] != drawnWhole[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0u) << "bytes that differ after frame " << frame;
+        }
+        EXPECT_GE(device->LayerReuses(), 5u) << "the layer was in use";
+        EXPECT_GE(device->LayerRedraws(), 3u) << "drawn again after each change inside it";
+        EXPECT_EQ(whole.LayerReuses() + whole.LayerRedraws(), 0u);
+    }
+    SDL_DestroyRenderer(wholeRenderer);
+    SDL_FreeSurface(wholeSurface);
+}

@@ -44,6 +44,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string rasterCache
 
 SdlRenderDevice::~SdlRenderDevice() {
     m_Worker.reset();  // joins the threads and frees what they finished
+    DropLayer();
     m_Finished.clear();
     for (auto& [id, entry] : m_Textures) {
         if (entry.texture != nullptr)
@@ -271,19 +272,12 @@ SDL_Rect SdlRenderDevice::LetterboxPixels() const {
             static_cast<int>(m_Letterbox.width), static_cast<int>(m_Letterbox.height)};
 }
 
-void SdlRenderDevice::Submit() {
-    ++m_Submits;
-    SDL_SetRenderTarget(m_Renderer, nullptr);
-    SDL_RenderSetClipRect(m_Renderer, nullptr);
-    // An opaque draw over the whole frame hides the clear and everything drawn before it: the
-    // frame is sent from there, and the same pixels come out.
-    const int cover = CoverCommand();
-    const bool covered = cover >= 0;
-    const size_t first = covered ? static_cast<size_t>(cover) : 0;
+void SdlRenderDevice::ClearFrame(bool covered) {
     const SDL_Color clear = ToSdl(m_List.ClearColor());
     const SDL_Rect box = LetterboxPixels();
     const bool bars = box.x > 0 || box.y > 0 || box.w < static_cast<int>(m_WindowPixels.x) ||
                       box.h < static_cast<int>(m_WindowPixels.y);
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
     if (bars) {
         SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_Renderer);
@@ -296,8 +290,69 @@ void SdlRenderDevice::Submit() {
         SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, 255);
         SDL_RenderClear(m_Renderer);
     }
+}
+
+bool SdlRenderDevice::MakeLayer() {
+    if (m_Layer != nullptr)
+        return true;
+    if (m_LayerRefused || !m_LayerAllowed)
+        return false;
+    if (SDL_RenderTargetSupported(m_Renderer) == SDL_TRUE) {
+        m_Layer = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    static_cast<int>(m_WindowPixels.x),
+                                    static_cast<int>(m_WindowPixels.y));
+    }
+    if (m_Layer == nullptr) {
+        // Every frame is then drawn whole, as it would be without the layer.
+        m_LayerRefused = true;
+        std::fprintf(stderr,
+                     "No off-screen layer on this renderer; drawing every frame whole: %s\n",
+                     SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(m_Layer, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(m_Layer, SDL_ScaleModeNearest);
+    return true;
+}
+
+void SdlRenderDevice::DropLayer() {
+    if (m_Layer != nullptr)
+        SDL_DestroyTexture(m_Layer);
+    m_Layer = nullptr;
+    m_StillPrefix.Forget();
+}
+
+void SdlRenderDevice::Submit() {
+    ++m_Submits;
+    // An opaque draw over the whole frame hides the clear and everything drawn before it: the
+    // frame is sent from there, and the same pixels come out.
+    const int cover = CoverCommand();
+    const bool covered = cover >= 0;
+    const size_t first = covered ? static_cast<size_t>(cover) : 0;
     const std::vector<DrawList::Command>& commands = m_List.Commands();
-    for (size_t i = first; i < commands.size(); ++i)
+    // The frame's unchanging first part comes from the layer when it can: drawn there once,
+    // then copied 1:1 (nearest, unblended: the same pixels) under the commands that changed.
+    size_t from = first;
+    const StillPrefix::Decision layer =
+        m_LayerAllowed && !m_LayerRefused
+            ? m_StillPrefix.Next(m_List, static_cast<int>(first), m_Contents)
+            : StillPrefix::Decision{};
+    if (layer.end > static_cast<int>(first) && MakeLayer()) {
+        if (layer.redraw) {
+            SDL_SetRenderTarget(m_Renderer, m_Layer);
+            ClearFrame(covered);
+            for (size_t i = first; i < static_cast<size_t>(layer.end); ++i)
+                SubmitCommand(commands[i]);
+        }
+        SDL_SetRenderTarget(m_Renderer, nullptr);
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
+        SDL_RenderCopy(m_Renderer, m_Layer, nullptr, nullptr);
+        from = static_cast<size_t>(layer.end);
+    } else {
+        SDL_SetRenderTarget(m_Renderer, nullptr);
+        ClearFrame(covered);
+    }
+    for (size_t i = from; i < commands.size(); ++i)
         SubmitCommand(commands[i]);
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     // Hand the queued commands to the driver now, so that Present times only the swap.
@@ -361,11 +416,13 @@ void SdlRenderDevice::SubmitCommand(const DrawList::Command& command) {
 void SdlRenderDevice::UpdateMapping() {
     m_Letterbox = LetterboxRect(m_WindowPixels, m_Logical);
     m_Scale = m_Logical.x > 0.f ? m_Letterbox.width / m_Logical.x : 1.f;
+    m_StillPrefix.Forget();  // the same commands now land on other pixels
     m_ForceRedraw = true;
 }
 
 void SdlRenderDevice::SetWindowPixels(Vec2 pixels) {
     m_WindowPixels = {std::max(std::floor(pixels.x), 1.f), std::max(std::floor(pixels.y), 1.f)};
+    DropLayer();  // made at the window's size
     UpdateMapping();
 }
 
@@ -456,6 +513,7 @@ bool SdlRenderDevice::SaveDrawList(const std::string& path) const {
 }
 
 void SdlRenderDevice::RecreateTextures() {
+    DropLayer();  // its pixels went with the device
     for (auto& [id, entry] : m_Textures) {
         if (entry.ticket != 0)
             continue;  // still being rasterised: it becomes a texture when it is done

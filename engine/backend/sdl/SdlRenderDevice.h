@@ -1,12 +1,14 @@
 #pragma once
 // Drawing on an SDL renderer, straight into the window. The game lays out and draws in render
 // pixels (its logical size, e.g. 720 wide); the device maps them onto the window's own pixels,
-// centred with bars where the shapes differ, so no off-screen frame is drawn and copied.
+// centred with bars where the shapes differ, so no frame is drawn at another size and scaled.
 //
 // A frame is recorded into a DrawList between BeginFrame and EndFrame and only then sent to
 // SDL: consecutive draws of one texture go as one call, opaque draws go without blending, and
 // textures drawn 1:1 use the nearest filter; what an opaque draw over the whole frame hides (the
-// clear too) is not sent. A frame whose list and textures equal those of the
+// clear too) is not sent; the first part of the frame that has stayed the same (the background,
+// the board) is kept drawn in an off-screen layer at the window's size and copied, so only what
+// changed is drawn again. A frame whose list and textures equal those of the
 // picture on screen is not sent at all (FrameChanged() is false) and the window keeps showing
 // it.
 //
@@ -28,6 +30,7 @@
 #include "engine/backend/sdl/SdlText.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/StillPrefix.h"
 
 namespace Engine {
 
@@ -74,7 +77,21 @@ public:
     // present.
     bool FrameChanged() const { return m_FrameChanged; }
     // The next frame is sent even if it looks the same (the window was uncovered or resized).
-    void ForceRedraw() { m_ForceRedraw = true; }
+    // The layer is drawn again too: on some platforms an uncovered window's targets lose
+    // their pixels.
+    void ForceRedraw() {
+        m_ForceRedraw = true;
+        m_StillPrefix.Forget();
+    }
+
+    // Off: every frame is drawn whole, never from the layer (a reference to compare with).
+    void SetLayerAllowed(bool allowed) {
+        m_LayerAllowed = allowed;
+        DropLayer();
+    }
+    // Sent frames that drew the layer, and sent frames that copied it as it was.
+    uint64_t LayerRedraws() const { return m_StillPrefix.Redraws(); }
+    uint64_t LayerReuses() const { return m_StillPrefix.Reuses(); }
 
     // Draws the last recorded frame again into the window's back buffer and writes it to `path`
     // as a PNG of the letterboxed area, without presenting. False, with a line on stderr, when
@@ -119,6 +136,13 @@ private:
     // whole frame), or -1.
     int CoverCommand() const;
     SDL_Rect LetterboxPixels() const;
+    // Clears the current target as a frame starts: black bars around the letterbox, the clear
+    // colour inside it unless `covered` (an opaque draw hides it).
+    void ClearFrame(bool covered);
+    // The off-screen layer at the window's size, made when first needed. False when the
+    // renderer has no targets: frames are then drawn whole.
+    bool MakeLayer();
+    void DropLayer();
     // Sends m_List to the renderer's back buffer, from its cover command on when it has one.
     void Submit();
     void SubmitCommand(const DrawList::Command& command);
@@ -149,6 +173,11 @@ private:
     bool m_FrameChanged = true;
     bool m_FillRefusalReported = false;
     bool m_Software = false;  // SDL's software renderer
+    // The frame's unchanging first part, drawn once at the window's size (see StillPrefix).
+    StillPrefix m_StillPrefix;
+    SDL_Texture* m_Layer = nullptr;
+    bool m_LayerRefused = false;
+    bool m_LayerAllowed = true;
 };
 
 }  // namespace Engine
