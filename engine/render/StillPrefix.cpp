@@ -14,37 +14,27 @@ void StillPrefix::Forget() {
     m_PreviousCommon = 0;
 }
 
-int StillPrefix::CommonWithPrevious(const DrawList& list, uint64_t contents) const {
-    if (!m_HasPrevious || contents != m_PreviousContents)
+int StillPrefix::CommonWithPrevious(const std::vector<uint64_t>& keys) const {
+    if (!m_HasPrevious)
         return 0;
-    const std::vector<DrawList::Command>& commands = list.Commands();
-    const size_t both = std::min(commands.size(), m_Previous.size());
+    const size_t both = std::min(keys.size(), m_Previous.size());
     size_t common = 0;
-    while (common < both && commands[common].prefixSignature == m_Previous[common])
+    while (common < both && keys[common] == m_Previous[common])
         ++common;
     return static_cast<int>(common);
 }
 
-void StillPrefix::Remember(const DrawList& list, uint64_t contents, int common) {
-    m_Previous.clear();
-    for (const DrawList::Command& command : list.Commands())
-        m_Previous.push_back(command.prefixSignature);
-    m_PreviousContents = contents;
-    m_PreviousCommon = common;
-    m_HasPrevious = true;
-}
-
-StillPrefix::Decision StillPrefix::Next(const DrawList& list, int first, uint64_t contents) {
-    const std::vector<DrawList::Command>& commands = list.Commands();
-    const int count = static_cast<int>(commands.size());
-    const int common = CommonWithPrevious(list, contents);
+StillPrefix::Decision StillPrefix::Next(const std::vector<uint64_t>& keys, int first) {
+    const int count = static_cast<int>(keys.size());
+    const int common = CommonWithPrevious(keys);
     // The same over the last three sent frames.
     const int settled = m_HasPrevious ? std::min(common, m_PreviousCommon) : 0;
-    Remember(list, contents, common);
+    m_Previous.assign(keys.begin(), keys.end());
+    m_PreviousCommon = common;
+    m_HasPrevious = true;
 
-    const bool layerStarts =
-        m_End > m_First && m_End <= count && first == m_First && contents == m_Contents &&
-        commands[static_cast<size_t>(m_End - 1)].prefixSignature == m_Signature;
+    const bool layerStarts = m_End > m_First && m_End <= count && first == m_First &&
+                             keys[static_cast<size_t>(m_End - 1)] == m_Key;
     if (layerStarts && settled <= m_End) {
         ++m_Reuses;
         return {m_End, false};
@@ -52,8 +42,7 @@ StillPrefix::Decision StillPrefix::Next(const DrawList& list, int first, uint64_
     if (settled - first >= kMinimumCommands) {
         m_First = first;
         m_End = settled;
-        m_Signature = commands[static_cast<size_t>(settled - 1)].prefixSignature;
-        m_Contents = contents;
+        m_Key = keys[static_cast<size_t>(settled - 1)];
         ++m_Redraws;
         return {m_End, true};
     }

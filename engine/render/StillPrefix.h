@@ -4,9 +4,10 @@
 // tray, a score): a device that keeps those first commands drawn in an off-screen layer sends
 // one copy of the layer and the few commands after it.
 //
-// "The same" is judged from the render pass's own inputs only: the commands' prefix signatures
-// (which cover every vertex, index, texture id, clip and flag up to each command) and a stamp
-// the device bumps whenever a texture's pixels change under a kept id. A layer is made of a
+// "The same" is judged from the render pass's own inputs only: one key per command, made by the
+// device from the command's prefix signature (which covers every vertex, index, texture id,
+// clip and flag up to it) and the newest pixels of the textures drawn up to it (PrefixKeys), so
+// a label that changes its text on top does not spoil a layer under it. A layer is made of a
 // first part that has stayed the same over three sent frames, so a part that changes every
 // frame (a wave running through the cells) does not make a new layer every frame; it stays in
 // use while the frame still starts with it, and it grows when more of the frame has stayed the
@@ -38,10 +39,24 @@ public:
 
     StillPrefix();
 
-    // `first` is the first command the frame is drawn from (after what an opaque cover hides);
-    // `contents` the device's texture-contents stamp.
-    Decision Next(const DrawList& list, int first, uint64_t contents);
+    // `keys` holds one key per command of the frame (PrefixKeys); `first` is the first command
+    // the frame is drawn from (after what an opaque cover hides).
+    Decision Next(const std::vector<uint64_t>& keys, int first);
     void Forget();
+
+    // Fills `keys` for `list`: command i's prefix signature mixed with the newest content
+    // stamp among the textures of commands 0..i. `stampOf(texture)` is the stamp of that
+    // texture's pixels, which must grow whenever any texture gets new pixels (0: no texture).
+    template <typename StampOf>
+    static void PrefixKeys(const DrawList& list, StampOf&& stampOf, std::vector<uint64_t>& keys) {
+        keys.clear();
+        uint64_t newest = 0;
+        for (const DrawList::Command& command : list.Commands()) {
+            const uint64_t stamp = stampOf(command.texture);
+            newest = stamp > newest ? stamp : newest;
+            keys.push_back(MixStamp(command.prefixSignature, newest));
+        }
+    }
 
     // Frames that drew the layer, and frames that copied it without drawing it: for tests and
     // the frame statistics.
@@ -49,20 +64,20 @@ public:
     uint64_t Reuses() const { return m_Reuses; }
 
 private:
-    // Leading commands of `list` equal to those of the previous sent frame.
-    int CommonWithPrevious(const DrawList& list, uint64_t contents) const;
-    void Remember(const DrawList& list, uint64_t contents, int common);
+    static uint64_t MixStamp(uint64_t signature, uint64_t stamp) {
+        return signature ^ (stamp * 0x9E3779B97F4A7C15ull + (signature << 6) + (signature >> 2));
+    }
+    // Leading keys equal to those of the previous sent frame.
+    int CommonWithPrevious(const std::vector<uint64_t>& keys) const;
 
-    std::vector<uint64_t> m_Previous;  // the previous sent frame's prefix signatures
-    uint64_t m_PreviousContents = 0;
-    int m_PreviousCommon = 0;  // its leading commands equal to the frame before it
+    std::vector<uint64_t> m_Previous;  // the previous sent frame's keys
+    int m_PreviousCommon = 0;          // its leading commands equal to the frame before it
     bool m_HasPrevious = false;
 
-    // The layer: commands [m_First, m_End) of a frame whose command m_End-1 had this signature.
+    // The layer: commands [m_First, m_End) of a frame whose command m_End-1 had this key.
     int m_First = 0;
     int m_End = 0;
-    uint64_t m_Signature = 0;
-    uint64_t m_Contents = 0;
+    uint64_t m_Key = 0;
 
     uint64_t m_Redraws = 0;
     uint64_t m_Reuses = 0;

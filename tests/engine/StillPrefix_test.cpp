@@ -1,7 +1,7 @@
 // Which first part of a frame may come from a layer drawn earlier: only a part that stayed the
 // same over three sent frames is drawn into the layer, the layer is copied while the frame still
-// starts with it, a change inside it or of any texture's pixels stops it at once, and it grows
-// when more of the frame has settled.
+// starts with it, a change inside it or of the pixels of a texture it draws stops it at once (new
+// pixels of a texture drawn on top do not), and it grows when more of the frame has settled.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,9 @@ namespace {
 constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
 
 // One command per key (each its own texture, so none merge): a square whose colour is the key.
-void Record(DrawList& list, const std::vector<int>& keys) {
+// The first command's texture has pixels stamped `under`, the last one's `top`.
+std::vector<uint64_t> Record(DrawList& list, const std::vector<int>& keys, uint64_t under = 1,
+                             uint64_t top = 1) {
     list.Begin({0.f, 0.f, 0.f, 1.f}, {100.f, 100.f});
     for (size_t i = 0; i < keys.size(); ++i) {
         const Color c{static_cast<float>(keys[i]) / 255.f, 0.f, 0.f, 1.f};
@@ -26,14 +28,23 @@ void Record(DrawList& list, const std::vector<int>& keys) {
                                 {{0.f, 10.f}, c, {0.f, 1.f}}};
         list.Add(static_cast<TextureId>(i + 1), quad, 4, kQuad, 6, false);
     }
+    std::vector<uint64_t> prefixKeys;
+    StillPrefix::PrefixKeys(
+        list,
+        [&](TextureId texture) -> uint64_t {
+            return texture == 1 ? under : texture == keys.size() ? top : 0;
+        },
+        prefixKeys);
+    return prefixKeys;
 }
 
 struct Step {
     std::vector<int> keys;
-    int first = 0;          // the first command drawn (after a cover)
-    uint64_t contents = 1;  // the device's texture-contents stamp
-    int end;                // what Next must answer
+    int first = 0;       // the first command drawn (after a cover)
+    uint64_t under = 1;  // the stamp of the first command's texture pixels
+    int end;             // what Next must answer
     bool redraw;
+    uint64_t top = 1;  // the stamp of the last command's texture pixels
 };
 
 struct Case {
@@ -66,6 +77,11 @@ TEST(StillPrefix, KeepsTheFirstPartThatStayedTheSameOverThreeFrames) {
           {{1, 2, 3, 4, 13}, 0, 2, 0, false},
           {{1, 2, 3, 4, 14}, 0, 2, 0, false},
           {{1, 2, 3, 4, 15}, 0, 2, 4, true}}},
+        {"a label on top gets new pixels every frame",
+         {{{1, 2, 3, 4, 10}, 0, 1, 0, false, 1},
+          {{1, 2, 3, 4, 10}, 0, 1, 0, false, 2},
+          {{1, 2, 3, 4, 10}, 0, 1, 4, true, 3},
+          {{1, 2, 3, 4, 10}, 0, 1, 4, false, 4}}},
         {"a part that changes every frame is never drawn into a layer",
          {{{1, 5, 3, 4}, 0, 1, 0, false},
           {{1, 6, 3, 4}, 0, 1, 0, false},
@@ -89,8 +105,8 @@ TEST(StillPrefix, KeepsTheFirstPartThatStayedTheSameOverThreeFrames) {
         DrawList list;
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
-            Record(list, step.keys);
-            const StillPrefix::Decision decision = prefix.Next(list, step.first, step.contents);
+            const StillPrefix::Decision decision =
+                prefix.Next(Record(list, step.keys, step.under, step.top), step.first);
             EXPECT_EQ(decision.end > step.first ? decision.end : 0, step.end)
                 << c.what << ", frame " << i + 1;
             EXPECT_EQ(decision.redraw, step.redraw) << c.what << ", frame " << i + 1;
@@ -102,18 +118,15 @@ TEST(StillPrefix, ForgettingDrawsTheLayerAgainFromThreeNewFrames) {
     StillPrefix prefix;
     DrawList list;
     for (int frame = 0; frame < 3; ++frame) {
-        Record(list, {1, 2, 3, 20 + frame});
-        prefix.Next(list, 0, 1);
+        prefix.Next(Record(list, {1, 2, 3, 20 + frame}), 0);
     }
-    Record(list, {1, 2, 3, 30});
-    ASSERT_EQ(prefix.Next(list, 0, 1).end, 3);
+    ASSERT_EQ(prefix.Next(Record(list, {1, 2, 3, 30}), 0).end, 3);
     prefix.Forget();  // the window was resized: the layer's pixels no longer fit
     for (int frame = 0; frame < 2; ++frame) {
-        Record(list, {1, 2, 3, 40 + frame});
-        EXPECT_EQ(prefix.Next(list, 0, 1).end, 0) << "frame " << frame + 1 << " after forgetting";
+        EXPECT_EQ(prefix.Next(Record(list, {1, 2, 3, 40 + frame}), 0).end, 0)
+            << "frame " << frame + 1 << " after forgetting";
     }
-    Record(list, {1, 2, 3, 50});
-    const StillPrefix::Decision decision = prefix.Next(list, 0, 1);
+    const StillPrefix::Decision decision = prefix.Next(Record(list, {1, 2, 3, 50}), 0);
     EXPECT_EQ(decision.end, 3);
     EXPECT_TRUE(decision.redraw);
 }

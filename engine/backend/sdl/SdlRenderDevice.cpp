@@ -37,6 +37,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string rasterCache
       m_Worker(std::make_unique<RasterWorker>(m_Cache, RasterThreads())),
       m_Text(std::make_unique<SdlText>(renderer)) {
     m_Vertices.reserve(4096);
+    m_LayerKeys.reserve(256);
     SDL_RendererInfo info{};
     m_Software =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -56,7 +57,7 @@ SdlRenderDevice::~SdlRenderDevice() {
 
 bool SdlRenderDevice::MakeTexture(Entry& entry) {
     if (entry.textPixels > 0) {
-        ++m_Contents;
+        entry.contents = ++m_Contents;
         entry.scaleMode = SDL_ScaleModeLinear;
         entry.texture =
             m_Text->Render(entry.source, entry.textPixels, entry.size.width, entry.size.height);
@@ -70,7 +71,7 @@ bool SdlRenderDevice::MakeTexture(Entry& entry) {
 }
 
 bool SdlRenderDevice::AdoptSurface(Entry& entry, SDL_Surface* surface, bool opaque) {
-    ++m_Contents;
+    entry.contents = ++m_Contents;
     if (surface == nullptr) {
         std::fprintf(stderr, "Cannot load image %s: %s\n", entry.source.c_str(), SDL_GetError());
         return false;
@@ -322,6 +323,17 @@ void SdlRenderDevice::DropLayer() {
     m_StillPrefix.Forget();
 }
 
+StillPrefix::Decision SdlRenderDevice::NextLayer(int first) {
+    StillPrefix::PrefixKeys(
+        m_List,
+        [this](TextureId texture) -> uint64_t {
+            const auto found = texture != 0 ? m_Textures.find(texture) : m_Textures.end();
+            return found != m_Textures.end() ? found->second.contents : 0;
+        },
+        m_LayerKeys);
+    return m_StillPrefix.Next(m_LayerKeys, first);
+}
+
 void SdlRenderDevice::Submit() {
     ++m_Submits;
     // An opaque draw over the whole frame hides the clear and everything drawn before it: the
@@ -333,10 +345,9 @@ void SdlRenderDevice::Submit() {
     // The frame's unchanging first part comes from the layer when it can: drawn there once,
     // then copied 1:1 (nearest, unblended: the same pixels) under the commands that changed.
     size_t from = first;
-    const StillPrefix::Decision layer =
-        m_LayerAllowed && !m_LayerRefused
-            ? m_StillPrefix.Next(m_List, static_cast<int>(first), m_Contents)
-            : StillPrefix::Decision{};
+    const StillPrefix::Decision layer = m_LayerAllowed && !m_LayerRefused
+                                            ? NextLayer(static_cast<int>(first))
+                                            : StillPrefix::Decision{};
     if (layer.end > static_cast<int>(first) && MakeLayer()) {
         if (layer.redraw) {
             SDL_SetRenderTarget(m_Renderer, m_Layer);

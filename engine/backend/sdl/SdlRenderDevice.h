@@ -125,7 +125,8 @@ private:
         SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
         uint64_t usedInSubmit = 0;  // the submit that last drew it
         bool refusalReported = false;
-        uint64_t ticket = 0;  // > 0: being rasterised off the main thread
+        uint64_t ticket = 0;    // > 0: being rasterised off the main thread
+        uint64_t contents = 0;  // m_Contents when its pixels last changed
     };
 
     bool MakeTexture(Entry& entry);
@@ -142,6 +143,8 @@ private:
     // The off-screen layer at the window's size, made when first needed. False when the
     // renderer has no targets: frames are then drawn whole.
     bool MakeLayer();
+    // What StillPrefix says of m_List, whose frame starts at command `first`.
+    StillPrefix::Decision NextLayer(int first);
     void DropLayer();
     // Sends m_List to the renderer's back buffer, from its cover command on when it has one.
     void Submit();
@@ -176,6 +179,7 @@ private:
     // The frame's unchanging first part, drawn once at the window's size (see StillPrefix).
     StillPrefix m_StillPrefix;
     SDL_Texture* m_Layer = nullptr;
+    std::vector<uint64_t> m_LayerKeys;  // reused
     bool m_LayerRefused = false;
     bool m_LayerAllowed = true;
 };
