@@ -37,7 +37,9 @@ const Engine::Canvas* BoardCover::RootCanvas() const {
 
 void BoardCover::LateUpdate() {
     const Engine::Canvas* canvas = RootCanvas();
-    if (canvas == nullptr || !canvas->Enabled() || !m_BoardRect)
+    // Hidden popups too: laid out where they will show, their art is readied at the size it
+    // is drawn at (RasterPrefetch), and their first frame needs no refit.
+    if (canvas == nullptr || !m_BoardRect)
         return;
     const std::optional<Engine::Rect> board = m_BoardRect();
     if (board != m_FittedFor)

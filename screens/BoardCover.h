@@ -3,8 +3,8 @@
 // zero-sized rectangle holding the panel and its buttons) is moved so its centre is the board's
 // centre, and scaled up, never down, so the panel's visible width covers the board's frame with
 // a margin each side. The board is in the world, so its place comes from the scene as a
-// rectangle in screen pixels; it is read every frame while the popup's canvas draws and the node
-// is refitted when it moved. The scaled panel stays inside the rectangle it is laid out in (the
+// rectangle in screen pixels; it is read every frame, shown or hidden, and the node is refitted
+// when it moved. The scaled panel stays inside the rectangle it is laid out in (the
 // canvas's "SafeArea"), so it never reaches into a notch.
 //
 // Contract: the node's parent chain leads to a root canvas; `SetLayoutArea` names the laid-out

@@ -39,6 +39,13 @@ public:
     virtual TextureId RequestTexture(const std::string& path, int pixelWidth, int pixelHeight) {
         return LoadTexture(path, pixelWidth, pixelHeight);
     }
+    // Readies a raster of art the scene holds but does not draw yet (a popup not opened so
+    // far), so that a LoadTexture or RequestTexture of it later is quick, without keeping
+    // anything in memory meanwhile. Work the screen waits for comes first. By default nothing
+    // is done; the SDL device makes the raster off the main thread into its disk cache.
+    virtual void PrefetchTexture(const std::string& path, int pixelWidth, int pixelHeight) {
+        (void)path, (void)pixelWidth, (void)pixelHeight;
+    }
     virtual TextureSize GetTextureSize(TextureId texture) const = 0;
     // False while a texture LoadTexture returned is still being made (off the main thread); it
     // draws nothing until then. Its size is known from the start.

@@ -45,6 +45,7 @@ void RenderSystem::Render(World& world, RenderDevice& device) {
     device.CountFrame();
     if (device.FrameNumber() % kRasterSweepFrames == 0)
         Assets::ReleaseUnusedRasters(device, kRasterSweepFrames);
+    m_Prefetch.Run(world, device);
 
     const Camera* camera = Camera::Main(world);
     device.BeginFrame(camera != nullptr ? camera->backgroundColor() : Color::Black());
@@ -108,10 +109,7 @@ void RenderSystem::CollectWorldItems(const World& world) {
 }
 
 void RenderSystem::DrawSprite(RenderDevice& device, const SpriteRenderer& renderer) {
-    const Vec2 half = renderer.DrawSize() * 0.5f;
-    const Affine2 map = m_WorldToScreen * renderer.GetTransform().LocalToWorld();
-    const Vec2 corners[4] = {map.Apply({-half.x, half.y}), map.Apply({half.x, half.y}),
-                             map.Apply({half.x, -half.y}), map.Apply({-half.x, -half.y})};
+    const std::array<Vec2, 4> corners = renderer.ScreenCorners(m_WorldToScreen);
     const Vec2 across = corners[1] - corners[0];
     const Vec2 down = corners[3] - corners[0];
     const float widthSquared = across.x * across.x + across.y * across.y;
@@ -124,7 +122,7 @@ void RenderSystem::DrawSprite(RenderDevice& device, const SpriteRenderer& render
         return;
     const Vec2 uv0{renderer.flipX() ? 1.f : 0.f, renderer.flipY() ? 1.f : 0.f};
     const Vec2 uv1{renderer.flipX() ? 0.f : 1.f, renderer.flipY() ? 0.f : 1.f};
-    m_Batch.AddQuad(corners, renderer.color(), uv0, uv1);
+    m_Batch.AddQuad(corners.data(), renderer.color(), uv0, uv1);
     m_Batch.Flush(device, texture);
 }
 

@@ -5,6 +5,8 @@
 //      text label, by sorting order (higher on top), equal orders in creation order;
 //   3. the UI: root canvases by sorting order, each in hierarchy order, with the alpha of their
 //      CanvasGroups (CanvasWalker.h).
+// Every 120 frames it frees the sprite rasters nobody drew for as long, and from the end of the
+// start-up frames on it readies the rasters of art not shown yet (RasterPrefetch.h).
 // Working lists are members reused every frame, and textures are cached by their sprites and
 // labels, so a frame allocates nothing once the lists have grown.
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/GeometryBatch.h"
+#include "engine/render/RasterPrefetch.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/CanvasWalker.h"
 
@@ -44,6 +47,7 @@ private:
     std::vector<Item> m_Items;
     GeometryBatch m_Batch;
     CanvasWalker m_Walker;
+    RasterPrefetch m_Prefetch;
     // The main camera's map for this frame.
     Affine2 m_WorldToScreen;
     float m_PixelsPerUnit = 1.f;

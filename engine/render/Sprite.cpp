@@ -12,40 +12,80 @@ namespace {
 constexpr float kMaxTexturePixels = 4096.f;
 // A raster is used for draws down to this share of its width before a smaller one is made.
 constexpr float kSmallestShare = 0.5f;
-// Frames from the first during which any raster may be made off the main thread.
-constexpr uint64_t kStartUpFrames = 120;
 // Width headroom of a raster made while the sprite is changing size.
 constexpr float kGrowthHeadroom = 1.25f;
+
+// The raster width for a draw `screenWidth` screen pixels wide.
+int WholePixels(float screenWidth) {
+    return static_cast<int>(std::ceil(screenWidth - 0.01f));
+}
 }  // namespace
 
+void Sprite::UseDevice(const RenderDevice& device) const {
+    if (m_DeviceSerial == device.Serial())
+        return;
+    // Another device (or the first draw): its ids are not ours to reuse or free.
+    m_DeviceSerial = device.Serial();
+    m_Rasters.fill({});
+    m_Prefetched.fill(0);
+    m_Failed = false;
+}
+
+float Sprite::WidthCap() const {
+    return kMaxTexturePixels * std::min(1.f, Aspect());
+}
+
+float Sprite::ScreenWidth(const RenderDevice& device, float wantedWidth) const {
+    return std::clamp(wantedWidth * device.PixelScale(), 1.f, WidthCap());
+}
+
+int Sprite::HeightFor(int width) const {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(width) / Aspect())));
+}
+
+bool Sprite::Serves(int rasterWidth, float screenWidth) {
+    return rasterWidth >= WholePixels(screenWidth) &&
+           static_cast<float>(rasterWidth) * kSmallestShare <= screenWidth;
+}
+
 TextureId Sprite::MakeRaster(RenderDevice& device, int width, bool mayWait) const {
-    const float aspect = Aspect();
-    const int height =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(width) / aspect)));
+    const int height = HeightFor(width);
     const std::string path = Resources::Path(m_Path);
     return mayWait ? device.RequestTexture(path, width, height)
                    : device.LoadTexture(path, width, height);
 }
 
-TextureId Sprite::TextureFor(RenderDevice& device, float wantedWidth) const {
-    if (m_DeviceSerial != device.Serial()) {
-        // Another device (or the first draw): its ids are not ours to reuse or free.
-        m_DeviceSerial = device.Serial();
-        m_Rasters.fill({});
-        m_Failed = false;
+void Sprite::Prefetch(RenderDevice& device, float wantedWidth) const {
+    UseDevice(device);
+    if (m_Failed || m_PixelSize.x <= 0.f || m_PixelSize.y <= 0.f)
+        return;
+    const float screenWidth = ScreenWidth(device, wantedWidth);
+    for (const Raster& raster : m_Rasters) {
+        if (raster.texture != 0 && Serves(raster.width, screenWidth))
+            return;
     }
+    int* free = nullptr;
+    for (int& readied : m_Prefetched) {
+        if (readied != 0 && Serves(readied, screenWidth))
+            return;
+        if (readied == 0 && free == nullptr)
+            free = &readied;
+    }
+    if (free == nullptr)
+        return;
+    *free = WholePixels(screenWidth);
+    device.PrefetchTexture(Resources::Path(m_Path), *free, HeightFor(*free));
+}
+
+TextureId Sprite::TextureFor(RenderDevice& device, float wantedWidth) const {
+    UseDevice(device);
     if (m_Failed || m_PixelSize.x <= 0.f || m_PixelSize.y <= 0.f)
         return 0;
     const uint64_t frame = device.FrameNumber();
-    // Screen pixels, capped so that neither side passes the largest texture.
-    const float cap = kMaxTexturePixels * std::min(1.f, Aspect());
-    const float screenWidth = std::clamp(wantedWidth * device.PixelScale(), 1.f, cap);
-    const int wanted = static_cast<int>(std::ceil(screenWidth - 0.01f));
+    const float screenWidth = ScreenWidth(device, wantedWidth);
+    const int wanted = WholePixels(screenWidth);
 
-    const auto fits = [&](const Raster& raster) {
-        return raster.width >= wanted &&
-               static_cast<float>(raster.width) * kSmallestShare <= screenWidth;
-    };
+    const auto fits = [&](const Raster& raster) { return Serves(raster.width, screenWidth); };
     Raster* best = nullptr;     // the smallest ready raster at least as wide as wanted
     Raster* largest = nullptr;  // the widest ready raster
     Raster* coming = nullptr;   // a raster that fits, still being made
@@ -80,10 +120,18 @@ TextureId Sprite::TextureFor(RenderDevice& device, float wantedWidth) const {
 
     // A new size. A sprite drawn every frame that needs one is growing: leave headroom.
     // (`best`, when set, is too large: more than twice the width drawn.)
-    const int width = changing
-                          ? std::min(static_cast<int>(std::ceil(screenWidth * kGrowthHeadroom)),
-                                     static_cast<int>(cap))
-                          : wanted;
+    int width = changing ? std::min(static_cast<int>(std::ceil(screenWidth * kGrowthHeadroom)),
+                                    static_cast<int>(WidthCap()))
+                         : wanted;
+    int readiedWidth = 0;  // the narrowest raster made ahead that serves: quick to load
+    for (const int readied : m_Prefetched) {
+        if (readied != 0 && Serves(readied, screenWidth) &&
+            (readiedWidth == 0 || readied < readiedWidth)) {
+            readiedWidth = readied;
+        }
+    }
+    if (readiedWidth != 0)
+        width = readiedWidth;
     Raster* const standIn = best != nullptr ? best : largest;  // drawn until the new one is ready
     Raster* slot = nullptr;
     for (Raster& raster : m_Rasters) {

@@ -16,6 +16,11 @@ namespace Engine {
 
 class Sprite {
 public:
+    // Frames from the first during which any raster may be made off the main thread and arrive
+    // a few frames late, while the game starts behind its loading screen. After them, art seen
+    // for the first time is made at once, so that nothing pops in on screen.
+    static constexpr uint64_t kStartUpFrames = 120;
+
     // `path` is relative to the resources folder; `pixelSize` is the file's nominal size.
     Sprite(std::string path, Vec2 pixelSize, float pixelsPerUnit)
         : m_Path(std::move(path)), m_PixelSize(pixelSize), m_PixelsPerUnit(pixelsPerUnit) {}
@@ -35,6 +40,12 @@ public:
     // time, never every frame. 0 when the file cannot be loaded (reported once per device on
     // stderr).
     TextureId TextureFor(RenderDevice& device, float wantedWidth) const;
+    // For a sprite in the scene that is not drawn yet (a popup waiting to open): asks `device`
+    // to ready a raster for drawing it `wantedWidth` render pixels wide (PrefetchTexture), and
+    // remembers that size, so that the first TextureFor it serves makes that raster, which is
+    // then quick. Nothing is asked when a raster held or readied serves the size already, nor
+    // more than kMaxPrefetches times per device.
+    void Prefetch(RenderDevice& device, float wantedWidth) const;
     // Frees the rasters not drawn for `unusedFrames` frames of `device`.
     void ReleaseUnused(RenderDevice& device, uint64_t unusedFrames) const;
     // Rasters held on the device last drawn to.
@@ -50,11 +61,23 @@ private:
         uint64_t lastDrawn = 0;  // the device's frame number
     };
     static constexpr size_t kMaxRasters = 4;
+    static constexpr size_t kMaxPrefetches = 4;
 
+    // Forgets rasters of another device (or of none yet).
+    void UseDevice(const RenderDevice& device) const;
+    // The widest raster: neither side passes the largest texture.
+    float WidthCap() const;
+    // The width in screen pixels `wantedWidth` render pixels come to on `device`, capped.
+    float ScreenWidth(const RenderDevice& device, float wantedWidth) const;
+    int HeightFor(int width) const;
+    // A raster this wide serves draws this wide (screen pixels): not narrower, nor more than
+    // twice as wide.
+    static bool Serves(int rasterWidth, float screenWidth);
     TextureId MakeRaster(RenderDevice& device, int width, bool mayWait) const;
 
     mutable uint64_t m_DeviceSerial = 0;
     mutable std::array<Raster, kMaxRasters> m_Rasters{};
+    mutable std::array<int, kMaxPrefetches> m_Prefetched{};  // widths readied; 0: none
     mutable bool m_Failed = false;
 };
 

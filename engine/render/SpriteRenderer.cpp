@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Transform.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/render/Sprite.h"
 
@@ -36,6 +37,13 @@ Vec2 SpriteRenderer::DrawSize() const {
     if (m_Size)
         return *m_Size;
     return m_Sprite ? m_Sprite->WorldSize() : Vec2{};
+}
+
+std::array<Vec2, 4> SpriteRenderer::ScreenCorners(const Affine2& worldToScreen) const {
+    const Vec2 half = DrawSize() * 0.5f;
+    const Affine2 map = worldToScreen * GetTransform().LocalToWorld();
+    return {map.Apply({-half.x, half.y}), map.Apply({half.x, half.y}), map.Apply({half.x, -half.y}),
+            map.Apply({-half.x, -half.y})};
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 // order, higher on top, equal orders in creation order. Nothing is drawn without a sprite or
 // at alpha 0.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     // Draw size in world units at scale 1; by default (nullopt) the sprite's own size.
     void SetSize(std::optional<Vec2> size) { m_Size = size; }
     Vec2 DrawSize() const;
+    // The drawn quad's corners in render pixels through the camera's `worldToScreen`: top-left,
+    // top-right, bottom-right, bottom-left.
+    std::array<Vec2, 4> ScreenCorners(const Affine2& worldToScreen) const;
     bool flipX() const { return m_FlipX; }
     void SetFlipX(bool flip) { m_FlipX = flip; }
     bool flipY() const { return m_FlipY; }

@@ -6,10 +6,12 @@
 
 namespace Engine {
 
-void CanvasWalker::CollectCanvases(const World& world) {
+void CanvasWalker::CollectCanvases(const World& world, bool includingHidden) {
     m_Canvases.clear();
     for (const Canvas* canvas : Canvas::All()) {
-        if (&canvas->GetWorld() != &world || !canvas->IsActiveAndEnabled())
+        if (&canvas->GetWorld() != &world || canvas->IsDestroyed())
+            continue;
+        if (!includingHidden && !canvas->IsActiveAndEnabled())
             continue;
         if (!canvas->IsRootCanvas())
             continue;

@@ -39,31 +39,44 @@ public:
     // change the hierarchy.
     template <class Visit>
     void Walk(const World& world, Visit&& visit) {
-        CollectCanvases(world);
+        WalkCanvases(world, false, visit);
+    }
+    // As Walk, and the elements that are not drawn now too (inactive objects, disabled
+    // canvases), each where it would be drawn once shown: what is laid out to appear later.
+    template <class Visit>
+    void WalkIncludingHidden(const World& world, Visit&& visit) {
+        WalkCanvases(world, true, visit);
+    }
+
+private:
+    // Fills m_Canvases with the world's root canvases (drawn ones only unless
+    // `includingHidden`), in draw order.
+    void CollectCanvases(const World& world, bool includingHidden);
+
+    template <class Visit>
+    void WalkCanvases(const World& world, bool includingHidden, Visit& visit) {
+        CollectCanvases(world, includingHidden);
         for (const Canvas* canvas : m_Canvases) {
             UiElement root;
             root.canvas = canvas;
             root.rect = canvas->CanvasRect();
             root.toScreen = canvas->CanvasToScreen();
             root.scaleFactor = canvas->scaleFactor();
-            WalkNode(canvas->GetTransform(), root, true, visit);
+            WalkNode(canvas->GetTransform(), root, true, includingHidden, visit);
         }
     }
 
-private:
-    // Fills m_Canvases with the world's drawn root canvases, in draw order.
-    void CollectCanvases(const World& world);
-
     template <class Visit>
-    void WalkNode(Transform& node, const UiElement& parent, bool isCanvasRoot, Visit& visit) {
+    void WalkNode(Transform& node, const UiElement& parent, bool isCanvasRoot, bool includingHidden,
+                  Visit& visit) {
         GameObject& object = node.GetGameObject();
-        if (!object.ActiveSelf() || object.IsDestroyed())
+        if (object.IsDestroyed() || (!object.ActiveSelf() && !includingHidden))
             return;
         UiElement element = parent;
         element.object = &object;
         if (!isCanvasRoot) {
             if (const Canvas* nested = object.GetComponent<Canvas>();
-                nested != nullptr && !nested->Enabled()) {
+                nested != nullptr && !nested->Enabled() && !includingHidden) {
                 return;
             }
             if (const RectTransform* layout = object.GetComponent<RectTransform>()) {
@@ -79,7 +92,7 @@ private:
         }
         visit(static_cast<const UiElement&>(element));
         for (Transform* child : node.Children())
-            WalkNode(*child, element, false, visit);
+            WalkNode(*child, element, false, includingHidden, visit);
     }
 
     std::vector<const Canvas*> m_Canvases;

@@ -38,6 +38,11 @@ public:
     Color DrawColor(const UiElement& element) const;
 
     virtual void DrawUi(UiDrawContext& context, const UiElement& element) = 0;
+    // For an element not drawn yet: readies on `device` what its first DrawUi will need there
+    // (Sprite::Prefetch). By default nothing.
+    virtual void PrefetchUi(RenderDevice& device, const UiElement& element) const {
+        (void)device, (void)element;
+    }
     // Whether the render-pixel point lies on this graphic; by default, inside the element's
     // rectangle as it appears on screen (scaled and turned).
     virtual bool HitTest(const UiElement& element, Vec2 screenPoint) const;

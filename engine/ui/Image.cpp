@@ -25,6 +25,19 @@ Rect Image::DrawRect(const Rect& rect) const {
     return {rect.x, rect.y + (rect.height - height) * 0.5f, rect.width, height};
 }
 
+float Image::PixelWidth(const Rect& area, const UiElement& element) {
+    const Affine2& map = element.toScreen;
+    return area.width * std::hypot(map.a, map.b);
+}
+
+void Image::PrefetchUi(RenderDevice& device, const UiElement& element) const {
+    if (m_Sprite == nullptr)
+        return;
+    const float pixelWidth = PixelWidth(DrawRect(element.rect), element);
+    if (pixelWidth >= 1.f)  // one scaled away for now is left to its first draws
+        m_Sprite->Prefetch(device, pixelWidth);
+}
+
 void Image::DrawUi(UiDrawContext& context, const UiElement& element) {
     const Color color = DrawColor(element);
     if (color.a <= 0.f)
@@ -37,9 +50,7 @@ void Image::DrawUi(UiDrawContext& context, const UiElement& element) {
         return;
     TextureId texture = 0;
     if (m_Sprite != nullptr) {
-        const Affine2& map = element.toScreen;
-        const float pixelWidth = area.width * std::hypot(map.a, map.b);
-        texture = m_Sprite->TextureFor(context.device, pixelWidth);
+        texture = m_Sprite->TextureFor(context.device, PixelWidth(area, element));
         if (texture == 0)
             return;  // a broken sprite draws nothing rather than a plain box
     }

@@ -44,8 +44,12 @@ public:
     Rect DrawRect(const Rect& rect) const;
 
     void DrawUi(UiDrawContext& context, const UiElement& element) override;
+    void PrefetchUi(RenderDevice& device, const UiElement& element) const override;
 
 private:
+    // Render pixels across the sprite as drawn in `area` of `element`.
+    static float PixelWidth(const Rect& area, const UiElement& element);
+
     const Sprite* m_Sprite = nullptr;
     float m_FillAmount = 1.f;
     FillMethod m_FillMethod = FillMethod::Horizontal;

@@ -73,8 +73,10 @@ void FillPartlyCoveredEdge(SDL_Surface* surface) {
 }  // namespace
 
 SDL_Surface* LoadRaster(const RasterCache& cache, const std::string& path, int width, int height,
-                        bool cacheOnly, bool& opaque) {
+                        bool cacheOnly, bool& opaque, bool* rasterised) {
     opaque = false;
+    if (rasterised != nullptr)
+        *rasterised = false;
     const bool sized = IsSvgPath(path) && width > 0 && height > 0;
     std::string content;
     uint64_t key = 0;
@@ -92,6 +94,8 @@ SDL_Surface* LoadRaster(const RasterCache& cache, const std::string& path, int w
     }
     if (cacheOnly)
         return nullptr;
+    if (rasterised != nullptr)
+        *rasterised = true;
     SDL_Surface* loaded = LoadImageSurface(path, width, height);
     if (loaded == nullptr)
         return nullptr;
@@ -122,6 +126,7 @@ RasterWorker::~RasterWorker() {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Stopping = true;
         m_Jobs.clear();
+        m_Prefetches.clear();
     }
     m_Wake.notify_all();
     for (std::thread& thread : m_Threads)
@@ -136,6 +141,7 @@ uint64_t RasterWorker::Request(const std::string& path, int width, int height) {
         std::lock_guard<std::mutex> lock(m_Mutex);
         ticket = m_NextTicket++;
         ++m_Outstanding;
+        DropQueuedPrefetch(path, width, height);
 #ifdef TESSEL_NO_THREADS
         // Where there are no threads (the browser build) the raster is made now, on the main
         // thread, and collected like any other.
@@ -149,6 +155,45 @@ uint64_t RasterWorker::Request(const std::string& path, int width, int height) {
     }
     m_Wake.notify_one();
     return ticket;
+}
+
+void RasterWorker::Prefetch(const std::string& path, int width, int height) {
+#ifdef TESSEL_NO_THREADS
+    (void)path, (void)width, (void)height;  // it would be made on the main thread: not ahead
+#else
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        const auto same = [&](const Job& job) { return job.Makes(path, width, height); };
+        if ((m_IsPrefetching && same(m_Prefetching)) ||
+            std::any_of(m_Prefetches.begin(), m_Prefetches.end(), same)) {
+            return;
+        }
+        m_Prefetches.push_back({0, path, width, height});
+    }
+    m_Wake.notify_one();
+#endif
+}
+
+bool RasterWorker::DropQueuedPrefetch(const std::string& path, int width, int height) {
+    const auto queued = std::find_if(m_Prefetches.begin(), m_Prefetches.end(), [&](const Job& job) {
+        return job.Makes(path, width, height);
+    });
+    if (queued == m_Prefetches.end())
+        return false;
+    m_Prefetches.erase(queued);
+    return true;
+}
+
+void RasterWorker::Claim(const std::string& path, int width, int height) {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    DropQueuedPrefetch(path, width, height);
+    m_PrefetchDone.wait(
+        lock, [&] { return !m_IsPrefetching || !m_Prefetching.Makes(path, width, height); });
+}
+
+int RasterWorker::PrefetchesPending() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return static_cast<int>(m_Prefetches.size()) + (m_IsPrefetching ? 1 : 0);
 }
 
 void RasterWorker::TakeFinished(std::vector<Finished>& out) {
@@ -166,13 +211,37 @@ int RasterWorker::Outstanding() const {
 void RasterWorker::Run() {
     for (;;) {
         Job job;
+        bool prefetch = false;
         {
             std::unique_lock<std::mutex> lock(m_Mutex);
-            m_Wake.wait(lock, [this] { return m_Stopping || !m_Jobs.empty(); });
+            // A request first; a prefetch only when none is queued and no other thread is
+            // prefetching.
+            m_Wake.wait(lock, [this] {
+                return m_Stopping || !m_Jobs.empty() || (!m_Prefetches.empty() && !m_IsPrefetching);
+            });
             if (m_Stopping)
                 return;
-            job = std::move(m_Jobs.front());
-            m_Jobs.pop_front();
+            if (!m_Jobs.empty()) {
+                job = std::move(m_Jobs.front());
+                m_Jobs.pop_front();
+            } else {
+                job = std::move(m_Prefetches.front());
+                m_Prefetches.pop_front();
+                m_Prefetching = job;
+                m_IsPrefetching = true;
+                prefetch = true;
+            }
+        }
+        if (prefetch) {
+            // Into the cache (read back from there when it already holds it); nothing is kept.
+            bool opaque = false;
+            SDL_FreeSurface(LoadRaster(m_Cache, job.path, job.width, job.height, false, opaque));
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                m_IsPrefetching = false;
+            }
+            m_PrefetchDone.notify_all();
+            continue;
         }
         Finished finished;
         finished.ticket = job.ticket;

@@ -5,6 +5,12 @@
 // turns them into textures (SDL's renderer is not to be used from other threads). LoadRaster is
 // the same work done on the calling thread. Where there are no threads (TESSEL_NO_THREADS, the
 // browser build) Request does that work at once and the raster is collected as usual.
+//
+// A prefetch is a raster nobody waits for yet (art of a popup not shown so far): it is only
+// made into the disk cache, so that its first use reads it there, and nothing of it stays in
+// memory. Prefetches yield to requests: a thread takes one only when no request is queued, and
+// only one thread prefetches at a time, so another is always free for what the screen waits
+// for. Without threads there is no prefetching (it would be main-thread work).
 
 #include <SDL.h>
 
@@ -28,8 +34,10 @@ constexpr uint32_t kRasterFormatVersion = 2;
 // through (an opaque SVG whose shape does not divide into the size is filled to its edges). An
 // SVG drawn at width x height comes from `cache` when it holds it, else is
 // rasterised and stored there; with `cacheOnly` a missing entry returns null at once.
+// `rasterised`, when given, tells whether the image was drawn from its file rather than read
+// from the cache.
 SDL_Surface* LoadRaster(const RasterCache& cache, const std::string& path, int width, int height,
-                        bool cacheOnly, bool& opaque);
+                        bool cacheOnly, bool& opaque, bool* rasterised = nullptr);
 
 class RasterWorker {
 public:
@@ -46,26 +54,45 @@ public:
     // Stops the threads after the raster each is working on; frees what nobody collected.
     ~RasterWorker();
 
-    // Queues a raster; its ticket comes back in TakeFinished. Main thread.
+    // Queues a raster; its ticket comes back in TakeFinished. Main thread. A prefetch of the same
+    // raster still queued is dropped: the request makes it.
     uint64_t Request(const std::string& path, int width, int height);
+    // Queues a raster to be made into the cache when the threads have nothing else to do.
+    // Main thread. Asking twice for one raster queues it once.
+    void Prefetch(const std::string& path, int width, int height);
+    // Before the calling thread makes this raster itself: a queued prefetch of it is dropped,
+    // and one a thread is making now is waited for (it is then in the cache), so no raster is
+    // made twice at once. Main thread.
+    void Claim(const std::string& path, int width, int height);
     // Appends the rasters finished since the last call; the caller owns their surfaces.
     void TakeFinished(std::vector<Finished>& out);
     // Requests neither finished nor collected yet.
     int Outstanding() const;
+    // Prefetches queued or being made.
+    int PrefetchesPending() const;
 
 private:
     struct Job {
-        uint64_t ticket;
+        uint64_t ticket = 0;  // 0 for a prefetch
         std::string path;
-        int width;
-        int height;
+        int width = 0;
+        int height = 0;
+        bool Makes(const std::string& otherPath, int otherWidth, int otherHeight) const {
+            return width == otherWidth && height == otherHeight && path == otherPath;
+        }
     };
     void Run();
+    // Drops a queued prefetch of this raster; true when there was one. Under m_Mutex.
+    bool DropQueuedPrefetch(const std::string& path, int width, int height);
 
     const RasterCache& m_Cache;
     mutable std::mutex m_Mutex;
     std::condition_variable m_Wake;
+    std::condition_variable m_PrefetchDone;
     std::deque<Job> m_Jobs;
+    std::deque<Job> m_Prefetches;
+    Job m_Prefetching;  // the prefetch a thread is making, when m_IsPrefetching
+    bool m_IsPrefetching = false;
     std::vector<Finished> m_Finished;
     std::vector<std::thread> m_Threads;
     uint64_t m_NextTicket = 1;

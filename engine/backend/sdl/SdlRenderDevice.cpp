@@ -64,9 +64,13 @@ bool SdlRenderDevice::MakeTexture(Entry& entry) {
         entry.opaque = false;
         return entry.texture != nullptr;
     }
+    // A worker prefetching this very raster is waited for: it is then read from the cache.
+    m_Worker->Claim(entry.source, entry.requestedWidth, entry.requestedHeight);
     bool opaque = false;
+    bool rasterised = false;
     SDL_Surface* surface = LoadRaster(m_Cache, entry.source, entry.requestedWidth,
-                                      entry.requestedHeight, false, opaque);
+                                      entry.requestedHeight, false, opaque, &rasterised);
+    m_RastersMadeHere += rasterised && IsSvgPath(entry.source) ? 1 : 0;
     return AdoptSurface(entry, surface, opaque);
 }
 
@@ -133,6 +137,11 @@ TextureId SdlRenderDevice::RequestTexture(const std::string& path, int pixelWidt
     ++m_NextId;
     m_Textures.emplace(id, std::move(entry));
     return id;
+}
+
+void SdlRenderDevice::PrefetchTexture(const std::string& path, int pixelWidth, int pixelHeight) {
+    if (m_Cache.Enabled() && IsSvgPath(path) && pixelWidth > 0 && pixelHeight > 0)
+        m_Worker->Prefetch(path, pixelWidth, pixelHeight);
 }
 
 bool SdlRenderDevice::TextureReady(TextureId texture) const {

@@ -52,6 +52,9 @@ public:
     // A replayed run (the window's fixed step) makes every raster at once: which frame a raster
     // from a worker thread arrives in depends on the machine's load, and so would the pictures.
     void SetRastersAtOnce(bool atOnce) { m_RastersAtOnce = atOnce; }
+    // An SVG at this size, made on a worker thread when nothing the screen waits for is
+    // queued, into the disk cache only (none: nothing is done).
+    void PrefetchTexture(const std::string& path, int pixelWidth, int pixelHeight) override;
     TextureSize GetTextureSize(TextureId texture) const override;
     bool TextureReady(TextureId texture) const override;
     void FreeTexture(TextureId texture) override;
@@ -106,6 +109,11 @@ public:
 
     // Rasters still being made off the main thread.
     int RastersPending() const { return static_cast<int>(m_Pending.size()); }
+    // Prefetches not made yet.
+    int PrefetchesPending() const { return m_Worker->PrefetchesPending(); }
+    // SVG drawings rasterised on the calling (main) thread so far, rather than read from the
+    // disk cache or made by a worker: the work that stalls a frame.
+    int RastersMadeHere() const { return m_RastersMadeHere; }
     // Turns the rasters finished off the main thread into textures; BeginFrame does it too.
     void CollectRasters();
 
@@ -155,6 +163,7 @@ private:
     RasterCache m_Cache;
     std::unique_ptr<RasterWorker> m_Worker;
     bool m_RastersAtOnce = false;
+    int m_RastersMadeHere = 0;
     std::unordered_map<uint64_t, TextureId> m_Pending;  // worker ticket -> texture
     std::vector<RasterWorker::Finished> m_Finished;     // reused
     std::unique_ptr<SdlText> m_Text;
