@@ -14,6 +14,15 @@ TextureId NullRenderDevice::LoadTexture(const std::string& path, int pixelWidth,
     const TextureId id = m_NextId++;
     m_Sizes[id] = {std::max(1, pixelWidth), std::max(1, pixelHeight)};
     m_Paths[id] = path;
+    m_Loads.push_back({path, pixelWidth, pixelHeight, FrameNumber()});
+    return id;
+}
+
+TextureId NullRenderDevice::RequestTexture(const std::string& path, int pixelWidth,
+                                           int pixelHeight) {
+    const TextureId id = LoadTexture(path, pixelWidth, pixelHeight);
+    if (id != 0)
+        m_Loads.back().mayWait = true;
     return id;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
@@ -88,9 +89,17 @@ private:
 };
 
 // Draws nothing. Hands out texture ids, remembers sizes, estimates text sizes, and records the
-// last frame's draws (up to kMaxRecordedDraws) without allocating per frame.
+// last frame's draws (up to kMaxRecordedDraws) without allocating per frame, and every image
+// load and prefetch asked of it.
 class NullRenderDevice : public RenderDevice {
 public:
+    struct ImageRequest {
+        std::string path;
+        int width = 0;
+        int height = 0;
+        uint64_t frame = 0;    // FrameNumber() when asked
+        bool mayWait = false;  // asked by RequestTexture: a real device may make it later
+    };
     struct DrawRecord {
         TextureId texture = 0;
         Rect bounds;  // of the vertices, render pixels
@@ -102,6 +111,10 @@ public:
     explicit NullRenderDevice(Vec2 outputSize = {720.f, 1560.f}) : m_OutputSize(outputSize) {}
 
     TextureId LoadTexture(const std::string& path, int pixelWidth, int pixelHeight) override;
+    TextureId RequestTexture(const std::string& path, int pixelWidth, int pixelHeight) override;
+    void PrefetchTexture(const std::string& path, int pixelWidth, int pixelHeight) override {
+        m_Prefetches.push_back({path, pixelWidth, pixelHeight, FrameNumber()});
+    }
     TextureSize GetTextureSize(TextureId texture) const override;
     void FreeTexture(TextureId texture) override { m_Sizes.erase(texture); }
     TextureId RenderText(const std::string& utf8, int pixelSize, TextureId reuse) override;
@@ -117,6 +130,10 @@ public:
     void SetPixelScale(float scale) { m_PixelScale = scale; }
     // Textures made by LoadTexture so far, freed or not.
     int TexturesLoaded() const { return m_TexturesLoaded; }
+    // Every LoadTexture (and RequestTexture) of a file that exists, and every PrefetchTexture,
+    // in call order.
+    const std::vector<ImageRequest>& Loads() const { return m_Loads; }
+    const std::vector<ImageRequest>& Prefetches() const { return m_Prefetches; }
 
     // With recording off the device is a pure sink and the render pass is skipped (a headless
     // game run, where nobody looks); tests keep it on to read what was drawn.
@@ -138,6 +155,8 @@ private:
     TextureId m_NextId = 1;
     std::unordered_map<TextureId, TextureSize> m_Sizes;
     std::unordered_map<TextureId, std::string> m_Paths;
+    std::vector<ImageRequest> m_Loads;
+    std::vector<ImageRequest> m_Prefetches;
     std::array<DrawRecord, kMaxRecordedDraws> m_Draws{};
     DrawList m_List;
     int m_DrawCount = 0;

@@ -18,10 +18,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageHeader.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RasterPrefetch.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/ResourceRoot.h"
 
@@ -210,6 +214,61 @@ TEST_F(RenderTest, RastersAreMadeAtTheScreenSizeTheyAreDrawnAtAndFreedWhenNothin
     EXPECT_EQ(small.sprite()->RasterCount(), 1);
     EXPECT_EQ(Device().GetTextureSize(largeTexture).width, 0) << "the device texture is freed";
     EXPECT_EQ(Device().GetTextureSize(Device().Draw(0).texture).width, 80);
+}
+
+TEST_F(RenderTest, ArtNotShownYetIsReadiedAtItsLaidOutSizeOnceTheStartUpFramesEnd) {
+    AddCamera(5.f);  // 128 render px per unit
+    AddSprite("shown", 0);
+    GameObject& hiddenObject = world.CreateObject("hidden");
+    SpriteRenderer& hidden =
+        hiddenObject.AddComponent<SpriteRenderer>(Assets::Sprite("art/ui/cup.svg"), 1);
+    hidden.GetTransform().SetLocalScale({2.f, 2.f, 1.f});
+    hidden.GetGameObject().SetActive(false);
+    // A popup: a disabled canvas, its panel inactive too, parked off screen.
+    GameObject& popup = world.CreateObject("Popup");
+    popup.AddComponent<RectTransform>();
+    popup.AddComponent<Canvas>(5).SetEnabled(false);
+    GameObject& panel = world.CreateObject("Panel", &popup.GetTransform());
+    RectTransform& panelRect = panel.AddComponent<RectTransform>();
+    panelRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    panelRect.SetAnchoredPosition({-2000.f, 0.f});
+    panelRect.SetSizeDelta({300.f, 200.f});
+    panel.AddComponent<Image>(Assets::Sprite("art/ui/panel.svg"));
+    panel.SetActive(false);
+
+    const auto prefetched = [&] {
+        std::vector<std::string> asked;
+        for (const NullRenderDevice::ImageRequest& request : Device().Prefetches()) {
+            asked.push_back(request.path.substr(request.path.rfind('/') + 1) + " " +
+                            std::to_string(request.width) + "x" + std::to_string(request.height));
+        }
+        return asked;
+    };
+    for (uint64_t i = 1; i < Sprite::kStartUpFrames; ++i)
+        Frame();
+    EXPECT_TRUE(prefetched().empty()) << "nothing competes with the start-up's own rasters";
+    Frame();
+    // The drawn sprite has its raster; the hidden ones are asked for at their sizes.
+    EXPECT_EQ(prefetched(), (std::vector<std::string>{"cup.svg 800x800", "panel.svg 300x350"}));
+    for (uint64_t i = 0; i < 2 * RasterPrefetch::kWalkFrames; ++i)
+        Frame();
+    EXPECT_EQ(prefetched().size(), 2u) << "asked once";
+
+    // Shown a little smaller than laid out: the readied raster serves, not one of its own.
+    hidden.GetTransform().SetLocalScale({1.8f, 1.8f, 1.f});
+    hidden.GetGameObject().SetActive(true);
+    Frame();
+    ASSERT_EQ(Device().DrawCount(), 2);
+    EXPECT_EQ(Device().GetTextureSize(Device().Draw(1).texture).width, 800) << "not 720";
+    // Shown at under half its laid-out size: the readied raster would be too coarse, so the
+    // panel gets one at its own size.
+    panelRect.SetAnchoredPosition({0.f, 0.f});
+    panelRect.SetSizeDelta({120.f, 80.f});
+    panel.SetActive(true);
+    popup.GetComponent<Canvas>()->SetEnabled(true);
+    Frame();
+    ASSERT_EQ(Device().DrawCount(), 3);
+    EXPECT_EQ(Device().GetTextureSize(Device().Draw(2).texture).width, 120);
 }
 
 TEST_F(RenderTest, ADeviceMadeWhereAnOldOneWasNeverSeesTheOldOnesTextures) {

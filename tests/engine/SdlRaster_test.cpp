@@ -137,36 +137,71 @@ TEST(RasterCache, AnOpaqueDrawingStaysOpaqueAtASizeItsShapeDoesNotDivideInto) {
     }
 }
 
-TEST(SdlRenderDeviceRasters, ARequestedDrawingIsMadeOffTheMainThreadAndACachedOneAtOnce) {
+// A render device on SDL's software renderer into a memory surface, its disk cache in a
+// temporary folder.
+class SdlRenderDeviceRasters : public ::testing::Test {
+protected:
+    SdlRenderDeviceRasters()
+        : window(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(window != nullptr ? SDL_CreateSoftwareRenderer(window) : nullptr) {}
+    ~SdlRenderDeviceRasters() override {
+        if (renderer != nullptr)
+            SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(window);
+    }
+    void SetUp() override { ASSERT_NE(renderer, nullptr) << SDL_GetError(); }
+
     Tessel::Testing::TempDir dir;
-    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_Surface* window;
+    SDL_Renderer* renderer;
+};
+
+TEST_F(SdlRenderDeviceRasters, ARequestedDrawingIsMadeOffTheMainThreadAndACachedOneAtOnce) {
+    SdlRenderDevice device(renderer, dir.Path().string());
+    const TextureId texture = device.RequestTexture(Art("background.svg"), 90, 195);
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(device.GetTextureSize(texture).width, 90) << "known before it is made";
+    EXPECT_EQ(device.GetTextureSize(texture).height, 195);
+    // The worker finishes when it does: the device collects on this thread.
+    for (int spins = 0; !device.TextureReady(texture) && spins < 20'000'000; ++spins) {
+        device.CollectRasters();
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(device.TextureReady(texture));
+    EXPECT_EQ(device.RastersPending(), 0);
+
+    const TextureId again = device.RequestTexture(Art("background.svg"), 90, 195);
+    EXPECT_TRUE(device.TextureReady(again)) << "from the disk cache, in the same call";
+    EXPECT_EQ(device.RequestTexture(Art("missing.svg"), 10, 10), 0u);
+    const TextureId now = device.LoadTexture(Art("cell_empty.svg"), 30, 30);
+    EXPECT_TRUE(device.TextureReady(now)) << "loaded, not requested: made in the call";
+
+    // Freed while it is being made: nothing is left behind when it arrives.
+    const TextureId dropped = device.RequestTexture(Art("logo.svg"), 50, 20);
+    device.FreeTexture(dropped);
+    EXPECT_EQ(device.RastersPending(), 0);
+}
+
+TEST_F(SdlRenderDeviceRasters, APrefetchedDrawingIsReadFromTheCacheWhenFirstLoaded) {
     {
         SdlRenderDevice device(renderer, dir.Path().string());
-        const TextureId texture = device.RequestTexture(Art("background.svg"), 90, 195);
-        ASSERT_NE(texture, 0u);
-        EXPECT_EQ(device.GetTextureSize(texture).width, 90) << "known before it is made";
-        EXPECT_EQ(device.GetTextureSize(texture).height, 195);
-        // The worker finishes when it does: the device collects on this thread.
-        for (int spins = 0; !device.TextureReady(texture) && spins < 20'000'000; ++spins) {
-            device.CollectRasters();
+        device.PrefetchTexture(Art("ui/panel.svg"), 0, 10);
+        device.PrefetchTexture(Art("logo.png"), 10, 10);
+        EXPECT_EQ(device.PrefetchesPending(), 0) << "only SVG drawings at a size are made ahead";
+        device.PrefetchTexture(Art("ui/panel.svg"), 120, 140);
+        for (int spins = 0; device.PrefetchesPending() > 0 && spins < 20'000'000; ++spins)
             std::this_thread::yield();
-        }
-        ASSERT_TRUE(device.TextureReady(texture));
-        EXPECT_EQ(device.RastersPending(), 0);
+        ASSERT_EQ(device.PrefetchesPending(), 0);
 
-        const TextureId again = device.RequestTexture(Art("background.svg"), 90, 195);
-        EXPECT_TRUE(device.TextureReady(again)) << "from the disk cache, in the same call";
-        EXPECT_EQ(device.RequestTexture(Art("missing.svg"), 10, 10), 0u);
-        const TextureId now = device.LoadTexture(Art("cell_empty.svg"), 30, 30);
-        EXPECT_TRUE(device.TextureReady(now)) << "loaded, not requested: made in the call";
-
-        // Freed while it is being made: nothing is left behind when it arrives.
-        const TextureId dropped = device.RequestTexture(Art("logo.svg"), 50, 20);
-        device.FreeTexture(dropped);
-        EXPECT_EQ(device.RastersPending(), 0);
+        const TextureId readied = device.LoadTexture(Art("ui/panel.svg"), 120, 140);
+        EXPECT_TRUE(device.TextureReady(readied));
+        EXPECT_EQ(device.RastersMadeHere(), 0) << "read from the cache";
+        device.LoadTexture(Art("ui/panel.svg"), 121, 141);
+        EXPECT_EQ(device.RastersMadeHere(), 1) << "a size not made ahead";
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(window);
+    {
+        SdlRenderDevice uncached(renderer, "");
+        uncached.PrefetchTexture(Art("ui/panel.svg"), 120, 140);
+        EXPECT_EQ(uncached.PrefetchesPending(), 0) << "without a cache there is nowhere to keep it";
+    }
 }
