@@ -113,6 +113,15 @@ SDL_Surface* LoadRaster(const RasterCache& cache, const std::string& path, int w
 }
 
 RasterWorker::RasterWorker(const RasterCache& cache, int threads) : m_Cache(cache) {
+    // SDL shares one description of each pixel format among the surfaces of that format, made
+    // with the first and freed with the last. Threads making and freeing surfaces at once would
+    // make and free it over and over, under a spin lock that ThreadSanitizer cannot see into
+    // (it reports a race in SDL). Holding the formats a raster passes through (the drawing's
+    // and ours) for the worker's life keeps them made once.
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
+        if (SDL_PixelFormat* held = SDL_AllocFormat(format))
+            m_Formats.push_back(held);
+    }
 #ifdef TESSEL_NO_THREADS
     (void)threads;  // no threads to start: Request rasterises at once
 #else
@@ -133,6 +142,8 @@ RasterWorker::~RasterWorker() {
         thread.join();
     for (const Finished& finished : m_Finished)
         SDL_FreeSurface(finished.surface);
+    for (SDL_PixelFormat* held : m_Formats)
+        SDL_FreeFormat(held);
 }
 
 uint64_t RasterWorker::Request(const std::string& path, int width, int height) {

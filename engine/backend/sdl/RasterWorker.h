@@ -86,6 +86,8 @@ private:
     bool DropQueuedPrefetch(const std::string& path, int width, int height);
 
     const RasterCache& m_Cache;
+    // Held while the threads run: see the constructor.
+    std::vector<SDL_PixelFormat*> m_Formats;
     mutable std::mutex m_Mutex;
     std::condition_variable m_Wake;
     std::condition_variable m_PrefetchDone;
