@@ -21,6 +21,8 @@ using namespace Engine;
 
 namespace {
 
+constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+
 std::string Art(const char* name) {
     return std::string(Tessel::Testing::SHIPPED_RESOURCES) + "/art/" + name;
 }
@@ -204,4 +206,43 @@ TEST_F(SdlRenderDeviceRasters, APrefetchedDrawingIsReadFromTheCacheWhenFirstLoad
         uncached.PrefetchTexture(Art("ui/panel.svg"), 120, 140);
         EXPECT_EQ(uncached.PrefetchesPending(), 0) << "without a cache there is nowhere to keep it";
     }
+}
+
+TEST_F(SdlRenderDeviceRasters, ACachedRasterIsReadOnlyWhenAFrameFirstSendsADrawOfIt) {
+    // Both in the cache, as after an earlier start.
+    {
+        SdlRenderDevice earlier(renderer, dir.Path().string());
+        earlier.LoadTexture(Art("background.svg"), 64, 139);
+        earlier.LoadTexture(Art("cell_empty.svg"), 16, 16);
+    }
+    SdlRenderDevice device(renderer, dir.Path().string());
+    device.SetWindowPixels({64.f, 64.f});
+    device.SetLogicalSize({64.f, 64.f});
+    const TextureId cell = device.RequestTexture(Art("cell_empty.svg"), 16, 16);
+    const TextureId cover = device.RequestTexture(Art("background.svg"), 64, 139);
+    EXPECT_TRUE(device.TextureReady(cell) && device.TextureReady(cover)) << "ready at once";
+    EXPECT_EQ(device.GetTextureSize(cover).height, 139);
+    // Their pixels are read when first sent, not before: with the cache emptied now, what is
+    // sent is made from its drawing then (still drawn, only later), and what is not, never.
+    for (const auto& item : std::filesystem::directory_iterator(dir.Path()))
+        std::filesystem::remove(item.path());
+
+    const auto quad = [&](TextureId texture, float size) {
+        const Vertex corners[4] = {{{0.f, 0.f}, Color::White(), {0.f, 0.f}},
+                                   {{size, 0.f}, Color::White(), {1.f, 0.f}},
+                                   {{size, size}, Color::White(), {1.f, 1.f}},
+                                   {{0.f, size}, Color::White(), {0.f, 1.f}}};
+        device.DrawGeometry(texture, corners, 4, kQuad, 6);
+    };
+    device.BeginFrame(Color::Black());
+    quad(cell, 16.f);   // hidden by the opaque cover
+    quad(cover, 64.f);  // the loading screen over the game
+    device.EndFrame();
+    EXPECT_EQ(device.RastersMadeHere(), 1) << "the cover, which was sent";
+    EXPECT_NE(PixelAt(window, 32, 32) & 0xFFFFFFu, 0u) << "the cover is drawn";
+
+    device.BeginFrame(Color::Black());
+    quad(cell, 16.f);
+    device.EndFrame();
+    EXPECT_EQ(device.RastersMadeHere(), 2) << "the cell, once a frame sent it";
 }

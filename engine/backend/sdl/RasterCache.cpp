@@ -100,21 +100,38 @@ bool RasterCache::Load(uint64_t key, int width, int height, Raster& raster) cons
     return LoadInto(key, width, height, raster.pixels.data(), raster.opaque);
 }
 
+namespace {
+
+// Opens the entry and reads its header; false unless it is one for `key` at this size.
+bool OpenEntry(const std::string& path, uint64_t key, int width, int height, std::ifstream& file,
+               Header& header) {
+    if (width <= 0 || height <= 0)
+        return false;
+    file.open(path, std::ios::binary);
+    if (!file || !file.read(reinterpret_cast<char*>(&header), sizeof header))
+        return false;
+    return std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.key == key &&
+           header.width == static_cast<uint32_t>(width) &&
+           header.height == static_cast<uint32_t>(height);
+}
+
+}  // namespace
+
+bool RasterCache::Holds(uint64_t key, int width, int height, bool& opaque) const {
+    std::ifstream file;
+    Header header{};
+    if (!Enabled() || !OpenEntry(EntryPath(key), key, width, height, file, header))
+        return false;
+    opaque = header.opaque != 0;
+    return true;
+}
+
 bool RasterCache::LoadInto(uint64_t key, int width, int height, uint32_t* pixels,
                            bool& opaque) const {
-    if (!Enabled() || width <= 0 || height <= 0)
-        return false;
-    std::ifstream file(EntryPath(key), std::ios::binary);
-    if (!file)
-        return false;
+    std::ifstream file;
     Header header{};
-    if (!file.read(reinterpret_cast<char*>(&header), sizeof header))
+    if (!Enabled() || !OpenEntry(EntryPath(key), key, width, height, file, header))
         return false;
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.key != key ||
-        header.width != static_cast<uint32_t>(width) ||
-        header.height != static_cast<uint32_t>(height)) {
-        return false;
-    }
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (!file.read(reinterpret_cast<char*>(pixels),
                    static_cast<std::streamsize>(count * sizeof(uint32_t)))) {

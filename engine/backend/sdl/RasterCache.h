@@ -38,6 +38,9 @@ public:
     bool Enabled() const { return !m_Folder.empty(); }
     // False, leaving `raster` unspecified, when the entry is missing or not to be trusted.
     bool Load(uint64_t key, int width, int height, Raster& raster) const;
+    // Whether the cache has an entry for `key` of this size, and its opacity, from the entry's
+    // header alone (its pixels are checked only when loaded).
+    bool Holds(uint64_t key, int width, int height, bool& opaque) const;
     // As Load, into `pixels` (width * height words, row by row) with no copy in between.
     bool LoadInto(uint64_t key, int width, int height, uint32_t* pixels, bool& opaque) const;
     // False when the entry could not be written (the cache carries on without it).

@@ -72,26 +72,39 @@ void FillPartlyCoveredEdge(SDL_Surface* surface) {
 
 }  // namespace
 
+uint64_t RasterKey(const RasterCache& cache, const std::string& path, int width, int height) {
+    std::string content;
+    if (!cache.Enabled() || !IsSvgPath(path) || width <= 0 || height <= 0 ||
+        !ReadFile(path, content)) {
+        return 0;
+    }
+    return RasterCache::Key(content, width, height, RasteriserVersion());
+}
+
+SDL_Surface* LoadCachedRaster(const RasterCache& cache, uint64_t key, int width, int height,
+                              bool& opaque) {
+    if (key == 0)
+        return nullptr;
+    // Straight into the surface's pixels: a 32-bit surface has no row padding.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr && surface->pitch == width * 4 &&
+        cache.LoadInto(key, width, height, static_cast<uint32_t*>(surface->pixels), opaque)) {
+        return surface;
+    }
+    SDL_FreeSurface(surface);
+    return nullptr;
+}
+
 SDL_Surface* LoadRaster(const RasterCache& cache, const std::string& path, int width, int height,
                         bool cacheOnly, bool& opaque, bool* rasterised) {
     opaque = false;
     if (rasterised != nullptr)
         *rasterised = false;
     const bool sized = IsSvgPath(path) && width > 0 && height > 0;
-    std::string content;
-    uint64_t key = 0;
-    RasterCache::Raster raster;
-    if (sized && cache.Enabled() && ReadFile(path, content)) {
-        key = RasterCache::Key(content, width, height, RasteriserVersion());
-        // Straight into the surface's pixels: a 32-bit surface has no row padding.
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface != nullptr && surface->pitch == width * 4 &&
-            cache.LoadInto(key, width, height, static_cast<uint32_t*>(surface->pixels), opaque)) {
-            return surface;
-        }
-        SDL_FreeSurface(surface);
-    }
+    const uint64_t key = RasterKey(cache, path, width, height);
+    if (SDL_Surface* cached = LoadCachedRaster(cache, key, width, height, opaque))
+        return cached;
     if (cacheOnly)
         return nullptr;
     if (rasterised != nullptr)
@@ -105,6 +118,7 @@ SDL_Surface* LoadRaster(const RasterCache& cache, const std::string& path, int w
         return nullptr;
     if (sized)
         FillPartlyCoveredEdge(surface);
+    RasterCache::Raster raster;
     ReadPixels(surface, raster);
     opaque = raster.opaque;
     if (key != 0)

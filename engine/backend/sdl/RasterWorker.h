@@ -39,6 +39,14 @@ constexpr uint32_t kRasterFormatVersion = 2;
 SDL_Surface* LoadRaster(const RasterCache& cache, const std::string& path, int width, int height,
                         bool cacheOnly, bool& opaque, bool* rasterised = nullptr);
 
+// The cache's key for the SVG at `path` drawn at width x height; 0 when the cache is off, the
+// path is no SVG, the size is not given or the file cannot be read.
+uint64_t RasterKey(const RasterCache& cache, const std::string& path, int width, int height);
+// The raster cached under `key` (RasterKey) as a new ARGB8888 surface the caller frees; null
+// when the cache does not hold it intact.
+SDL_Surface* LoadCachedRaster(const RasterCache& cache, uint64_t key, int width, int height,
+                              bool& opaque);
+
 class RasterWorker {
 public:
     struct Finished {

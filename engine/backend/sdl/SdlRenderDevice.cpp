@@ -117,11 +117,14 @@ TextureId SdlRenderDevice::RequestTexture(const std::string& path, int pixelWidt
     entry.requestedHeight = pixelHeight;
     const TextureId id = m_NextId;
     if (IsSvgPath(path) && pixelWidth > 0 && pixelHeight > 0) {
+        const uint64_t key = RasterKey(m_Cache, path, pixelWidth, pixelHeight);
         bool opaque = false;
-        SDL_Surface* cached = LoadRaster(m_Cache, path, pixelWidth, pixelHeight, true, opaque);
-        if (cached != nullptr) {
-            if (!AdoptSurface(entry, cached, opaque))
-                return 0;
+        if (key != 0 && m_Cache.Holds(key, pixelWidth, pixelHeight, opaque)) {
+            entry.size = {pixelWidth, pixelHeight};
+            entry.opaque = opaque;
+            entry.cacheKey = key;
+            entry.deferred = true;
+            entry.contents = ++m_Contents;
         } else {
             // Drawn at the size asked for once the worker has it; nothing is drawn before.
             std::ifstream exists(path, std::ios::binary);
@@ -146,7 +149,26 @@ void SdlRenderDevice::PrefetchTexture(const std::string& path, int pixelWidth, i
 
 bool SdlRenderDevice::TextureReady(TextureId texture) const {
     const auto found = m_Textures.find(texture);
-    return found != m_Textures.end() && found->second.texture != nullptr;
+    return found != m_Textures.end() &&
+           (found->second.texture != nullptr || found->second.deferred);
+}
+
+void SdlRenderDevice::ReadDeferred(size_t first) {
+    const std::vector<DrawList::Command>& commands = m_List.Commands();
+    for (size_t i = first; i < commands.size(); ++i) {
+        const auto found = m_Textures.find(commands[i].texture);
+        if (found == m_Textures.end() || !found->second.deferred)
+            continue;
+        Entry& entry = found->second;
+        entry.deferred = false;
+        bool opaque = false;
+        SDL_Surface* cached =
+            LoadCachedRaster(m_Cache, entry.cacheKey, entry.size.width, entry.size.height, opaque);
+        if (cached != nullptr)
+            AdoptSurface(entry, cached, opaque);  // a failure draws nothing
+        else
+            MakeTexture(entry);  // gone or damaged since it was found: made from the drawing
+    }
 }
 
 void SdlRenderDevice::CollectRasters() {
@@ -229,8 +251,10 @@ void SdlRenderDevice::DrawGeometry(TextureId texture, const Vertex* vertices, in
     bool oneToOne = false;
     if (texture != 0) {
         const auto found = m_Textures.find(texture);
-        if (found == m_Textures.end() || found->second.texture == nullptr)
+        if (found == m_Textures.end() ||
+            (found->second.texture == nullptr && !found->second.deferred)) {
             return;  // freed or never loaded: drawing it as a flat fill would be wrong
+        }
         oneToOne = DrawList::IsOneToOneQuad(vertices, vertexCount, found->second.size, m_Scale);
     }
     m_List.Add(texture, vertices, vertexCount, indices, indexCount, oneToOne);
@@ -271,8 +295,10 @@ int SdlRenderDevice::CoverCommand() const {
             return *at;
         // Checked now, not when recorded: a screenshot sends an old frame again.
         const auto found = m_Textures.find(command.texture);
-        if (found != m_Textures.end() && found->second.texture != nullptr && found->second.opaque)
+        if (found != m_Textures.end() && found->second.opaque &&
+            (found->second.texture != nullptr || found->second.deferred)) {
             return *at;
+        }
     }
     return -1;
 }
@@ -350,6 +376,7 @@ void SdlRenderDevice::Submit() {
     const int cover = CoverCommand();
     const bool covered = cover >= 0;
     const size_t first = covered ? static_cast<size_t>(cover) : 0;
+    ReadDeferred(first);
     const std::vector<DrawList::Command>& commands = m_List.Commands();
     // The frame's unchanging first part comes from the layer when it can: drawn there once,
     // then copied 1:1 (nearest, unblended: the same pixels) under the commands that changed.
@@ -535,8 +562,8 @@ bool SdlRenderDevice::SaveDrawList(const std::string& path) const {
 void SdlRenderDevice::RecreateTextures() {
     DropLayer();  // its pixels went with the device
     for (auto& [id, entry] : m_Textures) {
-        if (entry.ticket != 0)
-            continue;  // still being rasterised: it becomes a texture when it is done
+        if (entry.ticket != 0 || entry.deferred)
+            continue;  // still being rasterised, or not read yet: made when it is
         if (entry.texture != nullptr)
             SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;

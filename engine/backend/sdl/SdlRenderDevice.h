@@ -46,8 +46,9 @@ public:
 
     // From the disk cache, else rasterised now (and cached).
     TextureId LoadTexture(const std::string& path, int pixelWidth, int pixelHeight) override;
-    // From the disk cache at once, else rasterised on a worker thread (at once, as LoadTexture,
-    // once SetRastersAtOnce is on).
+    // From the disk cache, else rasterised on a worker thread (at once, as LoadTexture, once
+    // SetRastersAtOnce is on). A cached raster is ready at once, but its pixels are read only
+    // when a frame first sends a draw of it: art hidden under the loading screen costs no read.
     TextureId RequestTexture(const std::string& path, int pixelWidth, int pixelHeight) override;
     // A replayed run (the window's fixed step) makes every raster at once: which frame a raster
     // from a worker thread arrives in depends on the machine's load, and so would the pictures.
@@ -133,11 +134,18 @@ private:
         SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
         uint64_t usedInSubmit = 0;  // the submit that last drew it
         bool refusalReported = false;
-        uint64_t ticket = 0;    // > 0: being rasterised off the main thread
+        uint64_t ticket = 0;  // > 0: being rasterised off the main thread
+        // In the disk cache under this key, its pixels not read yet: they are when a frame
+        // first sends a draw of it (ReadDeferred). Size and opacity are known meanwhile.
+        uint64_t cacheKey = 0;
+        bool deferred = false;
         uint64_t contents = 0;  // m_Contents when its pixels last changed
     };
 
     bool MakeTexture(Entry& entry);
+    // Reads the pixels of the deferred textures that the commands of m_List from `first` on
+    // draw (the ones about to be sent).
+    void ReadDeferred(size_t first);
     // Makes the entry's texture from `surface` (freed here).
     bool AdoptSurface(Entry& entry, SDL_Surface* surface, bool opaque);
     void UpdateMapping();
