@@ -41,6 +41,12 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string rasterCache
     SDL_RendererInfo info{};
     m_Software =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The layer pays where every pixel drawn is CPU work and a copy is a row-by-row blit: SDL's
+    // software renderer (play frames 25-40 % cheaper). On a graphics device the copy is a
+    // full-frame textured draw like the background it replaces, and switching targets stalls
+    // the pipeline: measured on Mesa's llvmpipe, play frames cost the same with it and more of
+    // them ran long, so it is left off there.
+    m_LayerAllowed = m_Software;
 }
 
 SdlRenderDevice::~SdlRenderDevice() {

@@ -6,11 +6,11 @@
 // A frame is recorded into a DrawList between BeginFrame and EndFrame and only then sent to
 // SDL: consecutive draws of one texture go as one call, opaque draws go without blending, and
 // textures drawn 1:1 use the nearest filter; what an opaque draw over the whole frame hides (the
-// clear too) is not sent; the first part of the frame that has stayed the same (the background,
-// the board) is kept drawn in an off-screen layer at the window's size and copied, so only what
-// changed is drawn again. A frame whose list and textures equal those of the
-// picture on screen is not sent at all (FrameChanged() is false) and the window keeps showing
-// it.
+// clear too) is not sent; on SDL's software renderer, the first part of the frame that has
+// stayed the same (the background, the board) is kept drawn in an off-screen layer at the
+// window's size and copied, so only what changed is drawn again. A frame whose list and textures
+// equal those of the picture on screen is not sent at all (FrameChanged() is false) and the window
+// keeps showing it.
 //
 // SVG art comes from the disk raster cache when it is there (fast enough for the first frame);
 // otherwise a requested raster is made on worker threads and becomes a texture at the start of
@@ -88,7 +88,8 @@ public:
         m_StillPrefix.Forget();
     }
 
-    // Off: every frame is drawn whole, never from the layer (a reference to compare with).
+    // Off: every frame is drawn whole, never from the layer (a reference to compare with). On
+    // by default only on SDL's software renderer, where the copy is cheaper than drawing.
     void SetLayerAllowed(bool allowed) {
         m_LayerAllowed = allowed;
         DropLayer();
@@ -198,7 +199,7 @@ private:
     SDL_Texture* m_Layer = nullptr;
     std::vector<uint64_t> m_LayerKeys;  // reused
     bool m_LayerRefused = false;
-    bool m_LayerAllowed = true;
+    bool m_LayerAllowed = false;  // on SDL's software renderer unless SetLayerAllowed says
 };
 
 }  // namespace Engine
