@@ -13,7 +13,7 @@
 // use while the frame still starts with it, and it grows when more of the frame has stayed the
 // same.
 //
-// Call order: Next once per frame that is sent, with that frame's list; Forget whenever the
+// Call order: Next once per frame that is sent, with that frame's keys; Forget whenever the
 // layer's pixels are lost or no longer match the window (resize, lost device). Allocates
 // nothing once its buffer has grown to the longest frame.
 
