@@ -258,9 +258,13 @@ void RasterWorker::Run() {
             }
         }
         if (prefetch) {
-            // Into the cache (read back from there when it already holds it); nothing is kept.
+            // Into the cache, unless an entry of it is there already (its pixels are checked
+            // when it is first used); nothing is kept.
+            const uint64_t key = RasterKey(m_Cache, job.path, job.width, job.height);
             bool opaque = false;
-            SDL_FreeSurface(LoadRaster(m_Cache, job.path, job.width, job.height, false, opaque));
+            if (key != 0 && !m_Cache.Holds(key, job.width, job.height, opaque))
+                SDL_FreeSurface(
+                    LoadRaster(m_Cache, job.path, job.width, job.height, false, opaque));
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
                 m_IsPrefetching = false;

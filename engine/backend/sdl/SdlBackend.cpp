@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/backend/sdl/SdlWindowBackend.h"
 #include "engine/backend/sdl/WindowLayout.h"
@@ -58,6 +61,18 @@ void PresentSoftwareFramesDirectly(const char* videoDriver) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+// Rasters are large and short-lived on their way to a texture (a full-window background is
+// 1.7 MB at the default window, and 10 MB at 1080 wide): made on a worker, copied, freed. glibc
+// serves blocks this large straight from the system and gives them back when they are freed, but
+// it raises that threshold to the largest block freed so far, after which such blocks come from
+// heaps that keep their pages. Measured here, that cost 10-18 MB of peak memory on the software
+// renderer and 2-12 MB on GL, for nothing. Keeping glibc's first threshold keeps them returned.
+void ReturnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 Vec2 InitialWindowSize(const SdlBackendOptions& options) {
     if (options.windowSize && options.windowSize->x >= 1.f && options.windowSize->y >= 1.f)
         return *options.windowSize;
@@ -85,6 +100,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, bool& vsync) {
 }  // namespace
 
 std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std::string& error) {
+    ReturnLargeBlocksWhenFreed();
     SetHints();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = NoDisplayReason(SDL_GetError());
