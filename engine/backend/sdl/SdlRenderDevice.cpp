@@ -155,8 +155,7 @@ void SdlRenderDevice::PrefetchTexture(const std::string& path, int pixelWidth, i
 
 bool SdlRenderDevice::TextureReady(TextureId texture) const {
     const auto found = m_Textures.find(texture);
-    return found != m_Textures.end() &&
-           (found->second.texture != nullptr || found->second.deferred);
+    return found != m_Textures.end() && found->second.Usable();
 }
 
 void SdlRenderDevice::ReadDeferred(size_t first) {
@@ -257,10 +256,8 @@ void SdlRenderDevice::DrawGeometry(TextureId texture, const Vertex* vertices, in
     bool oneToOne = false;
     if (texture != 0) {
         const auto found = m_Textures.find(texture);
-        if (found == m_Textures.end() ||
-            (found->second.texture == nullptr && !found->second.deferred)) {
+        if (found == m_Textures.end() || !found->second.Usable())
             return;  // freed or never loaded: drawing it as a flat fill would be wrong
-        }
         oneToOne = DrawList::IsOneToOneQuad(vertices, vertexCount, found->second.size, m_Scale);
     }
     m_List.Add(texture, vertices, vertexCount, indices, indexCount, oneToOne);
@@ -301,10 +298,8 @@ int SdlRenderDevice::CoverCommand() const {
             return *at;
         // Checked now, not when recorded: a screenshot sends an old frame again.
         const auto found = m_Textures.find(command.texture);
-        if (found != m_Textures.end() && found->second.opaque &&
-            (found->second.texture != nullptr || found->second.deferred)) {
+        if (found != m_Textures.end() && found->second.opaque && found->second.Usable())
             return *at;
-        }
     }
     return -1;
 }

@@ -140,6 +140,8 @@ private:
         // first sends a draw of it (ReadDeferred). Size and opacity are known meanwhile.
         uint64_t cacheKey = 0;
         bool deferred = false;
+        // Drawable: a texture now, or cached pixels read when a frame first sends it.
+        bool Usable() const { return texture != nullptr || deferred; }
         uint64_t contents = 0;  // m_Contents when its pixels last changed
     };
 
