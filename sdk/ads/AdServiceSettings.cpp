@@ -1,12 +1,12 @@
 #include "sdk/ads/AdServiceSettings.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ParseNumber.h"
+#include "engine/platform/BoundedFile.h"
 #include "engine/platform/JsonDocument.h"
 #include "engine/platform/Resources.h"
 #include "sdk/SdkSettings.h"
@@ -213,19 +213,21 @@ bool AdServiceSettings::ApplyFillOption(std::string_view option, AdServiceSettin
 
 AdServiceSettings AdServiceSettings::Load(std::vector<std::string>& errors) {
     AdServiceSettings settings;
-    if (const std::optional<std::string> text = Engine::Resources::ReadFile(RESOURCE_PATH))
+    std::string problem;
+    if (const std::optional<std::string> text =
+            Engine::Resources::ReadFile(RESOURCE_PATH, &problem))
         ApplyJson(*text, RESOURCE_PATH, settings, errors);
     else
-        errors.push_back(std::string("Ad service settings: cannot read ") + RESOURCE_PATH +
-                         " - using the built-in settings");
+        errors.push_back(std::string("Ad service settings: cannot read ") + RESOURCE_PATH + " (" +
+                         problem + ") - using the built-in settings");
     const std::string own = DataFilePath(kDataFolderFileName);
     if (!own.empty()) {
-        std::ifstream file(own, std::ios::binary);
-        if (file) {
-            std::stringstream text;
-            text << file.rdbuf();
-            ApplyJson(text.str(), own, settings, errors);
-        }
+        // The data folder's own file is optional; one that is there but cannot be used is said.
+        Engine::FileText file = Engine::ReadBoundedFile(own, Engine::Resources::kMaxFileBytes);
+        if (file.ok())
+            ApplyJson(file.text, own, settings, errors);
+        else if (file.status == Engine::FileText::Status::Refused)
+            errors.push_back(fmt::format("Ad service settings: {} {}; ignored", own, file.problem));
     }
     return settings;
 }
