@@ -14,6 +14,7 @@
 #include "app/lab/LabReport.h"
 #include "app/lab/LabRun.h"
 #include "app/lab/LabStats.h"
+#include "engine/core/EchoText.h"
 
 namespace Tessel {
 
@@ -49,8 +50,9 @@ std::optional<std::string> ParseLabOptions(const std::vector<std::string>& args,
             continue;
         }
         if (i + 1 >= args.size()) {
-            return arg.rfind("--", 0) == 0 ? fmt::format("{} needs a value", arg)
-                                           : fmt::format("unknown argument '{}'", arg);
+            return arg.rfind("--", 0) == 0
+                       ? fmt::format("{} needs a value", arg)
+                       : fmt::format("unknown argument '{}'", Engine::EchoText(arg));
         }
         const std::string& value = args[++i];
         int64_t number = 0;
@@ -58,7 +60,7 @@ std::optional<std::string> ParseLabOptions(const std::vector<std::string>& args,
                          const char* what) -> std::optional<std::string> {
             if (!ParseWhole(value, number) || number < low || number > high)
                 return fmt::format("{} wants {} from {} to {}, not '{}'", arg, what, low, high,
-                                   value);
+                                   Engine::EchoText(value));
             return std::nullopt;
         };
         std::optional<std::string> bad;
@@ -77,7 +79,8 @@ std::optional<std::string> ParseLabOptions(const std::vector<std::string>& args,
         } else if (arg == "--bot") {
             const std::optional<BotKind> bot = BotByName(value);
             if (!bot)
-                return fmt::format("--bot wants greedy, random or lookahead, not '{}'", value);
+                return fmt::format("--bot wants greedy, random or lookahead, not '{}'",
+                                   Engine::EchoText(value));
             options.plan.bot = *bot;
         } else if (arg == "--out" || arg == "--data" || arg == "--compare") {
             if (value.empty())
@@ -86,7 +89,7 @@ std::optional<std::string> ParseLabOptions(const std::vector<std::string>& args,
              : arg == "--data" ? options.data
                                : options.compare) = value;
         } else {
-            return fmt::format("unknown option '{}'", arg);
+            return fmt::format("unknown option '{}'", Engine::EchoText(arg));
         }
         if (bad)
             return bad;

@@ -3,29 +3,18 @@
 #include <algorithm>
 #include <bit>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <fmt/format.h>
 
 #include "board/ScoreRules.h"
 #include "engine/core/Random.h"
+#include "engine/platform/BoundedFile.h"
+#include "engine/platform/Resources.h"
 
 namespace Tessel {
 
 namespace {
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
-}
 
 bool FitsInBoard(const std::vector<GridCoordinate>& offsets) {
     const auto [minX, maxX] = std::minmax_element(offsets.begin(), offsets.end(),
@@ -44,12 +33,16 @@ std::unique_ptr<LabData> LabData::Load(const std::string& folder, std::string& e
         error = fmt::format("{}: no such data folder", folder);
         return nullptr;
     }
-    const std::optional<std::string> text = ReadWholeFile(path);
-    if (!text) {
-        error = fmt::format("{}: missing or unreadable (a data folder holds {})", path.string(),
-                            SHAPES_FILE);
+    const Engine::FileText file =
+        Engine::ReadBoundedFile(path.string(), Engine::Resources::kMaxFileBytes);
+    if (!file.ok()) {
+        error =
+            fmt::format("{}: {} (a data folder holds {})", path.string(),
+                        file.status == Engine::FileText::Status::Missing ? "missing" : file.problem,
+                        SHAPES_FILE);
         return nullptr;
     }
+    const std::optional<std::string> text = file.text;
     auto data = std::make_unique<LabData>();
     data->m_Folder = folder;
     std::string why;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <fmt/format.h>
+
+#include "engine/core/LogSink.h"
 #include "engine/core/World.h"
 #include "sdk/SdkSettings.h"
 
@@ -43,10 +46,10 @@ NotificationStore& DeviceNotificationsStandIn::Store() {
         return m_Store;
     m_StoreOpened = true;
     if (!m_Store.Open(path) && !path.empty()) {
-        std::fprintf(stderr,
-                     "notification stand-in: cannot use %s (%s); notifications are kept in "
-                     "memory for this run\n",
-                     path.c_str(), m_Store.OpenError().c_str());
+        Engine::LogWarning(
+            fmt::format("notification stand-in: cannot use {} ({}); notifications are kept in "
+                        "memory for this run",
+                        path.c_str(), m_Store.OpenError().c_str()));
     }
     return m_Store;
 }
