@@ -91,6 +91,7 @@ Json SetJson(const SetStats& set) {
                     {"drops", SummaryJson(set.dropCount)},
                     {"lines", SummaryJson(set.lineCount)},
                     {"lineClears", set.clears},
+                    {"gamesLost", set.LostCount()},
                     {"gamesAtDropLimit", set.dropLimitHits},
                     {"dealWindows", windows},
                     {"droughts", droughts},

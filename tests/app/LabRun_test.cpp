@@ -121,7 +121,11 @@ TEST(LabRun, AStopKeepsTheGamesPlayedAndWritesThem) {
     const auto json = nlohmann::json::parse(ReadFile(tmp / "stopped" / "report.json"));
     EXPECT_EQ(json["seeds"]["played"], 0);
     EXPECT_TRUE(json["run"]["stoppedEarly"].get<bool>());
-    EXPECT_NE(ReadFile(tmp / "stopped" / "report.html").find("</html>"), std::string::npos);
+    const std::string html = ReadFile(tmp / "stopped" / "report.html");
+    EXPECT_NE(html.find("</html>"), std::string::npos);
+    // The header tells how many games were played, not how many were asked for.
+    EXPECT_NE(html.find("Stopped early: 0 of the 40 games asked for played"), std::string::npos);
+    EXPECT_EQ(html.find("<p>40 games with"), std::string::npos);
 }
 
 TEST(LabRun, ABadDataFolderIsNamedBeforeAnyGameRuns) {
