@@ -172,6 +172,10 @@ int RunLabCommand(const std::vector<std::string>& args, const std::string& defau
         }
         data.push_back(std::move(set));
     }
+    if (std::string error; !PrepareLabReportFolder(options.out, error)) {
+        err << "tessel lab: " << error << "\n";
+        return kLabExitUsage;
+    }
     std::vector<const LabData*> sets;
     for (const auto& set : data)
         sets.push_back(set.get());

@@ -14,7 +14,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* const CLEAR_NAMES[CLEAR_KINDS] = {"1", "2", "3", "4", "5", "6+"};
 const char* const COLOUR_NAMES[5] = {"Blue", "Yellow", "Pink", "Green", "Cyan"};
 
 std::string TrayIds(const SetStats& set, const GameRecord& game) {
@@ -91,6 +90,7 @@ Json SetJson(const SetStats& set) {
                     {"drops", SummaryJson(set.dropCount)},
                     {"lines", SummaryJson(set.lineCount)},
                     {"lineClears", set.clears},
+                    {"gamesLost", set.LostCount()},
                     {"gamesAtDropLimit", set.dropLimitHits},
                     {"dealWindows", windows},
                     {"droughts", droughts},
@@ -160,27 +160,63 @@ std::string LabReportCsv(const LabReportInput& input) {
     return out;
 }
 
-bool WriteLabReport(const std::string& folder, const LabReportInput& input, std::string& error) {
+namespace {
+
+// Writes `text` beside `path` under a temporary name and renames it over `path`, so a reader (or a
+// full disk) never sees a half-written file: the file is the old one or the whole new one.
+bool WriteWhole(const std::filesystem::path& path, const std::string& text, std::string& error) {
+    std::filesystem::path temporary = path;
+    temporary += ".partial";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            error = fmt::format("{}: cannot write (is the disk full?)", path.string());
+            return false;
+        }
+    }
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    std::filesystem::rename(temporary, path, ec);
     if (ec) {
-        error = fmt::format("{}: cannot make the report folder ({})", folder, ec.message());
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        error = fmt::format("{}: cannot write ({})", path.string(), ec.message());
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool PrepareLabReportFolder(const std::string& folder, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
+        error =
+            fmt::format("--out {}: not a folder (the report is a folder of three files)", folder);
+        return false;
+    }
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        error = fmt::format("--out {}: cannot make the report folder ({})", folder, ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool WriteLabReport(const std::string& folder, const LabReportInput& input, std::string& error) {
+    if (!PrepareLabReportFolder(folder, error))
+        return false;
     const std::pair<const char*, std::string> files[] = {
         {"report.json", LabReportJson(input)},
         {"games.csv", LabReportCsv(input)},
         {"report.html", LabReportHtml(input)},
     };
     for (const auto& [name, text] : files) {
-        const std::filesystem::path path = std::filesystem::path(folder) / name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            error = fmt::format("{}: cannot write", path.string());
+        if (!WriteWhole(std::filesystem::path(folder) / name, text, error))
             return false;
-        }
     }
     return true;
 }

@@ -30,8 +30,13 @@ struct LabReportInput {
     std::optional<Comparison> comparison;
 };
 
-// Writes the three files into `folder` (made when missing). Returns false with `error` set
-// when a file cannot be written.
+// Makes `folder` when missing. False, with `error` set, when it names something that is not a
+// folder or cannot be made: the command checks this before any game.
+bool PrepareLabReportFolder(const std::string& folder, std::string& error);
+
+// Writes the three files into `folder` (made when missing). Each is written under a temporary
+// name and renamed into place, so a failed write (a full disk) leaves the file as it was, never
+// a truncated one. Returns false with `error` set when a file cannot be written.
 bool WriteLabReport(const std::string& folder, const LabReportInput& input, std::string& error);
 
 // The files' contents, for the writer and the tests.

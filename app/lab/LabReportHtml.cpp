@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -95,8 +96,8 @@ std::string FiguresTable(const LabReportInput& input) {
             out += fmt::format("<td>{}</td>", Number(figure(set)));
         if (input.comparison) {
             if (diff != nullptr) {
-                out += fmt::format("<td>{:+.4g}</td><td>{:.4g} to {:.4g}</td>", diff->diff,
-                                   diff->low, diff->high);
+                out += fmt::format("<td>{}</td><td>{} to {}</td>", Svg::Signed(diff->diff),
+                                   Number(diff->low), Number(diff->high));
             } else {
                 out += "<td></td><td></td>";
             }
@@ -122,44 +123,58 @@ std::string FiguresTable(const LabReportInput& input) {
         "mean lines", [](const SetStats& s) { return std::round(s.lineCount.mean * 10) / 10; },
         c ? &c->meanLines : nullptr);
     row(
-        "games stopped at the drop limit",
-        [](const SetStats& s) { return double(s.dropLimitHits); }, nullptr);
+        "games lost", [](const SetStats& s) { return double(s.LostCount()); }, nullptr);
+    const std::string stopped = fmt::format("games stopped at {} drops", input.plan.maxDrops);
+    row(
+        stopped.c_str(), [](const SetStats& s) { return double(s.dropLimitHits); }, nullptr);
     return out + "</table>\n";
 }
 
+// A shape's name in a report: its id, and which set alone has it when only one does.
+std::string ShapeLabel(const JoinedShape& shape, const std::vector<SetStats>& sets) {
+    if (sets.size() < 2 || (shape.index[0] >= 0 && shape.index[1] >= 0))
+        return shape.id;
+    return shape.id + " (only in " + sets[shape.index[0] >= 0 ? 0 : 1].name + ")";
+}
+
+// What a bar chart leaves out: the bar of a shape that set has not.
+constexpr double ABSENT = std::numeric_limits<double>::quiet_NaN();
+
 std::string DealRates(const std::vector<SetStats>& sets) {
     std::string out;
-    const SetStats& first = sets.front();
     size_t windows = 0;
     for (const SetStats& set : sets)
         windows = std::max(windows, set.windowDeals.size());
     std::vector<std::string> categories;
     for (size_t w = 0; w < windows; ++w)
         categories.push_back(std::to_string(w + 1));
-    for (size_t shape = 0; shape < first.shapeIds.size(); ++shape) {
+    bool first = true;
+    for (const JoinedShape& shape : JoinShapes(sets)) {
         std::vector<Svg::Series> series;
         for (size_t s = 0; s < sets.size(); ++s) {
             const SetStats& set = sets[s];
-            if (shape >= set.shapeIds.size())
-                continue;
             Svg::Series rate{set.name + " dealt", SET_COLOURS[s], {}};
             Svg::Series configured{set.name + " configured", CONFIGURED_COLOUR, {}, true};
             if (s == 1)
                 configured.colour = "#c9a27a";
-            for (size_t w = 0; w < set.windowDeals.size(); ++w) {
-                rate.values.push_back(set.windowTotals[w] > 0 ? double(set.windowDeals[w][shape]) /
+            // A set without the shape keeps its (empty) lines, so every chart has one legend.
+            const int index = shape.index[s];
+            for (size_t w = 0; index >= 0 && w < set.windowDeals.size(); ++w) {
+                const size_t entry = static_cast<size_t>(index);
+                rate.values.push_back(set.windowTotals[w] > 0 ? double(set.windowDeals[w][entry]) /
                                                                     double(set.windowTotals[w])
                                                               : 0.0);
-                configured.values.push_back(set.configuredShare[w][shape]);
+                configured.values.push_back(set.configuredShare[w][entry]);
             }
             series.push_back(std::move(rate));
             series.push_back(std::move(configured));
         }
-        Svg::Frame frame{first.shapeIds[shape], "window of 45 deals", "share of deals", 372, 190};
+        Svg::Frame frame{ShapeLabel(shape, sets), "window of 45 deals", "share of deals", 372, 190};
         frame.percent = true;
         frame.legend = false;
-        if (shape == 0)
+        if (first)
             out += Svg::Legend(series) + "<div class=\"charts\">\n";
+        first = false;
         out += Svg::LineChart(frame, categories, series);
     }
     return out + "</div>\n";
@@ -189,37 +204,43 @@ std::string ColourBalance(const std::vector<SetStats>& sets) {
 }
 
 std::string Droughts(const std::vector<SetStats>& sets) {
-    std::vector<Svg::Series> p95, longest;
-    for (size_t s = 0; s < sets.size(); ++s) {
-        Svg::Series a{sets[s].name + " 95th percentile", SET_COLOURS[s], {}};
-        Svg::Series b{sets[s].name + " longest", s == 0 ? "#9dbcf2" : "#f6c592", {}};
-        for (const ShapeDrought& d : sets[s].droughts) {
-            a.values.push_back(d.p95);
-            b.values.push_back(d.longest);
-        }
-        p95.push_back(std::move(a));
-        longest.push_back(std::move(b));
-    }
+    const std::vector<JoinedShape> shapes = JoinShapes(sets);
+    std::vector<std::string> labels;
+    for (const JoinedShape& shape : shapes)
+        labels.push_back(ShapeLabel(shape, sets));
     std::vector<Svg::Series> series;
     for (size_t s = 0; s < sets.size(); ++s) {
-        series.push_back(p95[s]);
-        series.push_back(longest[s]);
+        Svg::Series p95{sets[s].name + " 95th percentile", SET_COLOURS[s], {}};
+        Svg::Series longest{sets[s].name + " longest", s == 0 ? "#9dbcf2" : "#f6c592", {}};
+        for (const JoinedShape& shape : shapes) {
+            const int index = shape.index[s];
+            const ShapeDrought* d =
+                index >= 0 ? &sets[s].droughts[static_cast<size_t>(index)] : nullptr;
+            p95.values.push_back(d ? d->p95 : ABSENT);
+            longest.values.push_back(d ? double(d->longest) : ABSENT);
+        }
+        series.push_back(std::move(p95));
+        series.push_back(std::move(longest));
     }
     Svg::Frame frame{"Longest run of deals without the shape, per game", "shape", "deals", 1140,
                      280};
     frame.labelEvery = 1;
-    std::string out = Svg::BarChart(frame, sets.front().shapeIds, series);
+    std::string out = Svg::BarChart(frame, labels, series);
     out += "<table><tr><th class=\"l\">shape</th>";
     for (const SetStats& set : sets)
         out += fmt::format("<th>{} median</th><th>{} p95</th><th>{} longest (seed)</th>", set.name,
                            set.name, set.name);
     out += "</tr>\n";
-    for (size_t shape = 0; shape < sets.front().shapeIds.size(); ++shape) {
-        out += fmt::format("<tr><td class=\"l\">{}</td>", Escape(sets.front().shapeIds[shape]));
-        for (const SetStats& set : sets) {
-            const ShapeDrought& d = set.droughts[shape];
+    for (const JoinedShape& shape : shapes) {
+        out += fmt::format("<tr><td class=\"l\">{}</td>", Escape(ShapeLabel(shape, sets)));
+        for (size_t s = 0; s < sets.size(); ++s) {
+            if (shape.index[s] < 0) {
+                out += fmt::format("<td colspan=\"3\">not in {}</td>", Escape(sets[s].name));
+                continue;
+            }
+            const ShapeDrought& d = sets[s].droughts[static_cast<size_t>(shape.index[s])];
             out += fmt::format("<td>{}</td><td>{}</td><td>{} ({})</td>", Number(d.median),
-                               Number(d.p95), d.longest, d.longestSeed);
+                               Number(d.p95), Number(d.longest), d.longestSeed);
         }
         out += "</tr>\n";
     }
@@ -231,9 +252,13 @@ std::string Endings(const std::vector<SetStats>& sets) {
     std::vector<std::string> cells;
     for (int c = 0; c <= BOARD_CELLS; ++c)
         cells.push_back(std::to_string(c));
+    const std::vector<JoinedShape> joined = JoinShapes(sets);
+    std::vector<std::string> shapeLabels;
+    for (const JoinedShape& shape : joined)
+        shapeLabels.push_back(ShapeLabel(shape, sets));
     std::vector<Svg::Series> free, left, shapes;
     for (size_t s = 0; s < sets.size(); ++s) {
-        const double n = std::max<double>(1, double(sets[s].games.size()));
+        const double n = std::max<double>(1, double(sets[s].LostCount()));
         Svg::Series f{sets[s].name, SET_COLOURS[s], {}};
         for (int64_t count : sets[s].freeCellsAtEnd)
             f.values.push_back(double(count) / n);
@@ -243,21 +268,26 @@ std::string Endings(const std::vector<SetStats>& sets) {
             l.values.push_back(double(sets[s].piecesLeft[k]) / n);
         left.push_back(std::move(l));
         Svg::Series t{sets[s].name, SET_COLOURS[s], {}};
-        for (int64_t count : sets[s].endTrayShapes)
-            t.values.push_back(double(count) / n);
+        for (const JoinedShape& shape : joined) {
+            const int index = shape.index[s];
+            t.values.push_back(index >= 0
+                                   ? double(sets[s].endTrayShapes[static_cast<size_t>(index)]) / n
+                                   : ABSENT);
+        }
         shapes.push_back(std::move(t));
     }
-    Svg::Frame freeFrame{"Empty cells when the game was lost", "empty cells", "games", 740};
+    Svg::Frame freeFrame{"Empty cells when the game was lost", "empty cells", "lost games", 740};
     freeFrame.percent = true;
     freeFrame.labelEvery = 4;
     out += Svg::BarChart(freeFrame, cells, free);
-    Svg::Frame leftFrame{"Pieces left in the last tray", "pieces that fit nowhere", "games", 380};
+    Svg::Frame leftFrame{"Pieces left in the last tray", "pieces that fit nowhere", "lost games",
+                         380};
     leftFrame.percent = true;
     out += Svg::BarChart(leftFrame, {"1", "2", "3"}, left);
-    Svg::Frame shapeFrame{"Shapes in the last tray (per game)", "shape", "games", 1140, 260};
+    Svg::Frame shapeFrame{"Shapes in the last tray (per lost game)", "shape", "games", 1140, 260};
     shapeFrame.percent = true;
     shapeFrame.labelEvery = 1;
-    out += Svg::BarChart(shapeFrame, sets.front().shapeIds, shapes);
+    out += Svg::BarChart(shapeFrame, shapeLabels, shapes);
     return out + "</div>\n";
 }
 
@@ -284,7 +314,7 @@ std::string Extremes(const std::vector<SetStats>& sets, BotKind bot) {
 }
 
 // Plain findings, worded for a designer.
-std::string ThingsToLookAt(const std::vector<SetStats>& sets) {
+std::string ThingsToLookAt(const std::vector<SetStats>& sets, int maxDrops) {
     std::string out = "<ul class=\"look\">\n";
     for (const SetStats& set : sets) {
         const std::string who = sets.size() > 1 ? set.name + ": " : std::string();
@@ -317,16 +347,17 @@ std::string ThingsToLookAt(const std::vector<SetStats>& sets) {
         int64_t roomy = 0;
         for (size_t c = 32; c < set.freeCellsAtEnd.size(); ++c)
             roomy += set.freeCellsAtEnd[c];
-        if (!set.games.empty()) {
+        if (set.LostCount() > 0) {
             out += fmt::format(
-                "<li>{}{:.1f}% of the games were lost with half the board or more still "
+                "<li>{}{:.1f}% of the lost games were lost with half the board or more still "
                 "empty.</li>\n",
-                Escape(who), 100.0 * double(roomy) / double(set.games.size()));
+                Escape(who), 100.0 * double(roomy) / double(set.LostCount()));
         }
         if (set.dropLimitHits > 0) {
-            out +=
-                fmt::format("<li>{}{} games reached the drop limit and were stopped there.</li>\n",
-                            Escape(who), set.dropLimitHits);
+            out += fmt::format(
+                "<li>{}{} games were not lost but stopped at {} drops; the endings below leave "
+                "them out.</li>\n",
+                Escape(who), Number(set.dropLimitHits), Number(maxDrops));
         }
     }
     return out + "</ul>\n";
@@ -341,9 +372,18 @@ std::string LabReportHtml(const LabReportInput& input) {
         "<title>Tessel balance lab</title>\n<style>{}</style>\n</head>\n<body>\n",
         STYLE);
     out += "<h1>Tessel balance lab</h1>\n";
-    out +=
-        fmt::format("<p>{} games with the {} bot, seeds {} to {}; ", plan.games, BotName(plan.bot),
-                    plan.seed, plan.seed + uint64_t(std::max(plan.games, 1)) - 1);
+    const uint64_t lastSeed = plan.seed + uint64_t(std::max(plan.games, 1)) - 1;
+    if (input.run.stopped) {
+        // A stop leaves gaps among the seeds: say what was played, not what was asked for.
+        const size_t played = input.sets.empty() ? 0 : input.sets[0].games.size();
+        out += fmt::format(
+            "<p>Stopped early: {} of the {} games asked for played with the {} bot (seeds {} to "
+            "{} asked for); ",
+            Number(double(played)), Number(plan.games), BotName(plan.bot), plan.seed, lastSeed);
+    } else {
+        out += fmt::format("<p>{} games with the {} bot, seeds {} to {}; ", Number(plan.games),
+                           BotName(plan.bot), plan.seed, lastSeed);
+    }
     for (size_t s = 0; s < input.sets.size(); ++s) {
         out += fmt::format("{}<span class=\"{}\">{}</span>: <code>{}</code>", s ? ", " : "data ",
                            s ? "b" : "a", Escape(input.sets[s].name), Escape(input.sets[s].folder));
@@ -363,7 +403,7 @@ std::string LabReportHtml(const LabReportInput& input) {
                        : "Over every game played.");
     out += FiguresTable(input);
     out += Section("Things to look at", "Picked out of the figures below.");
-    out += ThingsToLookAt(sets);
+    out += ThingsToLookAt(sets, plan.maxDrops);
 
     out += Section("Score, drops and lines per game", "Share of games in each bin.");
     out += "<div class=\"charts\">\n";

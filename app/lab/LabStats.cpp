@@ -151,6 +151,8 @@ SetStats ComputeSetStats(const std::string& name, const LabData& data, const Lab
 
     st.endTrayShapes.assign(shapes, 0);
     for (const GameRecord* game : st.games) {
+        if (game->hitDropLimit)
+            continue;  // stopped, not lost: its last tray still had a place
         ++st.freeCellsAtEnd[static_cast<size_t>(std::clamp(game->freeCellsAtEnd, 0, BOARD_CELLS))];
         int left = 0;
         for (int rule : game->endTray) {
@@ -171,6 +173,28 @@ SetStats ComputeSetStats(const std::string& name, const LabData& data, const Lab
                      [](const GameRecord* a, const GameRecord* b) { return a->drops > b->drops; });
     st.longest.assign(byLength.begin(), byLength.begin() + static_cast<std::ptrdiff_t>(extremes));
     return st;
+}
+
+int SetStats::ShapeIndex(const std::string& id) const {
+    const auto it = std::find(shapeIds.begin(), shapeIds.end(), id);
+    return it == shapeIds.end() ? -1 : static_cast<int>(it - shapeIds.begin());
+}
+
+std::vector<JoinedShape> JoinShapes(const std::vector<SetStats>& sets) {
+    std::vector<JoinedShape> joined;
+    for (size_t s = 0; s < sets.size() && s < 2; ++s) {
+        for (const std::string& id : sets[s].shapeIds) {
+            const bool seen = std::any_of(joined.begin(), joined.end(),
+                                          [&](const JoinedShape& j) { return j.id == id; });
+            if (seen)
+                continue;
+            JoinedShape shape{id, {}};
+            for (size_t t = 0; t < sets.size() && t < 2; ++t)
+                shape.index[t] = sets[t].ShapeIndex(id);
+            joined.push_back(std::move(shape));
+        }
+    }
+    return joined;
 }
 
 Comparison Compare(const SetStats& a, const SetStats& b, uint64_t seed) {

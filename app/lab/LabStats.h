@@ -63,7 +63,23 @@ struct SetStats {
 
     // A few of the shortest and longest games (by drops; ties by seed).
     std::vector<const GameRecord*> shortest, longest;
+
+    // Games that ended with no piece fitting; those stopped at the drop limit are not among
+    // them, and the endings above count only these.
+    int LostCount() const { return static_cast<int>(games.size()) - dropLimitHits; }
+    // The catalogue entry of shape `id` in this set, or -1 when the set has no such shape.
+    int ShapeIndex(const std::string& id) const;
 };
+
+// One shape of a report, found by id in each set: `index[s]` is its entry in set s, or -1 where
+// set s has no shape of that id. Two data sets are compared shape by shape through this, never
+// by position, since a designer may add, remove or reorder shapes in a copy.
+struct JoinedShape {
+    std::string id;
+    std::array<int, 2> index{-1, -1};
+};
+// A's shapes in A's order, then the shapes only B has, in B's order.
+std::vector<JoinedShape> JoinShapes(const std::vector<SetStats>& sets);
 
 // Windows shown in the deal-rate and colour charts: those that at least this share of the
 // games reach.

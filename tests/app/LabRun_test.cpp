@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "app/lab/LabCommand.h"
 #include "app/lab/LabReport.h"
 #include "app/lab/LabRun.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace Tessel {
@@ -119,7 +121,11 @@ TEST(LabRun, AStopKeepsTheGamesPlayedAndWritesThem) {
     const auto json = nlohmann::json::parse(ReadFile(tmp / "stopped" / "report.json"));
     EXPECT_EQ(json["seeds"]["played"], 0);
     EXPECT_TRUE(json["run"]["stoppedEarly"].get<bool>());
-    EXPECT_NE(ReadFile(tmp / "stopped" / "report.html").find("</html>"), std::string::npos);
+    const std::string html = ReadFile(tmp / "stopped" / "report.html");
+    EXPECT_NE(html.find("</html>"), std::string::npos);
+    // The header tells how many games were played, not how many were asked for.
+    EXPECT_NE(html.find("Stopped early: 0 of the 40 games asked for played"), std::string::npos);
+    EXPECT_EQ(html.find("<p>40 games with"), std::string::npos);
 }
 
 TEST(LabRun, ABadDataFolderIsNamedBeforeAnyGameRuns) {
@@ -166,6 +172,52 @@ TEST(LabRun, ABadDataFolderIsNamedBeforeAnyGameRuns) {
     }
     EXPECT_NE(Lab({"--data", brokenFolder}).err.find(brokenFolder + "/shapes.json"),
               std::string::npos);
+}
+
+TEST(LabRun, AReportFolderThatCannotBeMadeIsNamedBeforeAnyGameRuns) {
+    LabFolder tmp;
+    const std::string file = tmp.Write("report", "not a folder");
+    for (const std::string& out : {file, file + "/inside"}) {
+        const LabOutcome run = Lab({"--games", "5", "--out", out});
+        EXPECT_EQ(run.code, kLabExitUsage) << out;
+        EXPECT_NE(run.err.find(out), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("playing"), std::string::npos) << out << ": games ran";
+    }
+    EXPECT_EQ(ReadFile(file), "not a folder");
+}
+
+// A full disk while the report is written: each file is the last whole report or the new one,
+// never a truncated one, and no temporary file is left behind.
+TEST(LabRun, AFailedReportWriteLeavesTheLastWholeReport) {
+    std::string error;
+    const std::unique_ptr<LabData> data = LabData::Load(kGameData, error);
+    ASSERT_TRUE(data) << error;
+    const LabPlan plan{30, 5, 2, BotKind::Greedy, 20000};
+    std::atomic<bool> stop{false};
+    LabReportInput input;
+    input.plan = plan;
+    const std::vector<LabResults> results = RunLab({data.get()}, plan, stop, nullptr);
+    input.sets.push_back(ComputeSetStats("A", *data, results[0]));
+    LabFolder tmp;
+    const std::string folder = (tmp / "report").string();
+    ASSERT_TRUE(WriteLabReport(folder, input, error)) << error;
+    const std::vector<std::string> names = {"report.json", "games.csv", "report.html"};
+    std::vector<std::string> before;
+    for (const std::string& name : names)
+        before.push_back(ReadFile(tmp / "report" / name));
+
+    input.run.stopped = true;  // the second report differs from the first
+    {
+        Testing::FileSizeLimit full(200);
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(WriteLabReport(folder, input, error));
+    }
+    EXPECT_NE(error.find("report.json"), std::string::npos) << error;
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(ReadFile(tmp / "report" / names[i]), before[i]) << names[i];
+    for (const auto& entry : std::filesystem::directory_iterator(tmp / "report"))
+        EXPECT_NE(std::find(names.begin(), names.end(), entry.path().filename()), names.end())
+            << entry.path() << " left behind";
 }
 
 TEST(LabRun, ALimitChangedInACopyShowsInTheDealRatesAndTheComparison) {
