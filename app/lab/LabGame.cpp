@@ -87,11 +87,11 @@ std::unique_ptr<LabData> LabData::Load(const std::string& folder, std::string& e
         const nlohmann::json lab =
             nlohmann::json::parse(labText.value_or(""), nullptr, /*allow_exceptions=*/false);
         constexpr double MOST_SECONDS = 600.0;
-        const bool good = lab.is_object() &&
-                          (!lab.contains("secondsPerDrop") ||
-                           (lab["secondsPerDrop"].is_number() &&
-                            lab["secondsPerDrop"].get<double>() > 0.0 &&
-                            lab["secondsPerDrop"].get<double>() <= MOST_SECONDS));
+        const bool good =
+            lab.is_object() &&
+            (!lab.contains("secondsPerDrop") ||
+             (lab["secondsPerDrop"].is_number() && lab["secondsPerDrop"].get<double>() > 0.0 &&
+              lab["secondsPerDrop"].get<double>() <= MOST_SECONDS));
         if (!good) {
             error = fmt::format(
                 "{}: wants an object whose \"secondsPerDrop\" is a number of seconds above 0 "

@@ -45,9 +45,10 @@ Json SetJson(const SetStats& set, double secondsPerDrop) {
     for (size_t w = 0; w < set.windowDeals.size(); ++w) {
         Json shapes = Json::object();
         for (size_t s = 0; s < set.shapeIds.size(); ++s) {
-            shapes[set.shapeIds[s]] = Json{{"deals", set.windowDeals[w][s]},
-                                           {"rate", Ratio(set.windowDeals[w][s], set.windowTotals[w])},
-                                           {"configured", set.configuredShare[w][s]}};
+            shapes[set.shapeIds[s]] =
+                Json{{"deals", set.windowDeals[w][s]},
+                     {"rate", Ratio(set.windowDeals[w][s], set.windowTotals[w])},
+                     {"configured", set.configuredShare[w][s]}};
         }
         Json colours = Json::object();
         for (size_t c = 0; c < 5; ++c)
@@ -122,7 +123,7 @@ bool WritePartial(const std::filesystem::path& path, const std::string& text, st
     out << text;
     out.close();
     if (!out) {
-        error = fmt::format("{}: cannot write", path.string());
+        error = fmt::format("{}: cannot write (is the disk full?)", path.string());
         return false;
     }
     return true;
@@ -202,10 +203,13 @@ bool LabReportWriter::Open(const std::string& folder, bool deals, std::string& e
     m_Folder = folder;
     m_WithDeals = deals;
     std::error_code ec;
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
+        error = fmt::format("--out {}: not a folder (the report is a folder of files)", folder);
+        return false;
+    }
     std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder)) {
-        error = fmt::format("{}: cannot make the report folder ({})", folder,
-                            ec ? ec.message() : "a file of that name is in the way");
+    if (ec) {
+        error = fmt::format("--out {}: cannot make the report folder ({})", folder, ec.message());
         return false;
     }
     const std::filesystem::path base(folder);
@@ -220,10 +224,18 @@ bool LabReportWriter::Open(const std::string& folder, bool deals, std::string& e
     m_Games.flush();
     m_Deals.flush();
     if (!m_Games || (deals && !m_Deals)) {
-        error = fmt::format("{}: cannot write in the report folder", folder);
+        error = fmt::format("--out {}: cannot write in the report folder", folder);
+        RemovePartials();
         return false;
     }
     return true;
+}
+
+void LabReportWriter::RemovePartials() const {
+    std::error_code ignored;
+    for (const char* name : FILES)
+        std::filesystem::remove(std::filesystem::path(m_Folder) / (std::string(name) + ".partial"),
+                                ignored);
 }
 
 void LabReportWriter::AddGame(const SetStats& set, const GameRecord& game) {
@@ -244,20 +256,22 @@ bool LabReportWriter::Finish(const LabReportInput& input, std::string& error) {
     m_Games.close();
     if (m_WithDeals)
         m_Deals.close();
+    bool written = true;
     if (!m_Games || (m_WithDeals && !m_Deals)) {
-        error = fmt::format("{}: cannot write the games' rows", (base / "games.csv").string());
-        return false;
+        error = fmt::format("{}: cannot write (is the disk full?)", (base / "games.csv").string());
+        written = false;
     }
-    if (!WritePartial(base / "report.json", LabReportJson(input), error) ||
-        !WritePartial(base / "report.html", LabReportHtml(input), error))
-        return false;
-    for (const char* name : {"games.csv", "deals.csv", "report.json", "report.html"}) {
-        if (std::string(name) == "deals.csv" && !m_WithDeals)
-            continue;
-        if (!RenameIntoPlace(base / name, error))
-            return false;
+    written = written && WritePartial(base / "report.json", LabReportJson(input), error) &&
+              WritePartial(base / "report.html", LabReportHtml(input), error);
+    // Every file or none: a report folder never mixes an old report's files with a new one's.
+    for (const char* name : FILES) {
+        if (!written)
+            break;
+        if (std::string_view(name) != "deals.csv" || m_WithDeals)
+            written = RenameIntoPlace(base / name, error);
     }
-    return true;
+    RemovePartials();
+    return written;
 }
 
 }  // namespace Tessel

@@ -30,8 +30,8 @@ struct LabReportInput {
     LabRunInfo run;
     std::vector<SetStats> sets;  // A, then B with --compare
     std::optional<Comparison> comparison;
-    bool dealsFile = false;      // deals.csv was written
-    double secondsPerDrop = 0.0; // a player's time per drop, for session lengths
+    bool dealsFile = false;       // deals.csv was written
+    double secondsPerDrop = 0.0;  // a player's time per drop, for session lengths
 };
 
 // Writes the report folder. Open it before the first game, so a folder that cannot be written
@@ -46,6 +46,9 @@ public:
     bool Finish(const LabReportInput& input, std::string& error);
 
 private:
+    static constexpr const char* FILES[] = {"games.csv", "deals.csv", "report.json", "report.html"};
+    void RemovePartials() const;
+
     std::string m_Folder;
     std::ofstream m_Games, m_Deals;
     bool m_WithDeals = false;

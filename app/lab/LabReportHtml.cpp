@@ -75,8 +75,8 @@ std::string Histogram(const std::string& title, const std::string& xLabel,
         const Counts& counts = sets[s].*values;
         const double n = std::max<double>(1, double(counts.Total()));
         for (const auto& [value, count] : counts.values()) {
-            const size_t bin = std::min(static_cast<size_t>(double(value) / width),
-                                        categories.size() - 1);
+            const size_t bin =
+                std::min(static_cast<size_t>(double(value) / width), categories.size() - 1);
             line.values[bin] += double(count) / n;
         }
         series.push_back(std::move(line));
@@ -205,9 +205,9 @@ std::string Lifetimes(const std::vector<SetStats>& sets, double secondsPerDrop) 
         Svg::Series r{sets[s].name, SET_COLOURS[s], {}};
         for (size_t i = 0; i < longest; ++i) {
             // Past its last loss a curve stays where it ended (games stopped at the limit).
-            const SurvivalPoint& p = curves[s].empty()             ? SurvivalPoint{}
-                                     : i < curves[s].size()        ? curves[s][i]
-                                                                   : curves[s].back();
+            const SurvivalPoint& p = curves[s].empty()      ? SurvivalPoint{}
+                                     : i < curves[s].size() ? curves[s][i]
+                                                            : curves[s].back();
             a.values.push_back(p.alive);
             r.values.push_back(i < curves[s].size() ? p.lossRate : 0.0);
         }
@@ -255,8 +255,7 @@ std::string Difficulty(const std::vector<SetStats>& sets) {
         Svg::Series p{set.name, SET_COLOURS[s], {}};
         for (size_t w = 0; w < set.windowGames.size(); ++w) {
             f.values.push_back(set.windowDrops[w] > 0 ? double(set.windowFilled[w]) /
-                                                            double(set.windowDrops[w]) /
-                                                            BOARD_CELLS
+                                                            double(set.windowDrops[w]) / BOARD_CELLS
                                                       : ABSENT);
             p.values.push_back(set.windowGames[w] > 0
                                    ? double(set.windowPoints[w]) / double(set.windowGames[w])

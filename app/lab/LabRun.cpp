@@ -29,8 +29,8 @@ std::vector<int> RunLab(const std::vector<const LabData*>& sets, const LabPlan& 
     std::vector<std::optional<GameRecord>> ring(static_cast<size_t>(ahead));
     std::mutex mutex;
     std::condition_variable changed;
-    int nextTask = 0;      // the next task to hand out
-    int handedBack = 0;    // tasks given to onGame
+    int nextTask = 0;    // the next task to hand out
+    int handedBack = 0;  // tasks given to onGame
     int running = workers;
     std::atomic<int> done{0};
 

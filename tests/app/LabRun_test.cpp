@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "app/lab/LabCommand.h"
 #include "app/lab/LabReport.h"
 #include "app/lab/LabRun.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace Tessel {
@@ -106,8 +108,8 @@ TEST(LabRun, AStopKeepsTheGamesPlayedAndWritesThem) {
     const LabPlan plan{40, 7, 3, BotKind::Greedy, 20000};
     std::atomic<bool> stop{true};
     int handedBack = 0;
-    const std::vector<int> none =
-        RunLab({data.get()}, plan, stop, [&](size_t, GameRecord&&) { ++handedBack; }, nullptr);
+    const std::vector<int> none = RunLab(
+        {data.get()}, plan, stop, [&](size_t, GameRecord&&) { ++handedBack; }, nullptr);
     ASSERT_EQ(none.size(), 1u);
     EXPECT_EQ(none[0], 0);
     EXPECT_EQ(handedBack, 0);
@@ -208,6 +210,66 @@ TEST(LabRun, ABadDataFolderIsNamedBeforeAnyGameRuns) {
     }
     EXPECT_NE(Lab({"--data", brokenFolder}).err.find(brokenFolder + "/shapes.json"),
               std::string::npos);
+}
+
+TEST(LabRun, AReportFolderThatCannotBeMadeIsNamedBeforeAnyGameRuns) {
+    LabFolder tmp;
+    const std::string file = tmp.Write("report", "not a folder");
+    for (const std::string& out : {file, file + "/inside"}) {
+        const LabOutcome run = Lab({"--games", "5", "--out", out});
+        EXPECT_EQ(run.code, kLabExitUsage) << out;
+        EXPECT_NE(run.err.find(out), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("playing"), std::string::npos) << out << ": games ran";
+    }
+    EXPECT_EQ(ReadFile(file), "not a folder");
+}
+
+// A full disk while the report is written: each file is the last whole report or the new one,
+// never a truncated one, and no temporary file is left behind.
+TEST(LabRun, AFailedReportWriteLeavesTheLastWholeReport) {
+    std::string error;
+    const std::unique_ptr<LabData> data = LabData::Load(kGameData, error);
+    ASSERT_TRUE(data) << error;
+    const LabPlan plan{30, 5, 2, BotKind::Greedy, 20000};
+    std::atomic<bool> stop{false};
+    LabFolder tmp;
+    const std::string folder = (tmp / "report").string();
+    // One report written through the writer as the command writes it, game by game.
+    auto write = [&](bool stopped) {
+        LabReportWriter writer;
+        if (!writer.Open(folder, true, error))
+            return false;
+        SetTally tally("A", *data);
+        RunLab(
+            {data.get()}, plan, stop,
+            [&](size_t, GameRecord&& game) {
+                writer.AddGame(tally.Current(), game);
+                tally.Add(game);
+            },
+            nullptr);
+        LabReportInput input;
+        input.plan = plan;
+        input.run.stopped = stopped;  // the second report differs from the first
+        input.dealsFile = true;
+        input.sets.push_back(tally.Finish());
+        return writer.Finish(input, error);
+    };
+    ASSERT_TRUE(write(false)) << error;
+    const std::vector<std::string> names = {"report.json", "games.csv", "deals.csv", "report.html"};
+    std::vector<std::string> before;
+    for (const std::string& name : names)
+        before.push_back(ReadFile(tmp / "report" / name));
+    {
+        Testing::FileSizeLimit full(200);
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(write(true));
+    }
+    EXPECT_NE(error.find("disk full"), std::string::npos) << error;
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(ReadFile(tmp / "report" / names[i]), before[i]) << names[i];
+    for (const auto& entry : std::filesystem::directory_iterator(tmp / "report"))
+        EXPECT_NE(std::find(names.begin(), names.end(), entry.path().filename()), names.end())
+            << entry.path() << " left behind";
 }
 
 TEST(LabRun, ALimitChangedInACopyShowsInTheDealRatesAndTheComparison) {

@@ -26,6 +26,7 @@
 #include "foundation/Logger.h"
 #include "foundation/PrefsStore.h"
 #include "foundation/PrefsUtils.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace Tessel {
@@ -36,6 +37,7 @@ void PrintTo(const PrefsStore::Entry& entry, std::ostream* os) {
 
 namespace {
 
+using Testing::FileSizeLimit;
 using Testing::ReadFile;
 using Testing::TempDir;
 using Testing::WriteFile;
@@ -427,29 +429,6 @@ TEST_F(PrefsTest, UnwritableFolderFallsBackToMemory) {
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(ReadFile(notAFolder), "keep me");
 }
-
-// A full disk, as the process sees it: no file may grow past `bytes` (writes beyond fail with
-// EFBIG, the signal that would end the process is ignored) until the guard goes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_Saved);
-        m_OldHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_Saved;
-        limit.rlim_cur = bytes;
-        m_Set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_Saved);
-        signal(SIGXFSZ, m_OldHandler);
-    }
-    bool Set() const { return m_Set; }
-
-private:
-    rlimit m_Saved{};
-    void (*m_OldHandler)(int) = SIG_DFL;
-    bool m_Set = false;
-};
 
 // Two moments of a game (board and score written together): the disk fills between them.
 TEST_F(PrefsTest, AFullDiskKeepsTheLastGoodMomentOnDiskAndTheNewOnesPendingUntilItFrees) {
