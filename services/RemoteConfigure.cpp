@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "ads/AdSettings.h"
 #include "engine/platform/JsonDocument.h"

@@ -7,10 +7,14 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include "board/ScoreRules.h"
 #include "engine/core/Random.h"
 #include "engine/platform/BoundedFile.h"
+#include "engine/platform/JsonDocument.h"
 #include "engine/platform/Resources.h"
+#include "game/TutorialController.h"
 
 namespace Tessel {
 
@@ -67,6 +71,34 @@ std::unique_ptr<LabData> LabData::Load(const std::string& folder, std::string& e
         }
     }
     data->m_Dealer.ConfigureRules(&data->m_Catalogue);
+
+    using Tutorial = TutorialController;
+    data->m_SecondsPerDrop = Tutorial::HAND_REACH_DURATION + Tutorial::HAND_PRESS_DURATION +
+                             Tutorial::HAND_DRAG_DURATION + Tutorial::HAND_RELEASE_DURATION;
+    const std::filesystem::path labPath = std::filesystem::path(folder) / LAB_FILE;
+    const Engine::FileText labFile =
+        Engine::ReadBoundedFile(labPath.string(), Engine::Resources::kMaxFileBytes);
+    if (labFile.status != Engine::FileText::Status::Missing) {
+        std::string why = labFile.problem;
+        const std::optional<nlohmann::json> parsed =
+            labFile.ok() ? Engine::ParseJsonObject(labFile.text, &why) : std::nullopt;
+        const nlohmann::json lab = parsed.value_or(nlohmann::json());
+        constexpr double MOST_SECONDS = 600.0;
+        const bool good =
+            lab.is_object() &&
+            (!lab.contains("secondsPerDrop") ||
+             (lab["secondsPerDrop"].is_number() && lab["secondsPerDrop"].get<double>() > 0.0 &&
+              lab["secondsPerDrop"].get<double>() <= MOST_SECONDS));
+        if (!good) {
+            error = fmt::format(
+                "{}: wants an object whose \"secondsPerDrop\" is a number of seconds above 0 "
+                "and at most {}{}",
+                labPath.string(), MOST_SECONDS, why.empty() ? "" : " (" + why + ")");
+            return nullptr;
+        }
+        if (lab.contains("secondsPerDrop"))
+            data->m_SecondsPerDrop = lab["secondsPerDrop"].get<double>();
+    }
     return data;
 }
 
@@ -147,6 +179,13 @@ private:
     }
 
     void Drop(const BotDrop& drop) {
+        const size_t window = (m_Record.dealtShapes.size() - 1) / BlockDealer::SPAWN_WINDOW;
+        if (m_Record.windowDrops.size() <= window) {
+            m_Record.windowDrops.resize(window + 1, 0);
+            m_Record.windowPoints.resize(window + 1, 0);
+            m_Record.windowFilled.resize(window + 1, 0);
+        }
+        const int scoreBefore = m_Record.score;
         const TrayPiece piece = *m_Tray[static_cast<size_t>(drop.slot)];
         const CellMask placed = *piece.shape->At(drop.x, drop.y);
         m_Board.Fill(placed, piece.type);
@@ -164,6 +203,9 @@ private:
             m_Record.lines += lines;
             ++m_Record.clears[static_cast<size_t>(std::min(lines, CLEAR_KINDS) - 1)];
         }
+        ++m_Record.windowDrops[window];
+        m_Record.windowPoints[window] += m_Record.score - scoreBefore;
+        m_Record.windowFilled[window] += std::popcount(m_Board.Filled());
     }
 
     const LabData& m_Data;

@@ -1,6 +1,7 @@
 #include "engine/platform/JsonDocument.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace Engine {
 
