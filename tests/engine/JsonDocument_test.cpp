@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/JsonDocument.h"
 #include "tests/support/DeepJson.h"
 
