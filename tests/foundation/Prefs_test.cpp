@@ -274,6 +274,41 @@ TEST_F(PrefsTest, ACommitBlockedByAnotherWriterKeepsItsWritesAndLandsThemLater) 
     EXPECT_EQ(m_Capture.Lines(Logger::Level::Error).size(), 1u);
 }
 
+// A commit that fails half-way (the file refuses one row: here a trigger another program left
+// in it) is undone whole: no row of the moment is on disk, the file's write lock is given back
+// to other programs, and once the refusal is gone the next Save lands the whole moment.
+TEST_F(PrefsTest, ACommitRefusedHalfWayIsUndoneWholeAndLandsOnceTheFileTakesIt) {
+    PrefsStore game;
+    ASSERT_EQ(game.Open(m_Path), PrefsStore::OpenStatus::Opened);
+    game.SetInt(Consts::PREFS_HIGH_SCORE, 1);
+    game.SetInt(Consts::PREFS_LAST_SCORE, 1);
+    ASSERT_TRUE(game.Save());
+    RawExec(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON prefs WHEN NEW.key = 'prefs_last_score' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    // The high score's row is written first (the writes go in key order), then the refused one.
+    game.SetInt(Consts::PREFS_HIGH_SCORE, 2);
+    game.SetInt(Consts::PREFS_LAST_SCORE, 2);
+    EXPECT_FALSE(game.Save());
+    EXPECT_TRUE(game.HasPendingWrites());
+    auto onDisk = [this] {
+        PrefsStore reader;
+        reader.Open(m_Path);
+        return std::to_string(reader.GetInt(Consts::PREFS_HIGH_SCORE, -1)) + "/" +
+               std::to_string(reader.GetInt(Consts::PREFS_LAST_SCORE, -1));
+    };
+    EXPECT_EQ(onDisk(), "1/1") << "nothing of the refused moment is on disk";
+
+    RawExec("DROP TRIGGER refuse");  // needs the write lock: the failed commit let it go
+    EXPECT_TRUE(game.Save());
+    EXPECT_FALSE(game.HasPendingWrites());
+    EXPECT_EQ(onDisk(), "2/2");
+    const auto errors = m_Capture.Lines(Logger::Level::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("refused"));
+}
+
 // Runs `body` in a child process, waits until the child reports through a pipe that it is done,
 // then kills it with SIGKILL while it is blocked, so nothing after `body` runs in the child.
 void RunInChildThenKill(const std::function<bool()>& body) {
