@@ -11,8 +11,8 @@
 //   --compare DIR   a second data folder, played with the same seeds
 //   --max-drops N   stop a game that reaches N drops (default 20000)
 //
-// A bad option, data folder or report folder is reported before any game runs (exit 2). Ctrl-C stops the run
-// cleanly: the games already played are written (exit 130).
+// A bad option, data folder or report folder is reported before any game runs (exit 2). Ctrl-C
+// stops the run cleanly: the games already played are written (exit 130).
 
 #include <iosfwd>
 #include <string>

@@ -54,13 +54,13 @@ double BinWidth(double highest) {
 // Shares of games per bin, on bins shared by every set so the bars line up. The bins stop at the
 // 99th percentile of the games; the last bin ("N+") holds the long tail.
 std::string Histogram(const std::string& title, const std::string& xLabel,
-                      const std::vector<SetStats>& sets, std::vector<double> SetStats::*values) {
-    std::vector<double> all;
+                      const std::vector<SetStats>& sets, Counts SetStats::*values) {
+    Counts all;
     for (const SetStats& set : sets)
-        all.insert(all.end(), (set.*values).begin(), (set.*values).end());
-    std::sort(all.begin(), all.end());
-    const double highest = all.empty() ? 0 : all.back();
-    const double cut = all.empty() ? 0 : all[(all.size() - 1) * 99 / 100];
+        for (const auto& [value, count] : (set.*values).values())
+            all.Add(value, count);
+    const double highest = all.Total() == 0 ? 0 : double(all.values().rbegin()->first);
+    const double cut = all.Percentile(0.99);
     const double width = BinWidth(cut);
     const size_t bins = static_cast<size_t>(cut / width) + 1;
     const bool tail = highest >= double(bins) * width;
@@ -72,9 +72,13 @@ std::string Histogram(const std::string& title, const std::string& xLabel,
     std::vector<Svg::Series> series;
     for (size_t s = 0; s < sets.size(); ++s) {
         Svg::Series line{sets[s].name, SET_COLOURS[s], std::vector<double>(categories.size(), 0.0)};
-        const double n = std::max<double>(1, double((sets[s].*values).size()));
-        for (double v : sets[s].*values)
-            line.values[std::min(static_cast<size_t>(v / width), categories.size() - 1)] += 1.0 / n;
+        const Counts& counts = sets[s].*values;
+        const double n = std::max<double>(1, double(counts.Total()));
+        for (const auto& [value, count] : counts.values()) {
+            const size_t bin =
+                std::min(static_cast<size_t>(double(value) / width), categories.size() - 1);
+            line.values[bin] += double(count) / n;
+        }
         series.push_back(std::move(line));
     }
     Svg::Frame frame{title, xLabel + " (bins of " + Number(width) + ")", "games"};
@@ -106,7 +110,7 @@ std::string FiguresTable(const LabReportInput& input) {
     };
     const Comparison* c = input.comparison ? &*input.comparison : nullptr;
     row(
-        "games played", [](const SetStats& s) { return double(s.games.size()); }, nullptr);
+        "games played", [](const SetStats& s) { return double(s.played); }, nullptr);
     row(
         "mean score", [](const SetStats& s) { return std::round(s.score.mean * 10) / 10; },
         c ? &c->meanScore : nullptr);
@@ -180,6 +184,95 @@ std::string DealRates(const std::vector<SetStats>& sets) {
     return out + "</div>\n";
 }
 
+std::string Lifetimes(const std::vector<SetStats>& sets, double secondsPerDrop) {
+    std::vector<std::vector<SurvivalPoint>> curves;
+    size_t longest = 0;
+    for (const SetStats& set : sets) {
+        curves.push_back(Survival(set, 10, 120));
+        longest = std::max(longest, curves.back().size());
+    }
+    // One x axis for both sets: the curve with the most points sets the steps.
+    const std::vector<SurvivalPoint>* axis = &curves.front();
+    for (const auto& curve : curves)
+        if (curve.size() == longest)
+            axis = &curve;
+    std::vector<std::string> categories;
+    for (const SurvivalPoint& p : *axis)
+        categories.push_back(Number(p.drops));
+    std::vector<Svg::Series> alive, rate;
+    for (size_t s = 0; s < sets.size(); ++s) {
+        Svg::Series a{sets[s].name, SET_COLOURS[s], {}};
+        Svg::Series r{sets[s].name, SET_COLOURS[s], {}};
+        for (size_t i = 0; i < longest; ++i) {
+            // Past its last loss a curve stays where it ended (games stopped at the limit).
+            const SurvivalPoint& p = curves[s].empty()      ? SurvivalPoint{}
+                                     : i < curves[s].size() ? curves[s][i]
+                                                            : curves[s].back();
+            a.values.push_back(p.alive);
+            r.values.push_back(i < curves[s].size() ? p.lossRate : 0.0);
+        }
+        alive.push_back(std::move(a));
+        rate.push_back(std::move(r));
+    }
+    std::string out = "<div class=\"charts\">\n";
+    Svg::Frame aliveFrame{"Games still going", "drops", "games"};
+    aliveFrame.percent = true;
+    out += Svg::LineChart(aliveFrame, categories, alive);
+    Svg::Frame rateFrame{"Lost within the next 10 drops", "drops", "of the games still going"};
+    rateFrame.percent = true;
+    out += Svg::LineChart(rateFrame, categories, rate);
+    std::vector<Svg::Series> minutes;
+    Counts all;
+    std::vector<Counts> perSet(sets.size());
+    for (size_t s = 0; s < sets.size(); ++s) {
+        for (const auto& [drops, count] : sets[s].drops.values()) {
+            const int64_t whole = std::llround(double(drops) * secondsPerDrop / 60.0);
+            perSet[s].Add(whole, count);
+            all.Add(whole, count);
+        }
+    }
+    SetStats holder;
+    std::vector<SetStats> minuteSets(sets.size(), holder);
+    for (size_t s = 0; s < sets.size(); ++s) {
+        minuteSets[s].name = sets[s].name;
+        minuteSets[s].drops = perSet[s];
+    }
+    out += Histogram("Session length", "minutes", minuteSets, &SetStats::drops);
+    return out + "</div>\n";
+}
+
+std::string Difficulty(const std::vector<SetStats>& sets) {
+    size_t windows = 0;
+    for (const SetStats& set : sets)
+        windows = std::max(windows, set.windowGames.size());
+    std::vector<std::string> categories;
+    for (size_t w = 0; w < windows; ++w)
+        categories.push_back(std::to_string(w + 1));
+    std::vector<Svg::Series> fill, points;
+    for (size_t s = 0; s < sets.size(); ++s) {
+        const SetStats& set = sets[s];
+        Svg::Series f{set.name, SET_COLOURS[s], {}};
+        Svg::Series p{set.name, SET_COLOURS[s], {}};
+        for (size_t w = 0; w < set.windowGames.size(); ++w) {
+            f.values.push_back(set.windowDrops[w] > 0 ? double(set.windowFilled[w]) /
+                                                            double(set.windowDrops[w]) / BOARD_CELLS
+                                                      : ABSENT);
+            p.values.push_back(set.windowGames[w] > 0
+                                   ? double(set.windowPoints[w]) / double(set.windowGames[w])
+                                   : ABSENT);
+        }
+        fill.push_back(std::move(f));
+        points.push_back(std::move(p));
+    }
+    std::string out = "<div class=\"charts\">\n";
+    Svg::Frame fillFrame{"Board fill after a drop", "window of 45 deals", "cells filled"};
+    fillFrame.percent = true;
+    out += Svg::LineChart(fillFrame, categories, fill);
+    Svg::Frame pointsFrame{"Points per window", "window of 45 deals", "points per game"};
+    out += Svg::LineChart(pointsFrame, categories, points);
+    return out + "</div>\n";
+}
+
 std::string ColourBalance(const std::vector<SetStats>& sets) {
     std::string out = "<div class=\"charts\">\n";
     for (const SetStats& set : sets) {
@@ -210,8 +303,8 @@ std::string Droughts(const std::vector<SetStats>& sets) {
         labels.push_back(ShapeLabel(shape, sets));
     std::vector<Svg::Series> series;
     for (size_t s = 0; s < sets.size(); ++s) {
-        Svg::Series p95{sets[s].name + " 95th percentile", SET_COLOURS[s], {}};
-        Svg::Series longest{sets[s].name + " longest", s == 0 ? "#9dbcf2" : "#f6c592", {}};
+        Svg::Series p95{sets[s].name + " 95th percentile wait", SET_COLOURS[s], {}};
+        Svg::Series longest{sets[s].name + " longest wait", s == 0 ? "#9dbcf2" : "#f6c592", {}};
         for (const JoinedShape& shape : shapes) {
             const int index = shape.index[s];
             const ShapeDrought* d =
@@ -222,14 +315,13 @@ std::string Droughts(const std::vector<SetStats>& sets) {
         series.push_back(std::move(p95));
         series.push_back(std::move(longest));
     }
-    Svg::Frame frame{"Longest run of deals without the shape, per game", "shape", "deals", 1140,
-                     280};
+    Svg::Frame frame{"Deals waited for the shape", "shape", "deals", 1140, 280};
     frame.labelEvery = 1;
     std::string out = Svg::BarChart(frame, labels, series);
     out += "<table><tr><th class=\"l\">shape</th>";
     for (const SetStats& set : sets)
-        out += fmt::format("<th>{} median</th><th>{} p95</th><th>{} longest (seed)</th>", set.name,
-                           set.name, set.name);
+        out += fmt::format("<th>{} median wait</th><th>{} p95</th><th>{} longest (seed)</th>",
+                           set.name, set.name, set.name);
     out += "</tr>\n";
     for (const JoinedShape& shape : shapes) {
         out += fmt::format("<tr><td class=\"l\">{}</td>", Escape(ShapeLabel(shape, sets)));
@@ -239,6 +331,10 @@ std::string Droughts(const std::vector<SetStats>& sets) {
                 continue;
             }
             const ShapeDrought& d = sets[s].droughts[static_cast<size_t>(shape.index[s])];
+            if (d.waits == 0) {
+                out += "<td colspan=\"3\">never dealt</td>";
+                continue;
+            }
             out += fmt::format("<td>{}</td><td>{}</td><td>{} ({})</td>", Number(d.median),
                                Number(d.p95), Number(d.longest), d.longestSeed);
         }
@@ -298,12 +394,13 @@ std::string Extremes(const std::vector<SetStats>& sets, BotKind bot) {
             "<table><tr><th class=\"l\">{} game</th><th>seed</th><th>drops</th>"
             "<th>score</th><th class=\"l\">replay it in a window</th></tr>\n",
             Escape(set.name));
-        auto rows = [&](const char* kind, const std::vector<const GameRecord*>& games) {
-            for (const GameRecord* g : games) {
+        auto rows = [&](const char* kind, const std::vector<GameBrief>& games) {
+            for (const GameBrief& g : games) {
                 out += fmt::format(
                     "<tr><td class=\"l\">{}</td><td>{}</td><td>{}</td><td>{}</td>"
                     "<td class=\"l\"><code>{}</code></td></tr>\n",
-                    kind, g->seed, g->drops, g->score, Escape(ReplayCommand(g->seed, bot)));
+                    kind, g.seed, Number(g.drops), Number(g.score),
+                    Escape(ReplayCommand(g.seed, bot)));
             }
         };
         rows("shortest", set.shortest);
@@ -331,17 +428,22 @@ std::string ThingsToLookAt(const std::vector<SetStats>& sets, int maxDrops) {
                 }
             }
         }
-        // The worst drought.
+        // The worst drought, and shapes never dealt at all.
         size_t worst = 0;
         for (size_t s = 1; s < set.droughts.size(); ++s)
             if (set.droughts[s].p95 > set.droughts[worst].p95)
                 worst = s;
-        if (!set.droughts.empty()) {
+        if (!set.droughts.empty() && set.droughts[worst].waits > 0) {
             out += fmt::format(
-                "<li>{}the longest droughts are of {}: one game in twenty waits {} deals or more "
-                "for it (longest {} deals, seed {}).</li>\n",
+                "<li>{}the longest waits are for {}: one wait in twenty lasts {} deals or more "
+                "(longest {} deals, seed {}).</li>\n",
                 Escape(who), Escape(set.shapeIds[worst]), Number(set.droughts[worst].p95),
-                set.droughts[worst].longest, set.droughts[worst].longestSeed);
+                Number(set.droughts[worst].longest), set.droughts[worst].longestSeed);
+        }
+        for (size_t s = 0; s < set.droughts.size(); ++s) {
+            if (set.droughts[s].waits == 0 && set.played > 0)
+                out += fmt::format("<li>{}{} was never dealt.</li>\n", Escape(who),
+                                   Escape(set.shapeIds[s]));
         }
         // Games lost with much room left: the tray, not the board, ended them.
         int64_t roomy = 0;
@@ -375,7 +477,7 @@ std::string LabReportHtml(const LabReportInput& input) {
     const uint64_t lastSeed = plan.seed + uint64_t(std::max(plan.games, 1)) - 1;
     if (input.run.stopped) {
         // A stop leaves gaps among the seeds: say what was played, not what was asked for.
-        const size_t played = input.sets.empty() ? 0 : input.sets[0].games.size();
+        const int played = input.sets.empty() ? 0 : input.sets[0].played;
         out += fmt::format(
             "<p>Stopped early: {} of the {} games asked for played with the {} bot (seeds {} to "
             "{} asked for); ",
@@ -427,20 +529,32 @@ std::string LabReportHtml(const LabReportInput& input) {
         Svg::BarChart(clearFrame, std::vector<std::string>(CLEAR_NAMES, CLEAR_NAMES + 6), clears);
     out += "</div>\n";
 
+    out += Section("How long games last",
+                   fmt::format("The share of games still going after each number of drops, the "
+                               "share of those lost within the next 10 drops, and a game's "
+                               "length in a player's minutes at {} s a drop.",
+                               Number(input.secondsPerDrop)));
+    out += Lifetimes(sets, input.secondsPerDrop);
+    out += Section("Difficulty over a game",
+                   "The board's mean fill after a drop and the points a game scores, in each "
+                   "window of 45 deals.");
+    out += Difficulty(sets);
     out += Section("Deal rate by shape",
                    "Each shape's share of the deals in each window of 45 deals of a game "
-                   "(solid), against its configured share: a weight of 1 among the shapes "
-                   "unlocked at that deal (dashed). Limits, the unique rule and the early boost "
-                   "make the difference. Windows that fewer than 5% of the games reach are left "
-                   "out.");
+                   "(solid), against the share the dealer's rules alone give it: unlocks, "
+                   "limits, the unique rule and the early boost, dealt without a board many "
+                   "times (dashed). Where the lines part, the play moved the shape, not the "
+                   "rules. Windows that fewer than 5% of the games reach are left out.");
     out += DealRates(sets);
     out += Section("Colour balance over a game",
                    "Share of each colour among the deals of each window; the balance aims at a "
                    "fifth each.");
     out += ColourBalance(sets);
     out += Section("Droughts",
-                   "How long a player waits for each shape, in deals, counted from "
-                   "the deal that unlocks it.");
+                   "How long a player waits for each shape, in deals: from the deal that "
+                   "unlocks it to its first deal, then from each deal of it to the next. A wait "
+                   "that the game's end cut short is not counted, so longer games do not make "
+                   "longer droughts.");
     out += Droughts(sets);
     out += Section("What ended the games", "The board when no piece of the last tray fitted.");
     out += Endings(sets);
