@@ -16,6 +16,11 @@ public:
     static void SetRoot(std::string root);
     static const std::string& Root();
 
+    // A folder of designer data read in place of the root's "data/" files: a file it holds is
+    // read from it, any other from the root's data/. Empty (the default) for none. Set once at
+    // start-up, before any data is read.
+    static void SetDataFolder(std::string folder);
+
     // Absolute path of a resource file, e.g. Path("art/cell_empty.svg").
     static std::string Path(std::string_view relative);
     // A resource file is never larger than this; a larger one is refused like an unreadable one.
