@@ -255,8 +255,12 @@ int RunGame(const CommandLineOptions& options, const std::string& dataDir,
         remote->SetProblemSink([](const std::string& problem) { Logger::w(problem); });
         undo.Add([remote] { remote->SetProblemSink({}); });
     }
-    if (Sdk::DeviceNotificationsStandIn* device = Sdk::DeviceNotificationsStandIn::InUse())
+    if (Sdk::DeviceNotificationsStandIn* device = Sdk::DeviceNotificationsStandIn::InUse()) {
         device->SetOpenedFrom(openedFrom);
+        // Opened now, before the first frame, rather than by the reminders' first call in the
+        // middle of play (making or checking its file is the slow part of using it).
+        device->Store();
+    }
 
     store.Open((data / PrefsStore::kFileName).string());
     PrefsUtils::Attach(&store);

@@ -156,9 +156,23 @@ bool NotificationStore::Open(const std::string& path) {
     Close();
     m_Path = path;
     SqliteOpened opened = OpenSqliteFile(path, [](sqlite3* db, std::string& error) {
-        return ApplySqliteSchema(
-            db, {kCreateChannels, kCreateNotifications, kCheckChannels, kCheckNotifications},
-            error);
+        if (!ApplySqliteSchema(
+                db, {kCreateChannels, kCreateNotifications, kCheckChannels, kCheckNotifications},
+                error)) {
+            return false;
+        }
+        // The schedule is rewritten on the main thread while the game plays: in WAL mode with
+        // NORMAL syncing a commit is a write to the log, not a wait for the disk (the rollback
+        // journal's default made each notification four fdatasyncs, and a schedule a frame of
+        // tens of milliseconds). A kill still loses nothing committed; a power cut can take back
+        // the last commits, never the file's consistency. Set once the tables are known to be
+        // ours, so a file of another shape is left as it was.
+        if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(db);
+            return false;
+        }
+        return true;
     });
     m_Db = opened.db;
     m_InMemory = opened.inMemory;

@@ -72,6 +72,18 @@ TEST(NotificationStore, EveryPropertyOutlivesTheProcessThatWroteIt) {
         EXPECT_EQ(store.Add(full, "reminders"), 1);
         EXPECT_EQ(store.Add(plain, "reminders"), 2);
     }
+    {
+        // The schedule is rewritten during play: its commits go to a write-ahead log instead of
+        // waiting for the disk as a rollback journal's do.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* mode = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr);
+        ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+        sqlite3_finalize(mode);
+        sqlite3_close(db);
+    }
     NotificationStore reopened;
     ASSERT_TRUE(reopened.Open(path));
     EXPECT_THAT(reopened.Channels(), ElementsAre(AChannel()));
@@ -129,6 +141,7 @@ TEST(NotificationStore, AFileThatIsNotThisStoreIsLeftAlone) {
         EXPECT_FALSE(store.OpenError().empty());
         EXPECT_TRUE(store.PutChannel(AChannel())) << "works in memory for this run";
         EXPECT_EQ(std::filesystem::file_size(path), before);
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << "nor switched to another journal";
     }
     std::ifstream in(notes);
     std::stringstream text;
