@@ -14,7 +14,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* const CLEAR_NAMES[CLEAR_KINDS] = {"1", "2", "3", "4", "5", "6+"};
 const char* const COLOUR_NAMES[5] = {"Blue", "Yellow", "Pink", "Green", "Cyan"};
 
 std::string TrayIds(const SetStats& set, const GameRecord& game) {
