@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/Scenes.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "sdk/ads/AdServiceSettings.h"
 
 namespace Tessel {
@@ -297,10 +298,22 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
         return CommandLineError{
             "--realtime only applies with --headless (a window always runs in real time)"};
     }
-    if (options.safeArea && options.size) {
+    // A headless run draws nothing: a picture asked of it would silently never be written.
+    if (options.headless && !options.screenshot.empty()) {
+        return CommandLineError{"--screenshot needs a window (a --headless run draws no picture)"};
+    }
+    if (options.headless && !options.drawList.empty()) {
+        return CommandLineError{"--draw-list needs a window (a --headless run draws nothing)"};
+    }
+    if (options.safeArea && (options.size || options.headless)) {
+        // A headless screen without --size has the headless backend's own size.
+        const Engine::Vec2 screen =
+            options.size.value_or(Engine::HeadlessBackend::Options{}.screenSize);
         const Engine::Rect& r = *options.safeArea;
-        if (r.x + r.width > options.size->x || r.y + r.height > options.size->y) {
-            return CommandLineError{"--safe-area must lie inside the screen given by --size"};
+        if (r.x + r.width > screen.x || r.y + r.height > screen.y) {
+            return CommandLineError{
+                fmt::format("--safe-area must lie inside the screen ({}x{}{})", screen.x, screen.y,
+                            options.size ? ", given by --size" : ", the headless default")};
         }
     }
     return options;

@@ -53,7 +53,7 @@ double GamesPerSecond(int jobs, int games) {
     const Tessel::LabPlan plan{games, 1, jobs, BotKind::Greedy, 20000};
     const std::atomic<bool> stop{false};
     const auto start = std::chrono::steady_clock::now();
-    const auto results = Tessel::RunLab({&GameData()}, plan, stop, nullptr);
+    const auto results = Tessel::RunLab({&GameData()}, plan, stop, nullptr, nullptr);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(results.data());

@@ -217,6 +217,15 @@ bool BlockConfigures::LoadFromJson(std::string_view text, std::string* error,
         if (blocks.empty()) {
             throw std::runtime_error("the catalogue needs at least one entry");
         }
+        // Everything that finds a shape again (saved trays, the lab's report) finds it by id.
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            for (size_t j = 0; j < i && !blocks[i].id.empty(); ++j) {
+                if (blocks[j].id == blocks[i].id) {
+                    Fail(i, "duplicate id \"" + blocks[i].id + "\" (also entry " +
+                                std::to_string(j) + ")");
+                }
+            }
+        }
         std::string notes;
         if (root.contains("notes") && root["notes"].is_string()) {
             notes = root["notes"].get<std::string>();

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "screens/GUIMenu.h"
 
 namespace Tessel {
 
@@ -22,6 +23,7 @@ Engine::Transform& BoardCover::MakeNode(Engine::World& world, Engine::Transform&
         cover.SetPanel(visibleSize, footprint);
         cover.SetBoardRect(boardRect);
         cover.SetLayoutArea(safeArea.GetGameObject().GetComponent<Engine::RectTransform>());
+        cover.SetTopReserve(GUIMenu::kBarHeight);
     }
     return node.GetTransform();
 }
@@ -52,10 +54,11 @@ void BoardCover::Fit() {
     m_FittedFor = m_BoardRect ? m_BoardRect() : std::nullopt;
     if (node == nullptr || canvas == nullptr || !m_FittedFor)
         return;
-    Engine::RectTransform* area = m_LayoutArea;
-    if (area == nullptr && GetTransform().Parent() != nullptr)
-        area = GetTransform().Parent()->GetGameObject().GetComponent<Engine::RectTransform>();
-    if (area == nullptr)
+    Engine::RectTransform* areaElement = m_LayoutArea;
+    if (areaElement == nullptr && GetTransform().Parent() != nullptr)
+        areaElement =
+            GetTransform().Parent()->GetGameObject().GetComponent<Engine::RectTransform>();
+    if (areaElement == nullptr)
         return;
 
     // The board in canvas units (y up).
@@ -65,7 +68,9 @@ void BoardCover::Fit() {
         toCanvas.Apply({m_FittedFor->x + m_FittedFor->width, m_FittedFor->y + m_FittedFor->height});
     const Engine::Vec2 boardCentre{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
     const float boardWidth = std::abs(b.x - a.x);
-    const Engine::Rect laidOut = area->CanvasRect();
+    const Engine::Rect area = areaElement->CanvasRect();
+    Engine::Rect laidOut = area;
+    laidOut.height = std::max(0.f, laidOut.height - m_TopReserve);  // y up: the top comes down
 
     float scale = std::max(1.f, (boardWidth + 2.f * kMargin) / std::max(m_VisibleSize.x, 1.f));
     // Never past the laid-out area: on a screen too squat for the cover the panel stays whole.
@@ -81,7 +86,7 @@ void BoardCover::Fit() {
         centre.y = std::clamp(centre.y, laidOut.y + half.y, laidOut.y + laidOut.height - half.y);
     m_Scale = scale;
     node->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    node->SetAnchoredPosition(centre - laidOut.Center());
+    node->SetAnchoredPosition(centre - area.Center());
     GetTransform().SetLocalScale({scale, scale, 1.f});
 }
 

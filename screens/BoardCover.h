@@ -5,7 +5,8 @@
 // a margin each side. The board is in the world, so its place comes from the scene as a
 // rectangle in screen pixels; it is read every frame, shown or hidden, and the node is refitted
 // when it moved. The scaled panel stays inside the rectangle it is laid out in (the
-// canvas's "SafeArea"), so it never reaches into a notch.
+// canvas's "SafeArea", less the menu bar at its top), so it never reaches into a notch or over
+// the scores.
 //
 // Contract: the node's parent chain leads to a root canvas; `SetLayoutArea` names the laid-out
 // rectangle the node's position is measured from when it is not the node's parent (a popup's
@@ -52,6 +53,9 @@ public:
     }
     void SetBoardRect(BoardScreenRect boardRect) { m_BoardRect = std::move(boardRect); }
     void SetLayoutArea(Engine::RectTransform* area) { m_LayoutArea = area; }
+    // Canvas units at the top of the layout area the panel keeps clear of (the menu bar, whose
+    // numbers a popup shown during play must not cover).
+    void SetTopReserve(float units) { m_TopReserve = units; }
 
     // Moves and scales the node for the board's current place; nothing when there is none.
     void Fit();
@@ -69,6 +73,7 @@ private:
     Engine::Vec2 m_Footprint{600.f, 700.f};
     std::optional<Engine::Rect> m_FittedFor;
     float m_Scale = 1.f;
+    float m_TopReserve = 0.f;
 };
 
 }  // namespace Tessel

@@ -158,10 +158,10 @@ GUIGameOver& BuildGameOverPopup(World& world, Transform* parent, const AppSettin
         MakeStretched(world, screenRoot.safeArea, BasePopup::kContentsName);
     auto& group = contents.GetGameObject().AddComponent<Engine::CanvasGroup>();
     // Panel and policy link, kept over the board: the footprint spans the panel (raised 30) and
-    // the link under it (down to -417).
+    // the link under it (down to -435).
     Transform& contentsNode =
         BoardCover::MakeNode(world, NodeOf(contents), screenRoot.safeArea, options.boardScreenRect,
-                             {584.f, 684.f}, {600.f, 834.f});
+                             {584.f, 684.f}, {600.f, 870.f});
     Transform& panel = NodeOf(
         MakeImage(world, contentsNode, "Panel", "art/ui/panel.svg", {0.f, 30.f}, {600.f, 700.f}));
     MakeLabel(world, panel, "Title", "GAME OVER", 60.f, {0.f, 275.f}, {560.f, 80.f});
@@ -169,9 +169,11 @@ GUIGameOver& BuildGameOverPopup(World& world, Transform* parent, const AppSettin
               kSoftLabelColour);
     Engine::Text& currentScore =
         MakeLabel(world, panel, "CurrentScore", "0", 110.f, {0.f, 110.f}, {560.f, 130.f});
+    currentScore.SetShrinkToFit(true);
     MakeImage(world, panel, "Crown", "art/ui/icon_crown.svg", {-70.f, -10.f}, {64.f, 64.f}, kGold);
     Engine::Text& highscore = MakeLabel(world, panel, "Highscore", "0", 48.f, {70.f, -10.f},
                                         {200.f, 64.f}, kGold, Engine::TextAlignment::Left);
+    highscore.SetShrinkToFit(true);
 
     Transform& replay =
         NodeOf(MakeButton(world, panel, "gameover_replay", "art/ui/button_green.svg", {0.f, -118.f},
@@ -189,7 +191,7 @@ GUIGameOver& BuildGameOverPopup(World& world, Transform* parent, const AppSettin
 
     // The policy link sits under the panel: an invisible hit area with an icon and a caption.
     Transform& policy = NodeOf(MakeButton(world, contentsNode, "policy", nullptr, {0.f, -385.f},
-                                          {360.f, 64.f}, [&popup] { popup.OpenPolicy(); }));
+                                          {360.f, 100.f}, [&popup] { popup.OpenPolicy(); }));
     MakeImage(world, policy, "Icon", "art/ui/icon_policy.svg", {-118.f, 0.f}, {40.f, 40.f},
               kSoftLabelColour);
     MakeLabel(world, policy, "Label", "Privacy Policy", 30.f, {20.f, 0.f}, {300.f, 50.f},
@@ -242,6 +244,9 @@ GUIRating& BuildRatingPopup(World& world, Transform* parent, const AppSettings& 
     return popup;
 }
 
+// The quit popup's buttons rest at three-quarter size: 140 tall, they stay finger-sized.
+constexpr Vec2 kQuitButtonSize{280.f, 140.f};
+
 GUIQuit& BuildQuitPopup(World& world, Transform* parent, const EndOfGameScreenOptions& options) {
     const ScreenRoot screenRoot =
         MakeScreenRoot(world, parent, "QuitPopup", EndOfGameSortingOrders::kQuit, true, options);
@@ -262,11 +267,11 @@ GUIQuit& BuildQuitPopup(World& world, Transform* parent, const EndOfGameScreenOp
     std::vector<Engine::RectTransform*> buttons;
     Engine::RectTransform& no =
         MakeButton(world, panel, "quit_no", "art/ui/button_green.svg", {-135.f, -100.f},
-                   {280.f, 110.f}, [&popup] { popup.Resume(); });
+                   kQuitButtonSize, [&popup] { popup.Resume(); });
     MakeLabel(world, NodeOf(no), "Label", "NO", 48.f, {0.f, 4.f}, {240.f, 70.f});
     Engine::RectTransform& yes =
         MakeButton(world, panel, "quit_yes", "art/ui/button_pink.svg", {135.f, -100.f},
-                   {280.f, 110.f}, [&popup] { popup.Quit(); });
+                   kQuitButtonSize, [&popup] { popup.Quit(); });
     MakeLabel(world, NodeOf(yes), "Label", "YES", 48.f, {0.f, 4.f}, {240.f, 70.f});
     for (Engine::RectTransform* button : {&no, &yes}) {
         NodeOf(*button).SetLocalScale({0.f, 0.f, 0.f});

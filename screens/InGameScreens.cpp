@@ -122,9 +122,12 @@ GUIToggle& MakeSwitchRow(Engine::World& world, Engine::Transform& panel, const c
                          const char* icon, float y) {
     MakeArt(world, panel, std::string(name) + "_icon", icon, {-190.f, y}, {88.f, 88.f});
 
-    // The switch's own rectangle sets the knob's travel (w/2 - 5 each way): 88 wide keeps the
-    // 72-unit knob 5 units inside the 160-unit track at both ends.
-    Engine::GameObject& object = MakeBox(world, panel, name, {10.f, y}, {88.f, 80.f});
+    // The switch takes touches over its whole track and a little more (a finger-sized 200 x
+    // 110); the knob's travel (w/2 - 5 each way) comes from the 88-wide "Travel" inside it,
+    // which keeps the 72-unit knob 5 units inside the 160-unit track at both ends.
+    Engine::GameObject& object = MakeBox(world, panel, name, {10.f, y}, {200.f, 110.f});
+    auto& travel = *MakeBox(world, object.GetTransform(), "Travel", {}, {88.f, 80.f})
+                        .GetComponent<Engine::RectTransform>();
     Engine::Image& track =
         MakeArt(world, object.GetTransform(), "Track", "switch_track.svg", {}, {160.f, 80.f});
     Engine::GameObject& knot = MakeBox(world, object.GetTransform(), "Knot", {}, {72.f, 72.f});
@@ -138,6 +141,7 @@ GUIToggle& MakeSwitchRow(Engine::World& world, Engine::Transform& panel, const c
     auto& button = object.AddComponent<Engine::Button>();
     button.SetTargetGraphic(&track);
     auto& toggle = object.AddComponent<GUIToggle>();
+    toggle.SetRectTrans(&travel);
     toggle.SetKnot(knot.GetComponent<Engine::RectTransform>());
     toggle.SetKnotFaces(&onFace, &offFace);
     toggle.SetInfoText(&info);
@@ -203,9 +207,12 @@ GUIMenu& BuildMenuBar(Engine::World& world, Engine::Transform* parent, GUIPauseP
 
     // Best score on the left under its crown, the score large in the middle, pause on the right.
     MakeArt(world, node, "Crown", "icon_crown.svg", {-300.f, 4.f}, {56.f, 56.f});
-    Engine::Text& best = MakeLabel(world, node, "Highscore", "0", 40.f, {-190.f, 4.f},
-                                   {160.f, 56.f}, kTitle, Engine::TextAlignment::Left);
+    // Each number has its own stretch of the bar, and a long one is drawn smaller to fit it.
+    Engine::Text& best = MakeLabel(world, node, "Highscore", "0", 40.f, {-196.f, 4.f},
+                                   {136.f, 56.f}, kTitle, Engine::TextAlignment::Left);
+    best.SetShrinkToFit(true);
     Engine::Text& score = MakeLabel(world, node, "Score", "0", 64.f, {0.f, 4.f}, {240.f, 84.f});
+    score.SetShrinkToFit(true);
     Engine::Button& pause =
         MakeButton(world, node, "pause", "button_round.svg", {296.f, 4.f}, {100.f, 100.f});
     MakeArt(world, pause.GetTransform(), "Icon", "icon_pause.svg", {}, {52.f, 52.f});

@@ -14,29 +14,40 @@ namespace Tessel {
 using Engine::Ease;
 
 void HomeMessagePopup::OnAnimationIn() {
-    Popup::OnAnimationIn();
+    m_Tween.Kill();
+    if (!isTransitioningOut)
+        Popup::OnAnimationIn();  // a panel shrinking away grows back from its size
     Engine::Transform& node = GetTransform();
     if (node.ChildCount() < 2) {
         OnAnimationInEnd();
         return;
     }
-    Engine::TweenScale(*node.Child(1), 1.f, kInSeconds).SetEase(Ease::OutBack).OnComplete([this] {
-        OnAnimationInEnd();
-    });
+    m_Tween = Engine::TweenScale(*node.Child(1), 1.f, kInSeconds)
+                  .SetEase(Ease::OutBack)
+                  .OnComplete([this] { OnAnimationInEnd(); });
 }
 
 void HomeMessagePopup::OnAnimationOut() {
+    m_Tween.Kill();
     Engine::Transform& node = GetTransform();
     if (node.ChildCount() < 2) {
         OnAnimationOutEnd();
         return;
     }
-    Engine::TweenScale(*node.Child(1), 0.f, kOutSeconds).SetEase(Ease::InBack).OnComplete([this] {
-        OnAnimationOutEnd();
-    });
+    m_Tween = Engine::TweenScale(*node.Child(1), 0.f, kOutSeconds)
+                  .SetEase(Ease::InBack)
+                  .OnComplete([this] { OnAnimationOutEnd(); });
 }
 
 void HomeTweenedScreen::OnAnimationIn() {
+    if (isTransitioningOut && canvasGroup != nullptr) {
+        // Fading out: fade back in, the parts as they are.
+        m_Fade.Kill();
+        m_Fade = Engine::TweenFade(*canvasGroup, 1.f, kFadeSeconds).OnComplete([this] {
+            OnAnimationInEnd();
+        });
+        return;
+    }
     TweenedScreen::OnAnimationIn();
     Engine::TweenHandle last;
     int index = 0;
@@ -59,7 +70,10 @@ void HomeTweenedScreen::OnAnimationOut() {
         OnAnimationOutEnd();
         return;
     }
-    Engine::TweenFade(*canvasGroup, 0.f, kFadeSeconds).OnComplete([this] { OnAnimationOutEnd(); });
+    m_Fade.Kill();
+    m_Fade = Engine::TweenFade(*canvasGroup, 0.f, kFadeSeconds).OnComplete([this] {
+        OnAnimationOutEnd();
+    });
 }
 
 void HomeSlideScreen::OnAnimationIn() {
@@ -68,10 +82,12 @@ void HomeSlideScreen::OnAnimationIn() {
         OnAnimationInEnd();
         return;
     }
-    rect->SetAnchoredPosition({kScreenWidth, 0.f});
-    Engine::TweenAnchorPosX(*rect, 0.f, kSlideSeconds).SetEase(Ease::OutCubic).OnComplete([this] {
-        OnAnimationInEnd();
-    });
+    m_Slide.Kill();
+    if (!isTransitioningOut)
+        rect->SetAnchoredPosition({kScreenWidth, 0.f});  // sliding out, it slides back from there
+    m_Slide = Engine::TweenAnchorPosX(*rect, 0.f, kSlideSeconds)
+                  .SetEase(Ease::OutCubic)
+                  .OnComplete([this] { OnAnimationInEnd(); });
 }
 
 void HomeSlideScreen::OnAnimationOut() {
@@ -80,9 +96,10 @@ void HomeSlideScreen::OnAnimationOut() {
         OnAnimationOutEnd();
         return;
     }
-    Engine::TweenAnchorPosX(*rect, -kScreenWidth, kSlideSeconds)
-        .SetEase(Ease::InCubic)
-        .OnComplete([this] { OnAnimationOutEnd(); });
+    m_Slide.Kill();
+    m_Slide = Engine::TweenAnchorPosX(*rect, -kScreenWidth, kSlideSeconds)
+                  .SetEase(Ease::InCubic)
+                  .OnComplete([this] { OnAnimationOutEnd(); });
 }
 
 void PopupQueueLabel::LateUpdate() {

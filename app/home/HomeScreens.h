@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/TweenHandle.h"
 #include "screens/framework/Popup.h"
 #include "screens/framework/SimpleTweenScreen.h"
 #include "screens/framework/TweenedScreen.h"
@@ -21,13 +22,17 @@ class ScreenManager;
 namespace Tessel {
 
 // Grows its panel (the object's second child, which Popup collapses) in with a bounce and
-// shrinks it away.
+// shrinks it away. Each screen here keeps its running tween: shown again while animating out,
+// it stops that tween and turns back from where it is.
 class HomeMessagePopup : public ScreenMgr::Popup {
 public:
     static constexpr float kInSeconds = 0.3f;
     static constexpr float kOutSeconds = 0.2f;
     void OnAnimationIn() override;
     void OnAnimationOut() override;
+
+private:
+    Engine::TweenHandle m_Tween;
 };
 
 // Grows its children back one after another, and fades out.
@@ -38,6 +43,9 @@ public:
     static constexpr float kFadeSeconds = 0.25f;
     void OnAnimationIn() override;
     void OnAnimationOut() override;
+
+private:
+    Engine::TweenHandle m_Fade;
 };
 
 // Slides in from the right and out to the left by one screen width.
@@ -47,6 +55,9 @@ public:
     static constexpr float kScreenWidth = 720.f;
     void OnAnimationIn() override;
     void OnAnimationOut() override;
+
+private:
+    Engine::TweenHandle m_Slide;
 };
 
 // Shows the manager's popup queue ("Queue: Alpha > Beta"); rewrites its text only when the

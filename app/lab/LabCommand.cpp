@@ -24,12 +24,13 @@ struct LabOptions {
     std::string out = "lab-report";
     std::string data;
     std::string compare;
+    bool deals = false;
     bool help = false;
 };
 
 const char* const LAB_USAGE =
     "Usage: tessel lab [--games N] [--seed S] [--jobs J] [--bot greedy|random|lookahead]\n"
-    "                  [--out DIR] [--data DIR] [--compare DIR] [--max-drops N]\n";
+    "                  [--out DIR] [--data DIR] [--compare DIR] [--max-drops N] [--deals]\n";
 
 bool ParseWhole(const std::string& text, int64_t& out) {
     const char* end = text.data() + text.size();
@@ -46,6 +47,10 @@ std::optional<std::string> ParseLabOptions(const std::vector<std::string>& args,
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            continue;
+        }
+        if (arg == "--deals") {
+            options.deals = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -176,11 +181,29 @@ int RunLabCommand(const std::vector<std::string>& args, const std::string& defau
     for (const auto& set : data)
         sets.push_back(set.get());
 
+    // The report folder is made and opened before the first game: a folder that cannot be
+    // written is found now, not after an hour of games.
+    LabReportWriter writer;
+    std::string error;
+    if (!writer.Open(options.out, options.deals, error)) {
+        err << "tessel lab: " << error << "\n";
+        return kLabExitUsage;
+    }
+
     LabReportInput report;
     report.plan = options.plan;
     report.run.startedAt = UtcNow();
     report.run.jobs = options.plan.jobs;
+    report.dealsFile = options.deals;
+    report.secondsPerDrop = sets.front()->secondsPerDrop();
 
+    static const char* const NAMES[] = {"A", "B"};
+    std::vector<SetTally> tallies;
+    for (size_t s = 0; s < sets.size(); ++s)
+        tallies.emplace_back(NAMES[s], *sets[s]);
+    std::optional<PairTally> pairs;
+    if (sets.size() == 2)
+        pairs.emplace(options.plan.seed);
     g_Stop.store(false);
     const auto previous = std::signal(SIGINT, OnInterrupt);
     const int total = options.plan.games * static_cast<int>(sets.size());
@@ -189,30 +212,35 @@ int RunLabCommand(const std::vector<std::string>& args, const std::string& defau
                        BotName(options.plan.bot), options.plan.jobs)
         << std::flush;
     ProgressBar bar(err, total, progressBar);
-    std::vector<LabResults> results =
-        RunLab(sets, options.plan, g_Stop, [&](int done) { bar.Show(done); });
+    const std::vector<int> played = RunLab(
+        sets, options.plan, g_Stop,
+        [&](size_t set, GameRecord&& game) {
+            writer.AddGame(tallies[set].Current(), game);
+            tallies[set].Add(game);
+            if (pairs)
+                pairs->Add(set, game);
+        },
+        [&](int done) { bar.Show(done); });
     bar.Finish();
     std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
     report.run.seconds = bar.Elapsed();
     report.run.stopped = g_Stop.load();
 
-    static const char* const NAMES[] = {"A", "B"};
-    for (size_t s = 0; s < sets.size(); ++s)
-        report.sets.push_back(ComputeSetStats(NAMES[s], *sets[s], results[s]));
-    if (report.sets.size() == 2)
-        report.comparison = Compare(report.sets[0], report.sets[1], options.plan.seed);
+    for (SetTally& tally : tallies)
+        report.sets.push_back(tally.Finish());
+    if (pairs)
+        report.comparison = pairs->Finish();
 
-    std::string error;
-    if (!WriteLabReport(options.out, report, error)) {
+    if (!writer.Finish(report, error)) {
         err << "tessel lab: " << error << "\n";
         return kLabExitFailed;
     }
-    int played = 0;
-    for (const LabResults& r : results)
-        played += r.PlayedCount();
+    int playedGames = 0;
+    for (int n : played)
+        playedGames += n;
     out << fmt::format("lab: {} games in {:.1f} s ({:.0f} games/s on {} threads){}; report in {}\n",
-                       played, report.run.seconds,
-                       report.run.seconds > 0 ? played / report.run.seconds : 0.0,
+                       playedGames, report.run.seconds,
+                       report.run.seconds > 0 ? playedGames / report.run.seconds : 0.0,
                        options.plan.jobs, report.run.stopped ? ", stopped early" : "",
                        options.out + "/report.html");
     return report.run.stopped ? kLabExitStopped : kLabExitOk;

@@ -11,8 +11,8 @@
 //   --compare DIR   a second data folder, played with the same seeds
 //   --max-drops N   stop a game that reaches N drops (default 20000)
 //
-// A bad option or data folder is reported before any game runs (exit 2). Ctrl-C stops the run
-// cleanly: the games already played are written (exit 130).
+// A bad option, data folder or report folder is reported before any game runs (exit 2). Ctrl-C
+// stops the run cleanly: the games already played are written (exit 130).
 
 #include <iosfwd>
 #include <string>
@@ -22,7 +22,7 @@ namespace Tessel {
 
 inline constexpr int kLabExitOk = 0;
 inline constexpr int kLabExitFailed = 1;  // the report cannot be written
-inline constexpr int kLabExitUsage = 2;   // a bad option or data folder
+inline constexpr int kLabExitUsage = 2;   // a bad option, data folder or report folder
 inline constexpr int kLabExitStopped = 130;
 
 // `args` are the words after `lab`; `defaultData` the game's own data folder. The progress bar

@@ -9,8 +9,11 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include "board/ScoreRules.h"
 #include "engine/core/Random.h"
+#include "game/TutorialController.h"
 
 namespace Tessel {
 
@@ -74,6 +77,31 @@ std::unique_ptr<LabData> LabData::Load(const std::string& folder, std::string& e
         }
     }
     data->m_Dealer.ConfigureRules(&data->m_Catalogue);
+
+    using Tutorial = TutorialController;
+    data->m_SecondsPerDrop = Tutorial::HAND_REACH_DURATION + Tutorial::HAND_PRESS_DURATION +
+                             Tutorial::HAND_DRAG_DURATION + Tutorial::HAND_RELEASE_DURATION;
+    const std::filesystem::path labPath = std::filesystem::path(folder) / LAB_FILE;
+    if (std::filesystem::exists(labPath, ec)) {
+        const std::optional<std::string> labText = ReadWholeFile(labPath);
+        const nlohmann::json lab =
+            nlohmann::json::parse(labText.value_or(""), nullptr, /*allow_exceptions=*/false);
+        constexpr double MOST_SECONDS = 600.0;
+        const bool good =
+            lab.is_object() &&
+            (!lab.contains("secondsPerDrop") ||
+             (lab["secondsPerDrop"].is_number() && lab["secondsPerDrop"].get<double>() > 0.0 &&
+              lab["secondsPerDrop"].get<double>() <= MOST_SECONDS));
+        if (!good) {
+            error = fmt::format(
+                "{}: wants an object whose \"secondsPerDrop\" is a number of seconds above 0 "
+                "and at most {}",
+                labPath.string(), MOST_SECONDS);
+            return nullptr;
+        }
+        if (lab.contains("secondsPerDrop"))
+            data->m_SecondsPerDrop = lab["secondsPerDrop"].get<double>();
+    }
     return data;
 }
 
@@ -154,6 +182,13 @@ private:
     }
 
     void Drop(const BotDrop& drop) {
+        const size_t window = (m_Record.dealtShapes.size() - 1) / BlockDealer::SPAWN_WINDOW;
+        if (m_Record.windowDrops.size() <= window) {
+            m_Record.windowDrops.resize(window + 1, 0);
+            m_Record.windowPoints.resize(window + 1, 0);
+            m_Record.windowFilled.resize(window + 1, 0);
+        }
+        const int scoreBefore = m_Record.score;
         const TrayPiece piece = *m_Tray[static_cast<size_t>(drop.slot)];
         const CellMask placed = *piece.shape->At(drop.x, drop.y);
         m_Board.Fill(placed, piece.type);
@@ -171,6 +206,9 @@ private:
             m_Record.lines += lines;
             ++m_Record.clears[static_cast<size_t>(std::min(lines, CLEAR_KINDS) - 1)];
         }
+        ++m_Record.windowDrops[window];
+        m_Record.windowPoints[window] += m_Record.score - scoreBefore;
+        m_Record.windowFilled[window] += std::popcount(m_Board.Filled());
     }
 
     const LabData& m_Data;

@@ -26,6 +26,8 @@ class LabData {
 public:
     // The file of a data folder that the lab reads.
     static constexpr const char* SHAPES_FILE = "shapes.json";
+    // The optional file of the lab's own designer settings.
+    static constexpr const char* LAB_FILE = "lab.json";
 
     // Loads `folder`/shapes.json. On failure returns null and fills `error` with a message that
     // names the file and what is wrong with it.
@@ -39,11 +41,16 @@ public:
     const PieceShape& Shape(size_t rule, BlockAngle angle) const;
     size_t ShapeCount() const { return m_Catalogue.blocks().size(); }
     const std::string& ShapeId(size_t rule) const { return m_Catalogue.blocks()[rule].id; }
+    // A player's time per drop, for the report's session lengths: "secondsPerDrop" of the
+    // folder's optional lab.json, else the time the tutorial's hand takes to show one drop
+    // (reach, press, drag and release).
+    double secondsPerDrop() const { return m_SecondsPerDrop; }
 
 private:
     std::string m_Folder;
     BlockConfigures m_Catalogue;
     BlockDealer m_Dealer;
+    double m_SecondsPerDrop = 0.0;
     // [rule][index of the angle in the entry's availableAngles]
     std::vector<std::vector<PieceShape>> m_Shapes;
 };
@@ -66,6 +73,9 @@ struct GameRecord {
     int freeCellsAtEnd = 0;
     // True when the game was stopped at the drop limit instead of being lost.
     bool hitDropLimit = false;
+    // By window of 45 deals (the window of the deal count at the drop): drops made, points
+    // scored, and the board's filled cells after each drop summed.
+    std::vector<int32_t> windowDrops, windowPoints, windowFilled;
 };
 
 // Plays the game of `seed` to its end (or to `maxDrops` drops).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -53,13 +54,13 @@ double BinWidth(double highest) {
 // Shares of games per bin, on bins shared by every set so the bars line up. The bins stop at the
 // 99th percentile of the games; the last bin ("N+") holds the long tail.
 std::string Histogram(const std::string& title, const std::string& xLabel,
-                      const std::vector<SetStats>& sets, std::vector<double> SetStats::*values) {
-    std::vector<double> all;
+                      const std::vector<SetStats>& sets, Counts SetStats::*values) {
+    Counts all;
     for (const SetStats& set : sets)
-        all.insert(all.end(), (set.*values).begin(), (set.*values).end());
-    std::sort(all.begin(), all.end());
-    const double highest = all.empty() ? 0 : all.back();
-    const double cut = all.empty() ? 0 : all[(all.size() - 1) * 99 / 100];
+        for (const auto& [value, count] : (set.*values).values())
+            all.Add(value, count);
+    const double highest = all.Total() == 0 ? 0 : double(all.values().rbegin()->first);
+    const double cut = all.Percentile(0.99);
     const double width = BinWidth(cut);
     const size_t bins = static_cast<size_t>(cut / width) + 1;
     const bool tail = highest >= double(bins) * width;
@@ -71,9 +72,13 @@ std::string Histogram(const std::string& title, const std::string& xLabel,
     std::vector<Svg::Series> series;
     for (size_t s = 0; s < sets.size(); ++s) {
         Svg::Series line{sets[s].name, SET_COLOURS[s], std::vector<double>(categories.size(), 0.0)};
-        const double n = std::max<double>(1, double((sets[s].*values).size()));
-        for (double v : sets[s].*values)
-            line.values[std::min(static_cast<size_t>(v / width), categories.size() - 1)] += 1.0 / n;
+        const Counts& counts = sets[s].*values;
+        const double n = std::max<double>(1, double(counts.Total()));
+        for (const auto& [value, count] : counts.values()) {
+            const size_t bin =
+                std::min(static_cast<size_t>(double(value) / width), categories.size() - 1);
+            line.values[bin] += double(count) / n;
+        }
         series.push_back(std::move(line));
     }
     Svg::Frame frame{title, xLabel + " (bins of " + Number(width) + ")", "games"};
@@ -95,8 +100,8 @@ std::string FiguresTable(const LabReportInput& input) {
             out += fmt::format("<td>{}</td>", Number(figure(set)));
         if (input.comparison) {
             if (diff != nullptr) {
-                out += fmt::format("<td>{:+.4g}</td><td>{:.4g} to {:.4g}</td>", diff->diff,
-                                   diff->low, diff->high);
+                out += fmt::format("<td>{}</td><td>{} to {}</td>", Svg::Signed(diff->diff),
+                                   Number(diff->low), Number(diff->high));
             } else {
                 out += "<td></td><td></td>";
             }
@@ -105,7 +110,7 @@ std::string FiguresTable(const LabReportInput& input) {
     };
     const Comparison* c = input.comparison ? &*input.comparison : nullptr;
     row(
-        "games played", [](const SetStats& s) { return double(s.games.size()); }, nullptr);
+        "games played", [](const SetStats& s) { return double(s.played); }, nullptr);
     row(
         "mean score", [](const SetStats& s) { return std::round(s.score.mean * 10) / 10; },
         c ? &c->meanScore : nullptr);
@@ -122,46 +127,149 @@ std::string FiguresTable(const LabReportInput& input) {
         "mean lines", [](const SetStats& s) { return std::round(s.lineCount.mean * 10) / 10; },
         c ? &c->meanLines : nullptr);
     row(
-        "games stopped at the drop limit",
-        [](const SetStats& s) { return double(s.dropLimitHits); }, nullptr);
+        "games lost", [](const SetStats& s) { return double(s.LostCount()); }, nullptr);
+    const std::string stopped = fmt::format("games stopped at {} drops", input.plan.maxDrops);
+    row(
+        stopped.c_str(), [](const SetStats& s) { return double(s.dropLimitHits); }, nullptr);
     return out + "</table>\n";
 }
 
+// A shape's name in a report: its id, and which set alone has it when only one does.
+std::string ShapeLabel(const JoinedShape& shape, const std::vector<SetStats>& sets) {
+    if (sets.size() < 2 || (shape.index[0] >= 0 && shape.index[1] >= 0))
+        return shape.id;
+    return shape.id + " (only in " + sets[shape.index[0] >= 0 ? 0 : 1].name + ")";
+}
+
+// What a bar chart leaves out: the bar of a shape that set has not.
+constexpr double ABSENT = std::numeric_limits<double>::quiet_NaN();
+
 std::string DealRates(const std::vector<SetStats>& sets) {
     std::string out;
-    const SetStats& first = sets.front();
     size_t windows = 0;
     for (const SetStats& set : sets)
         windows = std::max(windows, set.windowDeals.size());
     std::vector<std::string> categories;
     for (size_t w = 0; w < windows; ++w)
         categories.push_back(std::to_string(w + 1));
-    for (size_t shape = 0; shape < first.shapeIds.size(); ++shape) {
+    bool first = true;
+    for (const JoinedShape& shape : JoinShapes(sets)) {
         std::vector<Svg::Series> series;
         for (size_t s = 0; s < sets.size(); ++s) {
             const SetStats& set = sets[s];
-            if (shape >= set.shapeIds.size())
-                continue;
             Svg::Series rate{set.name + " dealt", SET_COLOURS[s], {}};
             Svg::Series configured{set.name + " configured", CONFIGURED_COLOUR, {}, true};
             if (s == 1)
                 configured.colour = "#c9a27a";
-            for (size_t w = 0; w < set.windowDeals.size(); ++w) {
-                rate.values.push_back(set.windowTotals[w] > 0 ? double(set.windowDeals[w][shape]) /
+            // A set without the shape keeps its (empty) lines, so every chart has one legend.
+            const int index = shape.index[s];
+            for (size_t w = 0; index >= 0 && w < set.windowDeals.size(); ++w) {
+                const size_t entry = static_cast<size_t>(index);
+                rate.values.push_back(set.windowTotals[w] > 0 ? double(set.windowDeals[w][entry]) /
                                                                     double(set.windowTotals[w])
                                                               : 0.0);
-                configured.values.push_back(set.configuredShare[w][shape]);
+                configured.values.push_back(set.configuredShare[w][entry]);
             }
             series.push_back(std::move(rate));
             series.push_back(std::move(configured));
         }
-        Svg::Frame frame{first.shapeIds[shape], "window of 45 deals", "share of deals", 372, 190};
+        Svg::Frame frame{ShapeLabel(shape, sets), "window of 45 deals", "share of deals", 372, 190};
         frame.percent = true;
         frame.legend = false;
-        if (shape == 0)
+        if (first)
             out += Svg::Legend(series) + "<div class=\"charts\">\n";
+        first = false;
         out += Svg::LineChart(frame, categories, series);
     }
+    return out + "</div>\n";
+}
+
+std::string Lifetimes(const std::vector<SetStats>& sets, double secondsPerDrop) {
+    std::vector<std::vector<SurvivalPoint>> curves;
+    size_t longest = 0;
+    for (const SetStats& set : sets) {
+        curves.push_back(Survival(set, 10, 120));
+        longest = std::max(longest, curves.back().size());
+    }
+    // One x axis for both sets: the curve with the most points sets the steps.
+    const std::vector<SurvivalPoint>* axis = &curves.front();
+    for (const auto& curve : curves)
+        if (curve.size() == longest)
+            axis = &curve;
+    std::vector<std::string> categories;
+    for (const SurvivalPoint& p : *axis)
+        categories.push_back(Number(p.drops));
+    std::vector<Svg::Series> alive, rate;
+    for (size_t s = 0; s < sets.size(); ++s) {
+        Svg::Series a{sets[s].name, SET_COLOURS[s], {}};
+        Svg::Series r{sets[s].name, SET_COLOURS[s], {}};
+        for (size_t i = 0; i < longest; ++i) {
+            // Past its last loss a curve stays where it ended (games stopped at the limit).
+            const SurvivalPoint& p = curves[s].empty()      ? SurvivalPoint{}
+                                     : i < curves[s].size() ? curves[s][i]
+                                                            : curves[s].back();
+            a.values.push_back(p.alive);
+            r.values.push_back(i < curves[s].size() ? p.lossRate : 0.0);
+        }
+        alive.push_back(std::move(a));
+        rate.push_back(std::move(r));
+    }
+    std::string out = "<div class=\"charts\">\n";
+    Svg::Frame aliveFrame{"Games still going", "drops", "games"};
+    aliveFrame.percent = true;
+    out += Svg::LineChart(aliveFrame, categories, alive);
+    Svg::Frame rateFrame{"Lost within the next 10 drops", "drops", "of the games still going"};
+    rateFrame.percent = true;
+    out += Svg::LineChart(rateFrame, categories, rate);
+    std::vector<Svg::Series> minutes;
+    Counts all;
+    std::vector<Counts> perSet(sets.size());
+    for (size_t s = 0; s < sets.size(); ++s) {
+        for (const auto& [drops, count] : sets[s].drops.values()) {
+            const int64_t whole = std::llround(double(drops) * secondsPerDrop / 60.0);
+            perSet[s].Add(whole, count);
+            all.Add(whole, count);
+        }
+    }
+    SetStats holder;
+    std::vector<SetStats> minuteSets(sets.size(), holder);
+    for (size_t s = 0; s < sets.size(); ++s) {
+        minuteSets[s].name = sets[s].name;
+        minuteSets[s].drops = perSet[s];
+    }
+    out += Histogram("Session length", "minutes", minuteSets, &SetStats::drops);
+    return out + "</div>\n";
+}
+
+std::string Difficulty(const std::vector<SetStats>& sets) {
+    size_t windows = 0;
+    for (const SetStats& set : sets)
+        windows = std::max(windows, set.windowGames.size());
+    std::vector<std::string> categories;
+    for (size_t w = 0; w < windows; ++w)
+        categories.push_back(std::to_string(w + 1));
+    std::vector<Svg::Series> fill, points;
+    for (size_t s = 0; s < sets.size(); ++s) {
+        const SetStats& set = sets[s];
+        Svg::Series f{set.name, SET_COLOURS[s], {}};
+        Svg::Series p{set.name, SET_COLOURS[s], {}};
+        for (size_t w = 0; w < set.windowGames.size(); ++w) {
+            f.values.push_back(set.windowDrops[w] > 0 ? double(set.windowFilled[w]) /
+                                                            double(set.windowDrops[w]) / BOARD_CELLS
+                                                      : ABSENT);
+            p.values.push_back(set.windowGames[w] > 0
+                                   ? double(set.windowPoints[w]) / double(set.windowGames[w])
+                                   : ABSENT);
+        }
+        fill.push_back(std::move(f));
+        points.push_back(std::move(p));
+    }
+    std::string out = "<div class=\"charts\">\n";
+    Svg::Frame fillFrame{"Board fill after a drop", "window of 45 deals", "cells filled"};
+    fillFrame.percent = true;
+    out += Svg::LineChart(fillFrame, categories, fill);
+    Svg::Frame pointsFrame{"Points per window", "window of 45 deals", "points per game"};
+    out += Svg::LineChart(pointsFrame, categories, points);
     return out + "</div>\n";
 }
 
@@ -189,37 +297,46 @@ std::string ColourBalance(const std::vector<SetStats>& sets) {
 }
 
 std::string Droughts(const std::vector<SetStats>& sets) {
-    std::vector<Svg::Series> p95, longest;
-    for (size_t s = 0; s < sets.size(); ++s) {
-        Svg::Series a{sets[s].name + " 95th percentile", SET_COLOURS[s], {}};
-        Svg::Series b{sets[s].name + " longest", s == 0 ? "#9dbcf2" : "#f6c592", {}};
-        for (const ShapeDrought& d : sets[s].droughts) {
-            a.values.push_back(d.p95);
-            b.values.push_back(d.longest);
-        }
-        p95.push_back(std::move(a));
-        longest.push_back(std::move(b));
-    }
+    const std::vector<JoinedShape> shapes = JoinShapes(sets);
+    std::vector<std::string> labels;
+    for (const JoinedShape& shape : shapes)
+        labels.push_back(ShapeLabel(shape, sets));
     std::vector<Svg::Series> series;
     for (size_t s = 0; s < sets.size(); ++s) {
-        series.push_back(p95[s]);
-        series.push_back(longest[s]);
+        Svg::Series p95{sets[s].name + " 95th percentile wait", SET_COLOURS[s], {}};
+        Svg::Series longest{sets[s].name + " longest wait", s == 0 ? "#9dbcf2" : "#f6c592", {}};
+        for (const JoinedShape& shape : shapes) {
+            const int index = shape.index[s];
+            const ShapeDrought* d =
+                index >= 0 ? &sets[s].droughts[static_cast<size_t>(index)] : nullptr;
+            p95.values.push_back(d ? d->p95 : ABSENT);
+            longest.values.push_back(d ? double(d->longest) : ABSENT);
+        }
+        series.push_back(std::move(p95));
+        series.push_back(std::move(longest));
     }
-    Svg::Frame frame{"Longest run of deals without the shape, per game", "shape", "deals", 1140,
-                     280};
+    Svg::Frame frame{"Deals waited for the shape", "shape", "deals", 1140, 280};
     frame.labelEvery = 1;
-    std::string out = Svg::BarChart(frame, sets.front().shapeIds, series);
+    std::string out = Svg::BarChart(frame, labels, series);
     out += "<table><tr><th class=\"l\">shape</th>";
     for (const SetStats& set : sets)
-        out += fmt::format("<th>{} median</th><th>{} p95</th><th>{} longest (seed)</th>", set.name,
-                           set.name, set.name);
+        out += fmt::format("<th>{} median wait</th><th>{} p95</th><th>{} longest (seed)</th>",
+                           set.name, set.name, set.name);
     out += "</tr>\n";
-    for (size_t shape = 0; shape < sets.front().shapeIds.size(); ++shape) {
-        out += fmt::format("<tr><td class=\"l\">{}</td>", Escape(sets.front().shapeIds[shape]));
-        for (const SetStats& set : sets) {
-            const ShapeDrought& d = set.droughts[shape];
+    for (const JoinedShape& shape : shapes) {
+        out += fmt::format("<tr><td class=\"l\">{}</td>", Escape(ShapeLabel(shape, sets)));
+        for (size_t s = 0; s < sets.size(); ++s) {
+            if (shape.index[s] < 0) {
+                out += fmt::format("<td colspan=\"3\">not in {}</td>", Escape(sets[s].name));
+                continue;
+            }
+            const ShapeDrought& d = sets[s].droughts[static_cast<size_t>(shape.index[s])];
+            if (d.waits == 0) {
+                out += "<td colspan=\"3\">never dealt</td>";
+                continue;
+            }
             out += fmt::format("<td>{}</td><td>{}</td><td>{} ({})</td>", Number(d.median),
-                               Number(d.p95), d.longest, d.longestSeed);
+                               Number(d.p95), Number(d.longest), d.longestSeed);
         }
         out += "</tr>\n";
     }
@@ -231,9 +348,13 @@ std::string Endings(const std::vector<SetStats>& sets) {
     std::vector<std::string> cells;
     for (int c = 0; c <= BOARD_CELLS; ++c)
         cells.push_back(std::to_string(c));
+    const std::vector<JoinedShape> joined = JoinShapes(sets);
+    std::vector<std::string> shapeLabels;
+    for (const JoinedShape& shape : joined)
+        shapeLabels.push_back(ShapeLabel(shape, sets));
     std::vector<Svg::Series> free, left, shapes;
     for (size_t s = 0; s < sets.size(); ++s) {
-        const double n = std::max<double>(1, double(sets[s].games.size()));
+        const double n = std::max<double>(1, double(sets[s].LostCount()));
         Svg::Series f{sets[s].name, SET_COLOURS[s], {}};
         for (int64_t count : sets[s].freeCellsAtEnd)
             f.values.push_back(double(count) / n);
@@ -243,21 +364,26 @@ std::string Endings(const std::vector<SetStats>& sets) {
             l.values.push_back(double(sets[s].piecesLeft[k]) / n);
         left.push_back(std::move(l));
         Svg::Series t{sets[s].name, SET_COLOURS[s], {}};
-        for (int64_t count : sets[s].endTrayShapes)
-            t.values.push_back(double(count) / n);
+        for (const JoinedShape& shape : joined) {
+            const int index = shape.index[s];
+            t.values.push_back(index >= 0
+                                   ? double(sets[s].endTrayShapes[static_cast<size_t>(index)]) / n
+                                   : ABSENT);
+        }
         shapes.push_back(std::move(t));
     }
-    Svg::Frame freeFrame{"Empty cells when the game was lost", "empty cells", "games", 740};
+    Svg::Frame freeFrame{"Empty cells when the game was lost", "empty cells", "lost games", 740};
     freeFrame.percent = true;
     freeFrame.labelEvery = 4;
     out += Svg::BarChart(freeFrame, cells, free);
-    Svg::Frame leftFrame{"Pieces left in the last tray", "pieces that fit nowhere", "games", 380};
+    Svg::Frame leftFrame{"Pieces left in the last tray", "pieces that fit nowhere", "lost games",
+                         380};
     leftFrame.percent = true;
     out += Svg::BarChart(leftFrame, {"1", "2", "3"}, left);
-    Svg::Frame shapeFrame{"Shapes in the last tray (per game)", "shape", "games", 1140, 260};
+    Svg::Frame shapeFrame{"Shapes in the last tray (per lost game)", "shape", "games", 1140, 260};
     shapeFrame.percent = true;
     shapeFrame.labelEvery = 1;
-    out += Svg::BarChart(shapeFrame, sets.front().shapeIds, shapes);
+    out += Svg::BarChart(shapeFrame, shapeLabels, shapes);
     return out + "</div>\n";
 }
 
@@ -268,12 +394,13 @@ std::string Extremes(const std::vector<SetStats>& sets, BotKind bot) {
             "<table><tr><th class=\"l\">{} game</th><th>seed</th><th>drops</th>"
             "<th>score</th><th class=\"l\">replay it in a window</th></tr>\n",
             Escape(set.name));
-        auto rows = [&](const char* kind, const std::vector<const GameRecord*>& games) {
-            for (const GameRecord* g : games) {
+        auto rows = [&](const char* kind, const std::vector<GameBrief>& games) {
+            for (const GameBrief& g : games) {
                 out += fmt::format(
                     "<tr><td class=\"l\">{}</td><td>{}</td><td>{}</td><td>{}</td>"
                     "<td class=\"l\"><code>{}</code></td></tr>\n",
-                    kind, g->seed, g->drops, g->score, Escape(ReplayCommand(g->seed, bot)));
+                    kind, g.seed, Number(g.drops), Number(g.score),
+                    Escape(ReplayCommand(g.seed, bot)));
             }
         };
         rows("shortest", set.shortest);
@@ -284,7 +411,7 @@ std::string Extremes(const std::vector<SetStats>& sets, BotKind bot) {
 }
 
 // Plain findings, worded for a designer.
-std::string ThingsToLookAt(const std::vector<SetStats>& sets) {
+std::string ThingsToLookAt(const std::vector<SetStats>& sets, int maxDrops) {
     std::string out = "<ul class=\"look\">\n";
     for (const SetStats& set : sets) {
         const std::string who = sets.size() > 1 ? set.name + ": " : std::string();
@@ -301,32 +428,38 @@ std::string ThingsToLookAt(const std::vector<SetStats>& sets) {
                 }
             }
         }
-        // The worst drought.
+        // The worst drought, and shapes never dealt at all.
         size_t worst = 0;
         for (size_t s = 1; s < set.droughts.size(); ++s)
             if (set.droughts[s].p95 > set.droughts[worst].p95)
                 worst = s;
-        if (!set.droughts.empty()) {
+        if (!set.droughts.empty() && set.droughts[worst].waits > 0) {
             out += fmt::format(
-                "<li>{}the longest droughts are of {}: one game in twenty waits {} deals or more "
-                "for it (longest {} deals, seed {}).</li>\n",
+                "<li>{}the longest waits are for {}: one wait in twenty lasts {} deals or more "
+                "(longest {} deals, seed {}).</li>\n",
                 Escape(who), Escape(set.shapeIds[worst]), Number(set.droughts[worst].p95),
-                set.droughts[worst].longest, set.droughts[worst].longestSeed);
+                Number(set.droughts[worst].longest), set.droughts[worst].longestSeed);
+        }
+        for (size_t s = 0; s < set.droughts.size(); ++s) {
+            if (set.droughts[s].waits == 0 && set.played > 0)
+                out += fmt::format("<li>{}{} was never dealt.</li>\n", Escape(who),
+                                   Escape(set.shapeIds[s]));
         }
         // Games lost with much room left: the tray, not the board, ended them.
         int64_t roomy = 0;
         for (size_t c = 32; c < set.freeCellsAtEnd.size(); ++c)
             roomy += set.freeCellsAtEnd[c];
-        if (!set.games.empty()) {
+        if (set.LostCount() > 0) {
             out += fmt::format(
-                "<li>{}{:.1f}% of the games were lost with half the board or more still "
+                "<li>{}{:.1f}% of the lost games were lost with half the board or more still "
                 "empty.</li>\n",
-                Escape(who), 100.0 * double(roomy) / double(set.games.size()));
+                Escape(who), 100.0 * double(roomy) / double(set.LostCount()));
         }
         if (set.dropLimitHits > 0) {
-            out +=
-                fmt::format("<li>{}{} games reached the drop limit and were stopped there.</li>\n",
-                            Escape(who), set.dropLimitHits);
+            out += fmt::format(
+                "<li>{}{} games were not lost but stopped at {} drops; the endings below leave "
+                "them out.</li>\n",
+                Escape(who), Number(set.dropLimitHits), Number(maxDrops));
         }
     }
     return out + "</ul>\n";
@@ -341,9 +474,18 @@ std::string LabReportHtml(const LabReportInput& input) {
         "<title>Tessel balance lab</title>\n<style>{}</style>\n</head>\n<body>\n",
         STYLE);
     out += "<h1>Tessel balance lab</h1>\n";
-    out +=
-        fmt::format("<p>{} games with the {} bot, seeds {} to {}; ", plan.games, BotName(plan.bot),
-                    plan.seed, plan.seed + uint64_t(std::max(plan.games, 1)) - 1);
+    const uint64_t lastSeed = plan.seed + uint64_t(std::max(plan.games, 1)) - 1;
+    if (input.run.stopped) {
+        // A stop leaves gaps among the seeds: say what was played, not what was asked for.
+        const int played = input.sets.empty() ? 0 : input.sets[0].played;
+        out += fmt::format(
+            "<p>Stopped early: {} of the {} games asked for played with the {} bot (seeds {} to "
+            "{} asked for); ",
+            Number(double(played)), Number(plan.games), BotName(plan.bot), plan.seed, lastSeed);
+    } else {
+        out += fmt::format("<p>{} games with the {} bot, seeds {} to {}; ", Number(plan.games),
+                           BotName(plan.bot), plan.seed, lastSeed);
+    }
     for (size_t s = 0; s < input.sets.size(); ++s) {
         out += fmt::format("{}<span class=\"{}\">{}</span>: <code>{}</code>", s ? ", " : "data ",
                            s ? "b" : "a", Escape(input.sets[s].name), Escape(input.sets[s].folder));
@@ -363,7 +505,7 @@ std::string LabReportHtml(const LabReportInput& input) {
                        : "Over every game played.");
     out += FiguresTable(input);
     out += Section("Things to look at", "Picked out of the figures below.");
-    out += ThingsToLookAt(sets);
+    out += ThingsToLookAt(sets, plan.maxDrops);
 
     out += Section("Score, drops and lines per game", "Share of games in each bin.");
     out += "<div class=\"charts\">\n";
@@ -387,20 +529,32 @@ std::string LabReportHtml(const LabReportInput& input) {
         Svg::BarChart(clearFrame, std::vector<std::string>(CLEAR_NAMES, CLEAR_NAMES + 6), clears);
     out += "</div>\n";
 
+    out += Section("How long games last",
+                   fmt::format("The share of games still going after each number of drops, the "
+                               "share of those lost within the next 10 drops, and a game's "
+                               "length in a player's minutes at {} s a drop.",
+                               Number(input.secondsPerDrop)));
+    out += Lifetimes(sets, input.secondsPerDrop);
+    out += Section("Difficulty over a game",
+                   "The board's mean fill after a drop and the points a game scores, in each "
+                   "window of 45 deals.");
+    out += Difficulty(sets);
     out += Section("Deal rate by shape",
                    "Each shape's share of the deals in each window of 45 deals of a game "
-                   "(solid), against its configured share: a weight of 1 among the shapes "
-                   "unlocked at that deal (dashed). Limits, the unique rule and the early boost "
-                   "make the difference. Windows that fewer than 5% of the games reach are left "
-                   "out.");
+                   "(solid), against the share the dealer's rules alone give it: unlocks, "
+                   "limits, the unique rule and the early boost, dealt without a board many "
+                   "times (dashed). Where the lines part, the play moved the shape, not the "
+                   "rules. Windows that fewer than 5% of the games reach are left out.");
     out += DealRates(sets);
     out += Section("Colour balance over a game",
                    "Share of each colour among the deals of each window; the balance aims at a "
                    "fifth each.");
     out += ColourBalance(sets);
     out += Section("Droughts",
-                   "How long a player waits for each shape, in deals, counted from "
-                   "the deal that unlocks it.");
+                   "How long a player waits for each shape, in deals: from the deal that "
+                   "unlocks it to its first deal, then from each deal of it to the next. A wait "
+                   "that the game's end cut short is not counted, so longer games do not make "
+                   "longer droughts.");
     out += Droughts(sets);
     out += Section("What ended the games", "The board when no piece of the last tray fitted.");
     out += Endings(sets);

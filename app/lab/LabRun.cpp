@@ -4,68 +4,100 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace Tessel {
 
-int LabResults::PlayedCount() const {
-    return static_cast<int>(std::count(played.begin(), played.end(), uint8_t{1}));
-}
+namespace {
 
-std::vector<LabResults> RunLab(const std::vector<const LabData*>& sets, const LabPlan& plan,
-                               const std::atomic<bool>& stop,
-                               const std::function<void(int done)>& onProgress) {
-    std::vector<LabResults> results(sets.size());
-    for (LabResults& result : results) {
-        result.games.resize(static_cast<size_t>(plan.games));
-        result.played.assign(static_cast<size_t>(plan.games), 0);
-    }
+// How far, in tasks per worker, the newest task may run ahead of the oldest one not yet handed
+// back: enough that a long game does not idle the other workers for long, small enough that
+// the waiting games' deal lists stay a few megabytes.
+constexpr int AHEAD_PER_WORKER = 32;
+
+}  // namespace
+
+std::vector<int> RunLab(const std::vector<const LabData*>& sets, const LabPlan& plan,
+                        const std::atomic<bool>& stop,
+                        const std::function<void(size_t set, GameRecord&& record)>& onGame,
+                        const std::function<void(int done)>& onProgress) {
+    const int workers = std::max(1, plan.jobs);
     const int tasks = plan.games * static_cast<int>(sets.size());
-    std::atomic<int> next{0};
-    std::atomic<int> done{0};
+    const int ahead = AHEAD_PER_WORKER * workers;
+    // Finished games waiting for their turn, in a ring indexed by task.
+    std::vector<std::optional<GameRecord>> ring(static_cast<size_t>(ahead));
     std::mutex mutex;
-    std::condition_variable finished;
-    int running = std::max(1, plan.jobs);
+    std::condition_variable changed;
+    int nextTask = 0;    // the next task to hand out
+    int handedBack = 0;  // tasks given to onGame
+    int running = workers;
+    std::atomic<int> done{0};
 
     auto work = [&] {
+        std::unique_lock lock(mutex);
         for (;;) {
-            if (stop.load(std::memory_order_relaxed))
+            changed.wait(lock, [&] {
+                return stop.load() || nextTask >= tasks || nextTask < handedBack + ahead;
+            });
+            if (stop.load() || nextTask >= tasks)
                 break;
-            const int task = next.fetch_add(1, std::memory_order_relaxed);
-            if (task >= tasks)
-                break;
+            const int task = nextTask++;
+            lock.unlock();
             const size_t set = static_cast<size_t>(task) % sets.size();
-            const size_t game = static_cast<size_t>(task) / sets.size();
-            results[set].games[game] =
-                PlayLabGame(*sets[set], plan.bot, plan.seed + game, plan.maxDrops);
-            results[set].played[game] = 1;
+            const uint64_t game = static_cast<uint64_t>(task) / sets.size();
+            GameRecord record = PlayLabGame(*sets[set], plan.bot, plan.seed + game, plan.maxDrops);
             done.fetch_add(1, std::memory_order_relaxed);
+            lock.lock();
+            ring[static_cast<size_t>(task % ahead)] = std::move(record);
+            changed.notify_all();
         }
-        std::lock_guard lock(mutex);
         --running;
-        finished.notify_all();
+        changed.notify_all();
     };
 
-    std::vector<std::thread> workers;
-    for (int i = 0; i < std::max(1, plan.jobs); ++i) {
-        workers.emplace_back(work);
-    }
+    std::vector<std::thread> threads;
+    for (int i = 0; i < workers; ++i)
+        threads.emplace_back(work);
+    std::vector<int> played(sets.size(), 0);
     {
         std::unique_lock lock(mutex);
-        while (running > 0) {
-            finished.wait_for(lock, std::chrono::milliseconds(100));
-            lock.unlock();
-            if (onProgress)
+        auto lastProgress = std::chrono::steady_clock::now();
+        for (;;) {
+            std::optional<GameRecord>& slot = ring[static_cast<size_t>(handedBack % ahead)];
+            if (handedBack < nextTask && slot) {
+                GameRecord record = std::move(*slot);
+                slot.reset();
+                const size_t set = static_cast<size_t>(handedBack) % sets.size();
+                ++handedBack;
+                changed.notify_all();
+                lock.unlock();
+                ++played[set];
+                if (onGame)
+                    onGame(set, std::move(record));
+                lock.lock();
+            } else if (running == 0 && handedBack >= nextTask) {
+                break;
+            } else {
+                changed.wait_for(lock, std::chrono::milliseconds(100));
+                // A stop comes from a signal handler, which cannot notify: pass it on here.
+                if (stop.load())
+                    changed.notify_all();
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (onProgress && now - lastProgress >= std::chrono::milliseconds(100)) {
+                lastProgress = now;
+                lock.unlock();
                 onProgress(done.load());
-            lock.lock();
+                lock.lock();
+            }
         }
     }
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
+    for (std::thread& thread : threads)
+        thread.join();
     if (onProgress)
         onProgress(done.load());
-    return results;
+    return played;
 }
 
 }  // namespace Tessel

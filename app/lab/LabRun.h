@@ -1,7 +1,10 @@
 #pragma once
 // Plays a lab run's games on worker threads. Each game is a pure function of its seed (the lab
 // touches no engine world, singleton or global), so the threads share only the read-only data
-// and an index counter, and the results are the same whatever the number of threads.
+// and the hand-out of tasks, and the results are the same whatever the number of threads.
+//
+// Games are handed back one by one, in a fixed order, as they finish: a run of any length keeps
+// only the few games between the oldest one still playing and the newest one done.
 
 #include <atomic>
 #include <cstdint>
@@ -20,22 +23,16 @@ struct LabPlan {
     int maxDrops = 0;
 };
 
-// One data set's games, by index (game i has seed plan.seed + i). `played[i]` is false for a
-// game a stop left unplayed.
-struct LabResults {
-    std::vector<GameRecord> games;
-    std::vector<uint8_t> played;  // bytes, not vector<bool>: workers write their own flags
-
-    int PlayedCount() const;
-};
-
 // Plays every game of `plan` for each data set of `sets` (the same seeds for each), on
-// plan.jobs threads. Games are handed out interleaved across the sets, so a stop leaves them
-// about equally far. `stop` is read before each game: once set, no new game starts and the
-// call returns when the running ones end. `onProgress(done)` is called on the calling thread
-// about ten times a second and once at the end.
-std::vector<LabResults> RunLab(const std::vector<const LabData*>& sets, const LabPlan& plan,
-                               const std::atomic<bool>& stop,
-                               const std::function<void(int done)>& onProgress);
+// plan.jobs threads. The tasks are game 0 of every set, then game 1 of every set, and so on;
+// `onGame(set, record)` receives each finished game on the calling thread in exactly that order
+// (and may keep nothing of it). `stop` is read before each task: once set, no new task starts,
+// the running ones end and are handed back, so the games played are always a prefix of the
+// tasks. `onProgress(done)` is called on the calling thread about ten times a second and once at
+// the end. Returns the number of games played per set.
+std::vector<int> RunLab(const std::vector<const LabData*>& sets, const LabPlan& plan,
+                        const std::atomic<bool>& stop,
+                        const std::function<void(size_t set, GameRecord&& record)>& onGame,
+                        const std::function<void(int done)>& onProgress);
 
 }  // namespace Tessel

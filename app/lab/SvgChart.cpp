@@ -34,7 +34,7 @@ struct Plot {
         double highest = 0;
         for (const Series& s : series)
             for (double v : s.values)
-                highest = std::max(highest, v);
+                highest = std::isfinite(v) ? std::max(highest, v) : highest;
         step = NiceStep(highest);
         top = std::max(step, std::ceil(highest / step) * step);
         w = frame.width - LEFT - RIGHT;
@@ -109,6 +109,8 @@ std::string BarChart(const Frame& frame, const std::vector<std::string>& categor
         out += fmt::format("<g fill=\"{}\">", Escape(series[s].colour));
         for (size_t i = 0; i < categories.size() && i < series[s].values.size(); ++i) {
             const double v = series[s].values[i];
+            if (!std::isfinite(v))
+                continue;
             const double y = p.Y(v);
             out += fmt::format(
                 "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\">"
@@ -132,15 +134,30 @@ std::string LineChart(const Frame& frame, const std::vector<std::string>& catego
     const double slot = p.w / std::max<double>(1, double(categories.size()));
     for (const Series& s : series) {
         std::string points;
+        int count = 0;
+        double lastX = 0, lastY = 0;
         for (size_t i = 0; i < categories.size() && i < s.values.size(); ++i) {
-            points += fmt::format("{}{:.1f},{:.1f}", points.empty() ? "" : " ",
-                                  p.x0 + slot * (double(i) + 0.5), p.Y(s.values[i]));
+            if (!std::isfinite(s.values[i]))
+                continue;
+            lastX = p.x0 + slot * (double(i) + 0.5);
+            lastY = p.Y(s.values[i]);
+            points += fmt::format("{}{:.1f},{:.1f}", points.empty() ? "" : " ", lastX, lastY);
+            ++count;
+        }
+        if (count == 1) {
+            // A polyline of one point draws nothing: a run whose games all end inside the first
+            // window still shows its value.
+            out += fmt::format(
+                "<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4\" fill=\"{}\" stroke=\"{}\" "
+                "stroke-width=\"2\"><title>{}</title></circle>\n",
+                lastX, lastY, s.dashed ? "#fff" : Escape(s.colour), Escape(s.colour),
+                Escape(s.name));
+            continue;
         }
         out += fmt::format(
             "<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2\"{} points=\"{}\">"
             "<title>{}</title></polyline>\n",
-            Escape(s.colour), s.dashed ? " stroke-dasharray=\"5 4\"" : "", points,
-            Escape(s.name));
+            Escape(s.colour), s.dashed ? " stroke-dasharray=\"5 4\"" : "", points, Escape(s.name));
     }
     out += CategoryLabels(p, categories, slot);
     out += fmt::format(
@@ -176,12 +193,47 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// "1234567.5" -> "1,234,567.5": separators in the whole part of a plain decimal.
+std::string Grouped(const std::string& digits) {
+    const size_t start = !digits.empty() && (digits[0] == '-' || digits[0] == '+') ? 1 : 0;
+    const size_t end = std::min(digits.find('.'), digits.size());
+    std::string out = digits.substr(0, start);
+    for (size_t i = start; i < end; ++i) {
+        if (i > start && (end - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out + digits.substr(end);
+}
+
+}  // namespace
+
 std::string Number(double value) {
-    if (std::abs(value - std::round(value)) < 1e-9 && std::abs(value) < 1e15)
-        return fmt::format("{}", static_cast<long long>(std::llround(value)));
+    if (!std::isfinite(value))
+        return "-";
+    if (std::abs(value - std::round(value)) < 1e-9) {
+        const std::string whole = Grouped(fmt::format("{:.0f}", value));
+        return whole == "-0" ? "0" : whole;
+    }
     if (std::abs(value) >= 100)
-        return fmt::format("{:.1f}", value);
-    return fmt::format("{:.3g}", value);
+        return Grouped(fmt::format("{:.1f}", value));
+    // Three significant digits, in fixed notation however small.
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::abs(value))));
+    const int decimals = std::clamp(2 - magnitude, 0, 12);
+    std::string text = fmt::format("{:.{}f}", value, decimals);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+
+std::string Signed(double value) {
+    const std::string text = Number(value);
+    return text == "0" || text[0] == '-' ? text : "+" + text;
 }
 
 std::string Legend(const std::vector<Series>& series) {

@@ -11,6 +11,7 @@ namespace Tessel::Svg {
 struct Series {
     std::string name;
     std::string colour;  // any CSS colour
+    // A value that is not finite (NaN) is left out: no bar, no point.
     std::vector<double> values;
     bool dashed = false;  // lines only
 };
@@ -32,7 +33,7 @@ struct Frame {
 // Bars side by side per category, one per series.
 std::string BarChart(const Frame& frame, const std::vector<std::string>& categories,
                      const std::vector<Series>& series);
-// One polyline per series over the categories.
+// One polyline per series over the categories; a series of a single point is drawn as a mark.
 std::string LineChart(const Frame& frame, const std::vector<std::string>& categories,
                       const std::vector<Series>& series);
 
@@ -40,8 +41,11 @@ std::string LineChart(const Frame& frame, const std::vector<std::string>& catego
 std::string Escape(const std::string& text);
 // The legend alone, as a small <svg> to put above a grid of charts without their own.
 std::string Legend(const std::vector<Series>& series);
-// A tidy number for labels: integers as integers, others with one decimal from 100 on and up
-// to three significant digits below.
+// A tidy number for labels and tables, in plain digits with thousands separators (never an
+// exponent): integers as integers, others with one decimal from 100 on and up to three
+// significant digits below.
 std::string Number(double value);
+// Number() with its sign always shown ("+1,250", "-3.5", "0"), for differences.
+std::string Signed(double value);
 
 }  // namespace Tessel::Svg

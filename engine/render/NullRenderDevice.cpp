@@ -37,6 +37,11 @@ TextureId NullRenderDevice::RenderText(const std::string& utf8, int pixelSize, T
     if (utf8.empty())
         return 0;
     const TextureId id = m_NextId++;
+    if (m_TextMeasure) {
+        const TextureSize measured = m_TextMeasure(utf8, pixelSize);
+        m_Sizes[id] = {std::max(1, measured.width), std::max(1, measured.height)};
+        return id;
+    }
     const int width =
         static_cast<int>(0.55f * static_cast<float>(pixelSize) * static_cast<float>(utf8.size()));
     m_Sizes[id] = {std::max(1, width),

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -125,6 +126,10 @@ public:
     void EndFrame() override {}
     Vec2 OutputSize() const override { return m_OutputSize; }
     void SetOutputSize(Vec2 size) { m_OutputSize = size; }
+    // How wide and tall a line of text is drawn; without one, 0.55 of the size per byte by
+    // 1.2 of the size. Layout tests give it a real font's measures.
+    using TextMeasure = std::function<TextureSize(const std::string& utf8, int pixelSize)>;
+    void SetTextMeasure(TextMeasure measure) { m_TextMeasure = std::move(measure); }
     // As a window of another size than the render resolution would report.
     float PixelScale() const override { return m_PixelScale; }
     void SetPixelScale(float scale) { m_PixelScale = scale; }
@@ -151,6 +156,7 @@ public:
 private:
     Vec2 m_OutputSize;
     float m_PixelScale = 1.f;
+    TextMeasure m_TextMeasure;
     int m_TexturesLoaded = 0;
     TextureId m_NextId = 1;
     std::unordered_map<TextureId, TextureSize> m_Sizes;

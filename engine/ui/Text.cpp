@@ -74,6 +74,29 @@ float Text::AlignedLeft(float left, float right, float width) const {
     return (left + right - width) * 0.5f;
 }
 
+int Text::FittedPixelSize(RenderDevice& device, int pixelSize, float boxPixels) {
+    if (!m_ShrinkToFit || boxPixels <= 0.f)
+        return pixelSize;
+    if (m_FitBase == pixelSize && m_FitBox == boxPixels && m_FitText == m_Text)
+        return m_FitPixels;
+    // Widths grow about in step with the size; hinting can add a pixel, so step down until it
+    // fits (a handful of rasters, only when the text changes).
+    int fitted = pixelSize;
+    for (int tries = 0; tries < 8 && fitted > 4; ++tries) {
+        const TextureSize size = device.GetTextureSize(TextureFor(device, fitted));
+        if (static_cast<float>(size.width) <= boxPixels || size.width <= 0)
+            break;
+        const int scaled = static_cast<int>(
+            std::floor(static_cast<float>(fitted) * boxPixels / static_cast<float>(size.width)));
+        fitted = std::max(4, std::min(scaled, fitted - 1));
+    }
+    m_FitText = m_Text;
+    m_FitBase = pixelSize;
+    m_FitBox = boxPixels;
+    m_FitPixels = fitted;
+    return fitted;
+}
+
 void Text::DrawUi(UiDrawContext& context, const UiElement& element) {
     const Color color = DrawColor(element);
     if (color.a <= 0.f || m_Text.empty() || element.scaleFactor <= 0.f)
@@ -81,20 +104,30 @@ void Text::DrawUi(UiDrawContext& context, const UiElement& element) {
     // Rasterised in screen pixels, so that a window larger or smaller than the render
     // resolution gets crisp text; the quad is the raster's size in canvas units.
     const float screenPixelsPerUnit = element.scaleFactor * context.device.PixelScale();
-    const int pixelSize = static_cast<int>(std::lround(m_FontSize * screenPixelsPerUnit));
+    const Rect& rect = element.rect;
+    const int pixelSize = FittedPixelSize(
+        context.device, static_cast<int>(std::lround(m_FontSize * screenPixelsPerUnit)),
+        rect.width * screenPixelsPerUnit);
     const TextureId texture = TextureFor(context.device, pixelSize);
     if (texture == 0)
         return;
     const TextureSize size = context.device.GetTextureSize(texture);
     const float width = static_cast<float>(size.width) / screenPixelsPerUnit;
     const float height = static_cast<float>(size.height) / screenPixelsPerUnit;
-    const Rect& rect = element.rect;
     const float left = AlignedLeft(rect.x, rect.x + rect.width, width);
     const float bottom = rect.y + (rect.height - height) * 0.5f;
     const Affine2& map = element.toScreen;
     const Vec2 corners[4] = {map.Apply({left, bottom + height}),
                              map.Apply({left + width, bottom + height}),
                              map.Apply({left + width, bottom}), map.Apply({left, bottom})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& corner : corners) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
+    }
+    m_DrawnRect = {minX, minY, maxX - minX, maxY - minY};
     context.batch.AddQuad(corners, color);
     context.batch.Flush(context.device, texture);
 }

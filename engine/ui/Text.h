@@ -36,6 +36,14 @@ public:
     void SetFontSize(float size) { m_FontSize = size; }
     TextAlignment alignment() const { return m_Alignment; }
     void SetAlignment(TextAlignment alignment) { m_Alignment = alignment; }
+    // UI labels only: a line wider than its element's rectangle is drawn at the largest size
+    // that fits the rectangle's width (never larger than fontSize). For numbers that can grow
+    // without bound, such as scores.
+    bool shrinkToFit() const { return m_ShrinkToFit; }
+    void SetShrinkToFit(bool shrink) { m_ShrinkToFit = shrink; }
+    // UI labels only: where the line was last drawn, in render pixels (origin top-left); empty
+    // before the first draw. Layout tests and the automation read it.
+    const Rect& drawnRect() const { return m_DrawnRect; }
     // World-space labels only.
     int sortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order) { m_SortingOrder = order; }
@@ -64,11 +72,20 @@ protected:
 private:
     // Left edge of a line `width` wide aligned in the span left..right.
     float AlignedLeft(float left, float right, float width) const;
+    // The pixel size to rasterise at so that the line fits `boxPixels` (shrinkToFit), worked
+    // out again only when the text, the size or the box change.
+    int FittedPixelSize(RenderDevice& device, int pixelSize, float boxPixels);
 
     std::string m_Text;
     float m_FontSize = 0.6f;
     TextAlignment m_Alignment = TextAlignment::Center;
     int m_SortingOrder = 50;
+    bool m_ShrinkToFit = false;
+    Rect m_DrawnRect{};
+    std::string m_FitText;
+    int m_FitBase = 0;
+    float m_FitBox = 0.f;
+    int m_FitPixels = 0;
     uint64_t m_CreationIndex;
 
     RenderDevice* m_Device = nullptr;

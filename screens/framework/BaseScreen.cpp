@@ -68,7 +68,12 @@ void BaseScreen::OnActivated() {
         isInit = true;
         isVisible = true;
         isTransitioningIn = true;
+        // Shown again before its out-animation ended: the hide is called off. The in-animation
+        // sees isTransitioningOut still set, stops the out-animation and starts from where it
+        // left the screen; a late end of the called-off hide is ignored (OnAnimationOutEnd).
+        canBeDestroyed = false;
         OnAnimationIn();
+        isTransitioningOut = false;
         OnShow();
         onShow.Invoke(this);
     }
@@ -82,6 +87,8 @@ void BaseScreen::OnDeactivated(bool hide, bool destroy) {
         if (destroy)
             canBeDestroyed = true;
         if (isVisible) {
+            // An in-animation cut short by the hide never ends: its late end is ignored.
+            isTransitioningIn = false;
             isTransitioningOut = true;
             if (canvasGroup != nullptr)
                 canvasGroup->SetInteractable(false);
@@ -103,11 +110,15 @@ void BaseScreen::OnAnimationOut() {
 }
 
 void BaseScreen::OnAnimationInEnd() {
+    if (!isTransitioningIn)
+        return;  // the end of an in-animation that a hide cut short
     InteractionsEnabled(true);
     isTransitioningIn = false;
 }
 
 void BaseScreen::OnAnimationOutEnd() {
+    if (!isTransitioningOut)
+        return;  // the end of a hide that a show called off
     GetGameObject().SetActive(false);
     isTransitioningOut = false;
     if (isDuplicate && canBeDestroyed)

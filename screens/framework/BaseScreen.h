@@ -79,6 +79,10 @@ public:
     const Engine::Prefab* screenTemplate = nullptr;
 
     // --- hooks -------------------------------------------------------------------------------
+    // OnAnimationIn runs with isTransitioningOut still set when the screen is shown again
+    // before its out-animation ended: an override stops its out-animation and starts from
+    // where that left the screen. OnAnimationInEnd and OnAnimationOutEnd do nothing unless
+    // that transition is running, so the late end of a cut-short animation changes nothing.
     virtual int CompareTo(const BaseScreen* other) const;
     virtual void OnShow() {}
     virtual void OnHide() {}

@@ -45,9 +45,12 @@ void GUIBasePopup::FetchShadow() {
 void GUIBasePopup::OnAnimationIn() {
     SetFrameRate(kAnimatingFrameRate);
     const PopupAnimationConfigures& settings = configures ? *configures : Defaults();
+    // Shown again while sliding out: it turns back from where it is.
+    const bool turningBack = isTransitioningOut;
     m_contentTween.Kill();
     if (popupContent != nullptr) {
-        popupContent->SetAnchoredPosition(settings.startPos);
+        if (!turningBack)
+            popupContent->SetAnchoredPosition(settings.startPos);
         m_contentTween = settings.animInEase.ApplyTo(
             Engine::TweenAnchorPos(*popupContent, settings.endPos, settings.animInTime)
                 .OnComplete([this] { OnAnimationInEnd(); }));
@@ -55,7 +58,8 @@ void GUIBasePopup::OnAnimationIn() {
     FetchShadow();
     m_shadowTween.Kill();
     if (m_backgroundShadow != nullptr) {
-        m_backgroundShadow->SetAlpha(0.f);
+        if (!turningBack)
+            m_backgroundShadow->SetAlpha(0.f);
         m_shadowTween =
             Engine::TweenFade(*m_backgroundShadow, m_normalShadowAlpha, settings.animInTime);
     }

@@ -26,7 +26,9 @@ constexpr Vec2 kPanelSize{640.f, 960.f};
 constexpr float kRowWidth = 600.f;
 constexpr float kRowHeight = 64.f;
 constexpr float kRowStep = 68.f;
-constexpr float kFirstRowTop = 150.f;  // below the panel's top edge
+constexpr float kFirstRowTop = 150.f;     // below the panel's top edge
+constexpr float kRowInset = 16.f;         // rank and score from the row's ends
+constexpr Vec2 kCloseSize{160.f, 100.f};  // a finger's size (50 dp on a phone)
 constexpr float kFontSize = 30.f;
 
 constexpr Color kShade{0.f, 0.f, 0.f, 0.62f};
@@ -85,12 +87,15 @@ LeaderboardScreen& LeaderboardScreen::Build(Engine::World& world, const Leaderbo
                     {kRowWidth, kRowHeight});
         Engine::Transform& cells = row.GetTransform();
         Line line;
-        line.rank = &AddLabel(world, "Rank", cells, {0.f, 0.5f}, {50.f, 0.f}, {90.f, kRowHeight},
-                              kFontSize, Engine::TextAlignment::Left);
+        // Rank and score keep clear of the row's ends; a long name or score is drawn smaller.
+        line.rank = &AddLabel(world, "Rank", cells, {0.f, 0.5f}, {kRowInset + 45.f, 0.f},
+                              {90.f, kRowHeight}, kFontSize, Engine::TextAlignment::Left);
         line.player = &AddLabel(world, "Player", cells, {0.5f, 0.5f}, {-20.f, 0.f},
-                                {300.f, kRowHeight}, kFontSize, Engine::TextAlignment::Left);
-        line.score = &AddLabel(world, "Score", cells, {1.f, 0.5f}, {-80.f, 0.f},
-                               {150.f, kRowHeight}, kFontSize, Engine::TextAlignment::Right);
+                                {290.f, kRowHeight}, kFontSize, Engine::TextAlignment::Left);
+        line.player->SetShrinkToFit(true);
+        line.score = &AddLabel(world, "Score", cells, {1.f, 0.5f}, {-kRowInset - 70.f, 0.f},
+                               {140.f, kRowHeight}, kFontSize, Engine::TextAlignment::Right);
+        line.score->SetShrinkToFit(true);
         screenComponent.m_Lines.push_back(line);
     };
     static constexpr const char* kRowNames[kRows] = {"Row 1", "Row 2", "Row 3", "Row 4", "Row 5",
@@ -106,11 +111,11 @@ LeaderboardScreen& LeaderboardScreen::Build(Engine::World& world, const Leaderbo
     // At the top, like the service's own back control: the lower half of the screen is where
     // the game's tray takes touches.
     Engine::RectTransform& close =
-        AddRect(world, kCloseButtonName, inside, {1.f, 1.f}, {-96.f, -56.f}, {160.f, 68.f});
+        AddRect(world, kCloseButtonName, inside, {1.f, 1.f}, {-96.f, -64.f}, kCloseSize);
     close.GetGameObject().AddComponent<Engine::Image>(nullptr, kButton);
     auto& button = close.GetGameObject().AddComponent<Engine::Button>();
     button.onClick().AddListener([&screenComponent] { screenComponent.Close(); });
-    AddLabel(world, "Label", close.GetTransform(), {0.5f, 0.5f}, {}, {160.f, 68.f}, 30.f,
+    AddLabel(world, "Label", close.GetTransform(), {0.5f, 0.5f}, {}, kCloseSize, 30.f,
              Engine::TextAlignment::Center)
         .SetText("Close");
 

@@ -131,7 +131,7 @@ TEST_F(AdManagerTest, AFailingProviderStillHasItsFifteenSecondsBeforeTheNextIsAs
     Start(R"({"banner": [], "interstitial": ["admob", "unity"], "rewardedVideo": []})");
     networks.at("admob")->interstitial.answer = ScriptedNetwork::Answer::FailAtOnce;
     manager->RequestInterstitial();
-    Seconds(AdManager::kProviderWaitSeconds - 0.1);
+    Seconds(14.9);  // each provider has 15 s of real time
     EXPECT_EQ(Net("unity").interstitial.requests, 0);
     Seconds(0.2);
     EXPECT_EQ(Net("unity").interstitial.requests, 1);
@@ -150,7 +150,7 @@ TEST_F(AdManagerTest, AFailingProviderStillHasItsFifteenSecondsBeforeTheNextIsAs
 TEST_F(AdManagerTest, AnExhaustedListEndsSilentlyAndNothingRetriesOnItsOwn) {
     Start(R"({"banner": ["admob"], "interstitial": [], "rewardedVideo": []})");
     manager->RequestBanner();
-    Seconds(AdManager::kProviderWaitSeconds + 1.0);
+    Seconds(16.0);
     EXPECT_FALSE(manager->IsRequestingBanner());
     Seconds(30.0);
     EXPECT_EQ(Net("admob").banner.requests, 1);
@@ -235,7 +235,7 @@ TEST_F(AdManagerTest, ARewardedOutcomeIsDeliveredOnTheNextFrameAndStartsTheNextR
         Frames(1);
         EXPECT_THAT(outcomes, ElementsAre(earned)) << "delivered once";
         ScriptedNetwork::Report(Net("admob").rewarded, false);
-        Seconds(AdManager::kProviderWaitSeconds + 0.5);  // let the new walk end
+        Seconds(15.5);  // let the new walk end
     }
 }
 
@@ -332,7 +332,7 @@ TEST_F(AdManagerTest, BadSettingsTextsWarnAndLeaveAdsUnavailableWithoutACrash) {
             << "warnings: " << ::testing::PrintToString(warnings);
         const bool asked = networks.count("admob") != 0 && Net("admob").interstitial.requests > 0;
         EXPECT_EQ(asked, c.interstitialsAsked);
-        Seconds(AdManager::kProviderWaitSeconds + 0.5);
+        Seconds(15.5);
     }
 }
 

@@ -68,6 +68,9 @@ TEST(CommandLine, BadOptionsAreNamed) {
         {{"--size", "10x10"}, "--size"},
         {{"--safe-area", "0,0,720"}, "--safe-area"},
         {{"--size", "720x1280", "--safe-area", "0,0,800,1280"}, "inside the screen"},
+        {{"--headless", "--safe-area", "0,90,720,1480"}, "inside the screen (720x1560"},
+        {{"--headless", "--screenshot", "shot.png"}, "--screenshot needs a window"},
+        {{"--headless", "--draw-list", "draws.txt"}, "--draw-list needs a window"},
         {{"--time-scale", "0"}, "--time-scale"},
         {{"--time-scale", "1e-45"}, "0.25"},  // a game would never end
         {{"--time-scale", "nan"}, "--time-scale"},

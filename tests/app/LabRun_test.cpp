@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "app/lab/LabCommand.h"
 #include "app/lab/LabReport.h"
 #include "app/lab/LabRun.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace Tessel {
@@ -78,16 +80,25 @@ TEST(LabRun, TheSameSeedsGiveTheSameReportOnOneThreadAndOnEight) {
     const std::regex run("\"run\": \\{[^}]*\\}");
     EXPECT_EQ(std::regex_replace(a, run, ""), std::regex_replace(b, run, ""));
 
-    // Every game ran to its loss and is in the report, seed by seed.
-    ASSERT_EQ(one.json["sets"][0]["games"].size(), 150u);
-    EXPECT_EQ(one.json["sets"][0]["games"][0]["seed"], 40);
+    // Every game ran to its loss and has its row, seed by seed, in the file the summary names.
+    EXPECT_EQ(one.json["files"]["games"], "games.csv");
+    EXPECT_EQ(one.json["sets"][0]["aggregates"]["games"], 150);
     EXPECT_EQ(one.json["seeds"]["last"], 189);
-    for (const auto& game : one.json["sets"][0]["games"]) {
-        EXPECT_FALSE(game["hitDropLimit"].get<bool>());
-        EXPECT_GT(game["drops"].get<int>(), 0);
-        EXPECT_GE(game["score"].get<int>(), game["drops"].get<int>())
-            << "a point per cell at least";
+    std::istringstream rows(one.csv);
+    std::string row;
+    std::getline(rows, row);  // the header
+    uint64_t seed = 40;
+    while (std::getline(rows, row)) {
+        int score = 0, drops = 0, hitLimit = 1;
+        uint64_t rowSeed = 0;
+        ASSERT_EQ(std::sscanf(row.c_str(), "A,%lu,%d,%d", &rowSeed, &score, &drops), 3) << row;
+        hitLimit = row.back() - '0';
+        EXPECT_EQ(rowSeed, seed++);
+        EXPECT_EQ(hitLimit, 0) << row;
+        EXPECT_GT(drops, 0) << row;
+        EXPECT_GE(score, drops) << "a point per cell at least: " << row;
     }
+    EXPECT_EQ(seed, 190u);
 }
 
 TEST(LabRun, AStopKeepsTheGamesPlayedAndWritesThem) {
@@ -96,30 +107,63 @@ TEST(LabRun, AStopKeepsTheGamesPlayedAndWritesThem) {
     ASSERT_TRUE(data) << error;
     const LabPlan plan{40, 7, 3, BotKind::Greedy, 20000};
     std::atomic<bool> stop{true};
-    const std::vector<LabResults> none = RunLab({data.get()}, plan, stop, nullptr);
+    int handedBack = 0;
+    const std::vector<int> none = RunLab(
+        {data.get()}, plan, stop, [&](size_t, GameRecord&&) { ++handedBack; }, nullptr);
     ASSERT_EQ(none.size(), 1u);
-    EXPECT_EQ(none[0].PlayedCount(), 0);
+    EXPECT_EQ(none[0], 0);
+    EXPECT_EQ(handedBack, 0);
 
+    // A game is a function of its seed alone, whichever thread played it, and the games come
+    // back in seed order.
     stop = false;
-    const std::vector<LabResults> all = RunLab({data.get()}, plan, stop, nullptr);
-    EXPECT_EQ(all[0].PlayedCount(), 40);
-    // A game is a function of its seed alone, whichever thread played it.
+    std::vector<GameRecord> games;
+    const std::vector<int> all = RunLab(
+        {data.get()}, plan, stop, [&](size_t, GameRecord&& g) { games.push_back(std::move(g)); },
+        nullptr);
+    EXPECT_EQ(all[0], 40);
+    ASSERT_EQ(games.size(), 40u);
+    for (size_t i = 0; i < games.size(); ++i)
+        EXPECT_EQ(games[i].seed, 7 + i);
     const GameRecord alone = PlayLabGame(*data, BotKind::Greedy, 7 + 13, 20000);
-    EXPECT_EQ(all[0].games[13].seed, alone.seed);
-    EXPECT_EQ(all[0].games[13].score, alone.score);
-    EXPECT_EQ(all[0].games[13].dealtShapes, alone.dealtShapes);
+    EXPECT_EQ(games[13].score, alone.score);
+    EXPECT_EQ(games[13].dealtShapes, alone.dealtShapes);
+
+    // A stop midway: the games handed back are the first ones, with no gap.
+    std::vector<uint64_t> seeds;
+    stop = false;
+    const LabPlan longer{400, 7, 3, BotKind::Greedy, 20000};
+    RunLab(
+        {data.get()}, longer, stop,
+        [&](size_t, GameRecord&& g) {
+            seeds.push_back(g.seed);
+            if (seeds.size() == 25)
+                stop = true;
+        },
+        nullptr);
+    ASSERT_GE(seeds.size(), 25u);
+    EXPECT_LT(seeds.size(), 400u);
+    for (size_t i = 0; i < seeds.size(); ++i)
+        EXPECT_EQ(seeds[i], 7 + i);
 
     // A report of no games is still a report.
+    LabFolder tmp;
+    LabReportWriter writer;
+    ASSERT_TRUE(writer.Open((tmp / "stopped").string(), false, error)) << error;
     LabReportInput input;
     input.plan = plan;
     input.run.stopped = true;
-    input.sets.push_back(ComputeSetStats("A", *data, none[0]));
-    LabFolder tmp;
-    ASSERT_TRUE(WriteLabReport((tmp / "stopped").string(), input, error)) << error;
+    input.sets.push_back(SetTally("A", *data).Finish());
+    ASSERT_TRUE(writer.Finish(input, error)) << error;
     const auto json = nlohmann::json::parse(ReadFile(tmp / "stopped" / "report.json"));
     EXPECT_EQ(json["seeds"]["played"], 0);
     EXPECT_TRUE(json["run"]["stoppedEarly"].get<bool>());
-    EXPECT_NE(ReadFile(tmp / "stopped" / "report.html").find("</html>"), std::string::npos);
+    const std::string html = ReadFile(tmp / "stopped" / "report.html");
+    EXPECT_NE(html.find("</html>"), std::string::npos);
+    // The header tells how many games were played, not how many were asked for.
+    EXPECT_NE(html.find("Stopped early: 0 of the 40 games asked for played"), std::string::npos);
+    EXPECT_EQ(html.find("<p>40 games with"), std::string::npos);
+    EXPECT_EQ(ReadFile(tmp / "stopped" / "games.csv"), LabCsvHeader());
 }
 
 TEST(LabRun, ABadDataFolderIsNamedBeforeAnyGameRuns) {
@@ -168,6 +212,66 @@ TEST(LabRun, ABadDataFolderIsNamedBeforeAnyGameRuns) {
               std::string::npos);
 }
 
+TEST(LabRun, AReportFolderThatCannotBeMadeIsNamedBeforeAnyGameRuns) {
+    LabFolder tmp;
+    const std::string file = tmp.Write("report", "not a folder");
+    for (const std::string& out : {file, file + "/inside"}) {
+        const LabOutcome run = Lab({"--games", "5", "--out", out});
+        EXPECT_EQ(run.code, kLabExitUsage) << out;
+        EXPECT_NE(run.err.find(out), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("playing"), std::string::npos) << out << ": games ran";
+    }
+    EXPECT_EQ(ReadFile(file), "not a folder");
+}
+
+// A full disk while the report is written: each file is the last whole report or the new one,
+// never a truncated one, and no temporary file is left behind.
+TEST(LabRun, AFailedReportWriteLeavesTheLastWholeReport) {
+    std::string error;
+    const std::unique_ptr<LabData> data = LabData::Load(kGameData, error);
+    ASSERT_TRUE(data) << error;
+    const LabPlan plan{30, 5, 2, BotKind::Greedy, 20000};
+    std::atomic<bool> stop{false};
+    LabFolder tmp;
+    const std::string folder = (tmp / "report").string();
+    // One report written through the writer as the command writes it, game by game.
+    auto write = [&](bool stopped) {
+        LabReportWriter writer;
+        if (!writer.Open(folder, true, error))
+            return false;
+        SetTally tally("A", *data);
+        RunLab(
+            {data.get()}, plan, stop,
+            [&](size_t, GameRecord&& game) {
+                writer.AddGame(tally.Current(), game);
+                tally.Add(game);
+            },
+            nullptr);
+        LabReportInput input;
+        input.plan = plan;
+        input.run.stopped = stopped;  // the second report differs from the first
+        input.dealsFile = true;
+        input.sets.push_back(tally.Finish());
+        return writer.Finish(input, error);
+    };
+    ASSERT_TRUE(write(false)) << error;
+    const std::vector<std::string> names = {"report.json", "games.csv", "deals.csv", "report.html"};
+    std::vector<std::string> before;
+    for (const std::string& name : names)
+        before.push_back(ReadFile(tmp / "report" / name));
+    {
+        Testing::FileSizeLimit full(200);
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(write(true));
+    }
+    EXPECT_NE(error.find("disk full"), std::string::npos) << error;
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(ReadFile(tmp / "report" / names[i]), before[i]) << names[i];
+    for (const auto& entry : std::filesystem::directory_iterator(tmp / "report"))
+        EXPECT_NE(std::find(names.begin(), names.end(), entry.path().filename()), names.end())
+            << entry.path() << " left behind";
+}
+
 TEST(LabRun, ALimitChangedInACopyShowsInTheDealRatesAndTheComparison) {
     // Block_9 (the 3 x 3 square) may be dealt three times per window of 45 deals; the copy lets
     // it be dealt only when the draw lands exactly on it, which is next to never.
@@ -191,8 +295,9 @@ TEST(LabRun, ALimitChangedInACopyShowsInTheDealRatesAndTheComparison) {
     const auto& windowB = json["sets"][1]["aggregates"]["dealWindows"][0]["shapes"]["Block_9"];
     EXPECT_GT(windowA["rate"].get<double>(), 0.02);
     EXPECT_EQ(windowB["deals"].get<int>(), 0);
-    // Configured shares do not see limits: the same for both.
-    EXPECT_EQ(windowA["configured"], windowB["configured"]);
+    // The share the dealer's rules give sees the limit: none for B.
+    EXPECT_GT(windowA["configured"].get<double>(), 0.02);
+    EXPECT_LT(windowB["configured"].get<double>(), 0.002);
     // The other shapes take Block_9's deals.
     const auto& otherA = json["sets"][0]["aggregates"]["dealWindows"][0]["shapes"]["Block_1"];
     const auto& otherB = json["sets"][1]["aggregates"]["dealWindows"][0]["shapes"]["Block_1"];

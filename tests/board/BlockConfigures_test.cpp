@@ -236,6 +236,12 @@ TEST(BlockConfiguresLoading, RejectsBadDocumentsAndKeepsTheEntries) {
         {"authored angle 45", R"({"blocks":[{"id":"A","template":{"name":"A","cells":[[0,0]]},
             "availableAngles":[0],"childrenCoordinateByAngleList":[{"angle":45,
             "childrenCoordinate":[{"x":0,"y":0}]}]}]})"},
+        // A saved tray names its pieces by id: two entries of one id would swap shapes.
+        {"duplicate id", R"({"blocks":[{"id":"B","template":{"name":"B","cells":[[0,0]]},
+            "availableAngles":[0],"childrenCoordinateByAngleList":[{"angle":0,
+            "childrenCoordinate":[{"x":0,"y":0}]}]},{"id":"B","template":{"name":"B",
+            "cells":[[0,0]]},"availableAngles":[0],"childrenCoordinateByAngleList":[{"angle":0,
+            "childrenCoordinate":[{"x":0,"y":0}]}]}]})"},
     };
     for (const Case& c : cases) {
         BlockConfigures configures;

@@ -138,6 +138,15 @@ TEST(SavedDataJson, ReadingRules) {
     EXPECT_EQ(ReadSavedInt(node, "big"), INT64_MAX);
     EXPECT_EQ(ReadSavedInt(node, "neg"), INT64_MIN);
     EXPECT_EQ(ReadSavedInt(node, "u"), INT64_MAX);
+    // At the edges of the int64 range, numbers written with a fraction or an exponent (doubles):
+    // 2^63 is one past the largest int64 and clamps; -2^63 and the largest double below 2^63 fit.
+    const nlohmann::json edges = nlohmann::json::parse(
+        R"({"two63":9223372036854775808.0,"below":9223372036854774784.0,
+            "minus63":-9223372036854775808.0,"e19":1e19})");
+    EXPECT_EQ(ReadSavedInt(edges, "two63"), INT64_MAX);
+    EXPECT_EQ(ReadSavedInt(edges, "below"), 9223372036854774784);
+    EXPECT_EQ(ReadSavedInt(edges, "minus63"), INT64_MIN);
+    EXPECT_EQ(ReadSavedInt(edges, "e19"), INT64_MAX);
     for (const char* zero : {"s", "n", "a", "o", "missing"}) {
         EXPECT_EQ(ReadSavedInt(node, zero), 0) << zero;
     }

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# The real binary killed with SIGKILL at random moments of play (headless, paced to real time,
-# the bot playing), ten times on one data folder, the game going on from what each restart
-# finds. After each kill the store opens, both saved documents read without a warning, and what
-# the restart finds is a moment the game settled before the kill (the --settled-log test mode
-# writes each one before it is committed), never a mix of two.
+# The real binary killed with SIGKILL during play, during the lose sequence and during the replay
+# after game over (headless, paced to real time, the random bot playing: it loses a game every
+# few seconds), twelve times on one data folder, the game going on from what each restart finds.
+# Each kill waits for a moment of this run's settled log (the --settled-log test mode writes each
+# settled moment just before it is committed): a scored drop, the lost game's commit, or the
+# replay's, then a short spread of delays. After each kill the store opens, both saved documents
+# read without a warning, and the restart finds the last moment settled before the kill (or the
+# one before it, when the kill fell between writing the log and the commit), never an older one
+# and never a mix of two. Some restarts must find a scored game on a non-empty board, or the test
+# proved nothing about saving play.
 # Arguments: TESSEL_BINARY SOURCE_DIR OUTPUT_DIR
 set -euo pipefail
 tessel="$1"
@@ -11,30 +16,109 @@ out="$3/kill_test"
 rm -rf "$out"; mkdir -p "$out"
 data="$out/data"
 log="$out/settled.log"
+touch "$log"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-RANDOM=7  # the same kill moments on every run
-for run in $(seq 1 10); do
-    delay="$(printf '%d.%03d' $((RANDOM % 3)) $((RANDOM % 1000)))"
-    "$tessel" --headless --realtime --time-scale 4 --autoplay --games 1000 --seed "$run" \
-        --data-dir "$data" --settled-log "$log" > /dev/null 2> "$out/run$run.err" &
+# Settled lines of the run that started after line $1 of the log.
+run_lines() { tail -n +"$(($1 + 1))" "$log" | grep '^settled ' || true; }
+# What a settled line is: a lost or replayed game's commit (nothing to restore), a drop that
+# scored on a board with cells, or another moment (a fresh deal, the tutorial, start-up).
+kind_of() {
+    case "$1" in
+        *'"board":"","highScore":'*',"lastScore":0,"tray":""}') echo newgame ;;
+        *'"board":"{\"grid\"'*) [[ "$1" =~ \"lastScore\":[1-9] ]] && echo scored || echo other ;;
+        *) echo other ;;
+    esac
+}
+# Waits (polling, at most 60 s) until the run's settled lines hold `want`: "scored N" (N
+# scored drops), "lost" (a new-game commit right after a scored drop) or "replayed" (two
+# new-game commits in a row: the lost game's, then the replay's).
+wait_for() {
+    local start="$1" want="$2" count="${3:-1}" tries=0
+    until tail -n +"$((start + 1))" "$log" | awk -v want="$want" -v count="$count" '
+        /^settled / {
+            kind = "other"
+            if ($0 ~ /"board":"","highScore":[0-9]+,"lastScore":0,"tray":""}$/) kind = "newgame"
+            else if ($0 ~ /"board":"\{\\"grid\\"/ && $0 ~ /"lastScore":[1-9]/) kind = "scored"
+            if (want == "scored" && kind == "scored" && ++scored >= count) found = 1
+            if (want == "lost" && kind == "newgame" && previous == "scored") found = 1
+            if (want == "replayed" && kind == "newgame" && previous == "newgame") found = 1
+            previous = kind
+        }
+        END { exit !found }'; do
+        kill -0 "$pid" 2> /dev/null || fail "run $run ended while waiting for '$want'"
+        tries=$((tries + 1))
+        [ $tries -lt 3000 ] || fail "run $run: no '$want' in its settled log within 60 s"
+        sleep 0.02
+    done
+}
+
+# Where each kill aims, in turn; the delays after the awaited moment spread each kind over its
+# stretch: a drop's flight and clearing, the grey-out wave, cup and game-over popup, the replay's
+# shade. Game time runs four times as fast as real time.
+targets=(scored lost scored replayed scored lost scored replayed scored lost scored replayed)
+RANDOM=7  # the same waits and delays on every run
+found_scored=0
+declare -A interrupted=([play]=0 [lose]=0 [replay]=0)
+for run in $(seq 1 ${#targets[@]}); do
+    target="${targets[$((run - 1))]}"
+    start="$(wc -l < "$log")"
+    "$tessel" --headless --realtime --time-scale 4 --autoplay --bot random --games 1000 \
+        --seed "$run" --ad-fill all=fail --data-dir "$data" --settled-log "$log" \
+        > /dev/null 2> "$out/run$run.err" &
     pid=$!
-    sleep "0.4"; sleep "$delay"
-    kill -KILL "$pid" 2> /dev/null || fail "run $run ended before its kill at 0.4+$delay s"
+    case "$target" in
+        scored) wait_for "$start" scored $((1 + RANDOM % 4)); delay="0.$((RANDOM % 4))" ;;
+        lost) wait_for "$start" lost; delay="0.$((RANDOM % 10))" ;;
+        replayed) wait_for "$start" replayed; delay="0.0$((RANDOM % 2))" ;;
+    esac
+    sleep "$delay"
+    kill -KILL "$pid" 2> /dev/null || fail "run $run ended before its kill"
     wait "$pid" 2> /dev/null || true
 
-    known="$out/known$run.txt"
-    sed -E 's/^(stored|settled) //' "$log" | sort -u > "$known"
+    # What the kill interrupted, by the last two moments the run settled.
+    mapfile -t last < <(run_lines "$start" | tail -2)
+    [ ${#last[@]} -ge 1 ] || fail "run $run settled nothing before its kill"
+    newest="${last[${#last[@]} - 1]}"
+    case "$(kind_of "$newest")" in
+        newgame)
+            if [ ${#last[@]} -eq 2 ] && [ "$(kind_of "${last[0]}")" = newgame ]; then
+                phase=replay
+            else
+                phase=lose
+            fi ;;
+        *) phase=play ;;
+    esac
+    interrupted[$phase]=$((${interrupted[$phase]} + 1))
+
     # The restart reads the store and both documents, then settles what it restored.
+    restart_start="$(wc -l < "$log")"
     "$tessel" --headless --frames 30 --data-dir "$data" --settled-log "$log" > /dev/null \
         2> "$out/restart$run.err" || fail "the restart after kill $run exited $?"
     if grep -E '^(w|e) (PrefsStore|Saved board|Saved tray)' "$out/restart$run.err"; then
         fail "after kill $run the store or a saved document did not read cleanly"
     fi
-    found="$(grep '^stored ' "$log" | tail -1 | sed -E 's/^stored //')"
-    grep -qxF -- "$found" "$known" \
-        || fail "after kill $run (at 0.4+$delay s) the store holds a moment the game never settled: $found"
-    echo "  kill $run at 0.4+$delay s: the restart found a settled moment ($(grep -c '^settled ' "$log") settled so far)"
+    found="$(tail -n +"$((restart_start + 1))" "$log" | grep '^stored ' | head -1 | sed -E 's/^stored //')"
+    [ -n "$found" ] || fail "the restart after kill $run logged no stored moment"
+    matched=false
+    for moment in "${last[@]}"; do
+        [ "${moment#settled }" = "$found" ] && matched=true
+    done
+    $matched || fail "after kill $run ($target, in $phase) the store holds neither of the last two" \
+        "moments settled before the kill: $found"
+    if [ "$(kind_of "settled $found")" = scored ]; then
+        found_scored=$((found_scored + 1))
+        what="a scored game on a non-empty board"
+    else
+        what="a moment with nothing scored to restore"
+    fi
+    echo "  kill $run (after '$target' + $delay s, in $phase): the restart found $what"
 done
-echo "kill test: ten kills, each restart found a settled moment"
+
+[ $found_scored -ge 3 ] || fail "only $found_scored restarts found a scored game: the kills missed play"
+[ $((${interrupted[lose]} + ${interrupted[replay]})) -ge 2 ] \
+    || fail "only $((${interrupted[lose]} + ${interrupted[replay]})) kills fell after a lost game"
+echo "kill test: ${#targets[@]} kills (${interrupted[play]} in play, ${interrupted[lose]} in the" \
+    "lose sequence, ${interrupted[replay]} in the replay), each restart found the last settled" \
+    "moment; $found_scored found a scored game"

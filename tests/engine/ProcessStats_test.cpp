@@ -16,15 +16,18 @@ TEST(ProcessStats, ThePeakKeepsMemoryThatWasResidentAndFreedAgain) {
     constexpr size_t kBytes = 64u << 20;
     const int64_t before = CurrentRssKilobytes();
     ASSERT_GT(before, 0);
+    int64_t during = 0;
     {
         auto block = std::make_unique<char[]>(kBytes);
         std::memset(block.get(), 1, kBytes);  // resident, page by page
         volatile char keep = block[kBytes - 1];
         (void)keep;
-        EXPECT_GE(CurrentRssKilobytes(), before + 60000);
+        during = CurrentRssKilobytes();
+        EXPECT_GE(during, before + 60000);
     }
-    EXPECT_GE(PeakRssKilobytes(), before + 60000);
-    EXPECT_GE(PeakRssKilobytes(), CurrentRssKilobytes());
+    // A block this large is mapped on its own and goes back to the system when freed.
+    EXPECT_LE(CurrentRssKilobytes(), during - 60000) << "the current figure drops back";
+    EXPECT_GE(PeakRssKilobytes(), before + 60000) << "the peak keeps it";
 }
 
 }  // namespace

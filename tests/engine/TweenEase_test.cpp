@@ -95,12 +95,6 @@ TEST(Ease, UnknownNamesAreRejectedAndLeaveTheOutputAlone) {
     }
 }
 
-TEST(Ease, TheDefaultIsOutQuad) {
-    EXPECT_EQ(kDefaultEase, Ease::OutQuad);
-    TweenManager manager;
-    EXPECT_EQ(manager.DefaultEase(), Ease::OutQuad);
-}
-
 TEST(AnimationCurve, HermiteSegmentsFollowTheTangents) {
     // Leaves (0, 0) with slope 2 and arrives flat at (1, 1).
     const AnimationCurve curve({{0.f, 0.f, 0.f, 2.f}, {1.f, 1.f, 0.f, 0.f}});

@@ -26,6 +26,7 @@
 #include "foundation/Logger.h"
 #include "foundation/PrefsStore.h"
 #include "foundation/PrefsUtils.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace Tessel {
@@ -36,6 +37,7 @@ void PrintTo(const PrefsStore::Entry& entry, std::ostream* os) {
 
 namespace {
 
+using Testing::FileSizeLimit;
 using Testing::ReadFile;
 using Testing::TempDir;
 using Testing::WriteFile;
@@ -272,6 +274,41 @@ TEST_F(PrefsTest, ACommitBlockedByAnotherWriterKeepsItsWritesAndLandsThemLater) 
     EXPECT_EQ(m_Capture.Lines(Logger::Level::Error).size(), 1u);
 }
 
+// A commit that fails half-way (the file refuses one row: here a trigger another program left
+// in it) is undone whole: no row of the moment is on disk, the file's write lock is given back
+// to other programs, and once the refusal is gone the next Save lands the whole moment.
+TEST_F(PrefsTest, ACommitRefusedHalfWayIsUndoneWholeAndLandsOnceTheFileTakesIt) {
+    PrefsStore game;
+    ASSERT_EQ(game.Open(m_Path), PrefsStore::OpenStatus::Opened);
+    game.SetInt(Consts::PREFS_HIGH_SCORE, 1);
+    game.SetInt(Consts::PREFS_LAST_SCORE, 1);
+    ASSERT_TRUE(game.Save());
+    RawExec(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON prefs WHEN NEW.key = 'prefs_last_score' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    // The high score's row is written first (the writes go in key order), then the refused one.
+    game.SetInt(Consts::PREFS_HIGH_SCORE, 2);
+    game.SetInt(Consts::PREFS_LAST_SCORE, 2);
+    EXPECT_FALSE(game.Save());
+    EXPECT_TRUE(game.HasPendingWrites());
+    auto onDisk = [this] {
+        PrefsStore reader;
+        reader.Open(m_Path);
+        return std::to_string(reader.GetInt(Consts::PREFS_HIGH_SCORE, -1)) + "/" +
+               std::to_string(reader.GetInt(Consts::PREFS_LAST_SCORE, -1));
+    };
+    EXPECT_EQ(onDisk(), "1/1") << "nothing of the refused moment is on disk";
+
+    RawExec("DROP TRIGGER refuse");  // needs the write lock: the failed commit let it go
+    EXPECT_TRUE(game.Save());
+    EXPECT_FALSE(game.HasPendingWrites());
+    EXPECT_EQ(onDisk(), "2/2");
+    const auto errors = m_Capture.Lines(Logger::Level::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("refused"));
+}
+
 // Runs `body` in a child process, waits until the child reports through a pipe that it is done,
 // then kills it with SIGKILL while it is blocked, so nothing after `body` runs in the child.
 void RunInChildThenKill(const std::function<bool()>& body) {
@@ -427,29 +464,6 @@ TEST_F(PrefsTest, UnwritableFolderFallsBackToMemory) {
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(ReadFile(notAFolder), "keep me");
 }
-
-// A full disk, as the process sees it: no file may grow past `bytes` (writes beyond fail with
-// EFBIG, the signal that would end the process is ignored) until the guard goes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_Saved);
-        m_OldHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_Saved;
-        limit.rlim_cur = bytes;
-        m_Set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_Saved);
-        signal(SIGXFSZ, m_OldHandler);
-    }
-    bool Set() const { return m_Set; }
-
-private:
-    rlimit m_Saved{};
-    void (*m_OldHandler)(int) = SIG_DFL;
-    bool m_Set = false;
-};
 
 // Two moments of a game (board and score written together): the disk fills between them.
 TEST_F(PrefsTest, AFullDiskKeepsTheLastGoodMomentOnDiskAndTheNewOnesPendingUntilItFrees) {

@@ -76,10 +76,16 @@ TEST(Singleton, DestroyingTheInstanceUnregistersItAndTheNextLookupCreatesOne) {
     EXPECT_EQ(created->awakeCount, 1);
 }
 
-TEST(UniqueID, CountsPerTypeFromOne) {
+// The counters live as long as the process, so the test reads where they stand (it may run
+// again in the same process) and checks the steps: one up per call, and per type.
+TEST(UniqueID, CountsUpByOnePerType) {
     struct A {};
     struct B {};
-    EXPECT_EQ(UniqueID<A>::NextUID(), 1);
-    EXPECT_EQ(UniqueID<A>::NextUID(), 2);
-    EXPECT_EQ(UniqueID<B>::NextUID(), 1);
+    const int a = UniqueID<A>::NextUID();
+    const int b = UniqueID<B>::NextUID();
+    EXPECT_GE(a, 1);
+    EXPECT_GE(b, 1);
+    EXPECT_EQ(UniqueID<A>::NextUID(), a + 1);
+    EXPECT_EQ(UniqueID<A>::NextUID(), a + 2);
+    EXPECT_EQ(UniqueID<B>::NextUID(), b + 1) << "B's count does not move with A's";
 }

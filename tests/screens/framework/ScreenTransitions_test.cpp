@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(ScreenClassTest, PopupWritesItsMessageCollapsesItsPanelAndWaitsToBeFinished) {
-    ScreenMgr::Popup* popup = BuildWith<ScreenMgr::Popup>([this](ScreenMgr::Popup& p) {
+    ScreenMgr::Popup* popup = BuildWith<ScreenMgr::Popup>([](ScreenMgr::Popup& p) {
         p.Message = "Saved!";
         p.textMessage = &p.GetTransform().Child(0)->GetGameObject().AddComponent<Engine::Text>();
     });

@@ -1,0 +1,160 @@
+// Every screen of the running game at six screen shapes, with the largest scores the game can
+// hold: laid out and drawn with the game's real font, no word leaves its box, runs into another
+// word or hides under a popup's panel, and every button is large enough for a finger.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <climits>
+#include <map>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "foundation/Consts.h"
+#include "foundation/PrefsUtils.h"
+#include "game/GameManager.h"
+#include "screens/GUIQuit.h"
+#include "sdk/playgames/LeaderboardScreen.h"
+#include "sdk/playgames/PlayGamesStandIn.h"
+#include "tests/support/GameSession.h"
+#include "tests/support/UiLayout.h"
+
+namespace Tessel {
+namespace {
+
+using Engine::Rect;
+using Engine::Vec2;
+using Testing::ExpectCleanLayout;
+using Testing::GameSession;
+using Testing::SessionOptions;
+
+constexpr int kFade = 30;
+
+struct Shape {
+    const char* name;
+    Vec2 screen;
+    Rect safeArea;  // pixels, origin top-left; empty: the whole screen
+    // Density-independent pixels per render pixel. Phones (and the phone-shaped default
+    // window): the render's 720 pixels are the phone's 360 dp. A tablet's and a desktop
+    // monitor's pixel is a dp: the render's 720 pixels span the screen's width in dp.
+    float dpPerRenderPixel;
+};
+
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.name;
+}
+
+const Shape kShapes[] = {
+    {"360x840 with a notch", {360, 840}, {0, 32, 360, 792}, 0.5f},
+    {"720x1280", {720, 1280}, {}, 0.5f},
+    {"1080x2400", {1080, 2400}, {}, 0.5f},
+    {"768x1024 tablet", {768, 1024}, {}, 768.f / 720.f},
+    {"1920x1080 monitor", {1920, 1080}, {}, 1920.f / 720.f},
+    {"default window", {720, 1560}, {}, 0.5f},
+};
+
+struct InstalledPlayGames {
+    explicit InstalledPlayGames(Sdk::PlayGames& service) { Sdk::PlayGames::Install(&service); }
+    ~InstalledPlayGames() { Sdk::PlayGames::Install(nullptr); }
+};
+
+class ScreenShapesLayout : public ::testing::TestWithParam<Shape> {
+protected:
+    SessionOptions Options() const {
+        SessionOptions options;
+        options.backend.screenSize = GetParam().screen;
+        options.backend.safeArea = GetParam().safeArea;
+        return options;
+    }
+    void Measure(GameSession& game) {
+        m_Font.InstallOn(static_cast<Engine::NullRenderDevice&>(game.Backend().Renderer()));
+    }
+    void ExpectClean(GameSession& game, const std::string& what) {
+        ExpectCleanLayout(game.World(), GetParam().dpPerRenderPixel, what, "Menu");
+    }
+
+    Testing::RealFontMeasure m_Font;
+};
+
+TEST_P(ScreenShapesLayout, EveryScreenWithTheLargestScoresIsLaidOutCleanly) {
+    Sdk::PlayGamesStandIn playGames;  // outlives the game's world
+    InstalledPlayGames installed(playGames);
+    GameSession game(Options());
+    Measure(game);
+    // The largest best score and a current score close to it (the losing drop adds one).
+    PrefsUtils::SetInt(Consts::PREFS_HIGH_SCORE, INT_MAX);
+    PrefsUtils::SetInt(Consts::PREFS_LAST_SCORE, INT_MAX - 1000);
+
+    game.RunFrames(3);
+    ExpectClean(game, "loading");
+    ASSERT_TRUE(game.StartPlaying());
+    game.RunFrames(kFade);
+    ExpectClean(game, "play");
+
+    game.Tap("pause");
+    game.RunFrames(kFade);
+    ExpectClean(game, "pause popup");
+    game.Tap("resume");
+    game.RunFrames(kFade);
+
+    game.SetUpOneDropFromLosing();
+    game.MakeTheLosingDrop();
+    GameManager& manager = game.Game();
+    ASSERT_TRUE(game.RunUntil([&] { return manager.Phase() == FlowPhase::GameOver; }));
+    game.RunFrames(kFade + 150);  // the fade, then the score's count
+    ExpectClean(game, "game-over popup");
+
+    game.Tap("rate");
+    game.RunFrames(kFade);
+    ExpectClean(game, "rating popup over the game over");
+    game.Tap("remind_later");
+    game.RunFrames(kFade);
+
+    game.Tap("leaderboard");
+    ASSERT_TRUE(game.RunUntil([&] { return playGames.Screen() != nullptr; }, 30));
+    game.RunFrames(kFade);
+    ExpectClean(game, "leaderboard");
+    {
+        SCOPED_TRACE("rank and score clear of their row's ends");
+        std::map<std::string, Rect> rows;
+        Engine::CanvasWalker walker;
+        walker.Walk(game.World(), [&](const Engine::UiElement& element) {
+            if (element.object->Name().rfind("Row ", 0) == 0 ||
+                element.object->Name() == "Your Rank")
+                rows[element.object->Name()] = Testing::ElementScreenRect(element);
+        });
+        int checked = 0;
+        for (const Testing::DrawnUi::Word& word : Testing::ReadDrawnUi(game.World()).words) {
+            for (const auto& [row, rect] : rows) {
+                const bool inRow = word.name.find("/" + row + "/") != std::string::npos;
+                const bool end = word.name.ends_with("/Rank") || word.name.ends_with("/Score");
+                if (!inRow || !end)
+                    continue;
+                ++checked;
+                const float clear = 8.f / GetParam().dpPerRenderPixel;  // 8 dp
+                EXPECT_GE(word.ink.x, rect.x + clear) << word.name;
+                EXPECT_LE(word.ink.x + word.ink.width, rect.x + rect.width - clear) << word.name;
+            }
+        }
+        EXPECT_GT(checked, 0);
+    }
+    game.Tap(Sdk::LeaderboardScreen::kCloseButtonName);
+    game.RunFrames(kFade);
+
+    GUIQuit& quit = *game.World().FindComponent<GUIQuit>();
+    quit.Show();
+    game.RunFrames(kFade * 3);
+    ExpectClean(game, "quit popup");
+}
+
+INSTANTIATE_TEST_SUITE_P(SixShapes, ScreenShapesLayout, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace Tessel
