@@ -23,7 +23,7 @@ def find_chromium():
 class Browser:
     """One headless Chromium with one page; commands are answered in order of their ids."""
 
-    def __init__(self, width, height, touch=True):
+    def __init__(self, width, height, touch=True, scale=1, flags=()):
         self.profile = tempfile.mkdtemp(prefix="tessel-chromium-")
         to_browser_read, self._to_browser = os.pipe()
         self._from_browser, from_browser_write = os.pipe()
@@ -32,7 +32,7 @@ class Browser:
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--remote-debugging-pipe", f"--user-data-dir={self.profile}",
             f"--window-size={width},{height}", "--autoplay-policy=no-user-gesture-required",
-            "about:blank",
+            *flags, "about:blank",
         ]
         # Chromium refuses to start as root without this; our users are not root, so only then.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -54,7 +54,7 @@ class Browser:
         self._buffer = b""
         self._next_id = 0
         self.events = []
-        self._size, self._touch = (width, height), touch
+        self._size, self._touch, self._scale = (width, height), touch, scale
         self.session = self._open_page()
 
     def _open_page(self):
@@ -66,7 +66,7 @@ class Browser:
             self.call(f"{domain}.enable", session=session)
         width, height = self._size
         self.call("Emulation.setDeviceMetricsOverride", session=session, width=width,
-                  height=height, deviceScaleFactor=1, mobile=self._touch)
+                  height=height, deviceScaleFactor=self._scale, mobile=self._touch)
         if self._touch:
             self.call("Emulation.setTouchEmulationEnabled", session=session, enabled=True,
                       maxTouchPoints=1)
