@@ -48,7 +48,9 @@ namespace {
 
 constexpr size_t kLogFileMaxBytes = 1 << 20;
 
-std::string ResolveDataDir(const CommandLineOptions& options, std::ostream& err) {
+// The data folder, made when `create` is set; a command that only reads (`prefs get`,
+// `notifications`) takes a missing folder as an empty one and leaves it missing.
+std::string ResolveDataDir(const CommandLineOptions& options, bool create, std::ostream& err) {
     std::string dir = options.dataDir;
     if (dir.empty())
         dir = Engine::SdlPrefPath("Tessel", "tessel");
@@ -57,7 +59,10 @@ std::string ResolveDataDir(const CommandLineOptions& options, std::ostream& err)
         return {};
     }
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    if (!create && !std::filesystem::exists(std::filesystem::symlink_status(dir, ec)))
+        return dir;
+    if (create)
+        std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir)) {
         err << fmt::format("tessel: cannot use '{}' as the data folder: {}\n", dir,
                            ec ? ec.message() : "not a folder");
@@ -134,8 +139,17 @@ std::optional<Sdk::NotificationIntent> FindOpeningNotification(const std::string
     std::optional<Sdk::StoredNotification> stored;
     if (std::filesystem::exists(path, ec)) {
         Sdk::NotificationStore store;
-        if (store.Open(path.string()))
-            stored = store.Find(id);
+        if (!store.OpenForReading(path.string())) {
+            err << fmt::format("tessel: --from-notification {}: cannot read {} ({})\n", id,
+                               path.string(), store.OpenError());
+            return std::nullopt;
+        }
+        stored = store.Find(id);
+        if (!stored && !store.LastError().empty()) {
+            err << fmt::format("tessel: --from-notification {}: cannot read {} ({})\n", id,
+                               path.string(), store.LastError());
+            return std::nullopt;
+        }
     }
     if (!stored) {
         err << fmt::format(
@@ -209,11 +223,12 @@ std::optional<std::vector<ScriptCommand>> ReadScript(const std::string& path, st
     return std::move(std::get<std::vector<ScriptCommand>>(parsed));
 }
 
-// The game itself, once the options and the files they name have been checked.
+// The game itself, once the options and the files they name have been checked. `changesLost`
+// is set when the store closed with changes it could not save (known only once every undo ran).
 int RunGame(const CommandLineOptions& options, const std::string& dataDir,
             std::vector<ScriptCommand> commands,
             const std::optional<Sdk::NotificationIntent>& openedFrom, std::ostream& out,
-            std::ostream& err) {
+            std::ostream& err, bool& changesLost) {
     Engine::Resources::SetRoot(ResourceRoot());
     const std::filesystem::path data(dataDir);
     Sdk::FileCrashLog crashLog((data / Sdk::FileCrashLog::kFileName).string());
@@ -249,14 +264,17 @@ int RunGame(const CommandLineOptions& options, const std::string& dataDir,
         remote->SetProblemSink([](const std::string& problem) { Logger::w(problem); });
         undo.Add([remote] { remote->SetProblemSink({}); });
     }
-    if (Sdk::DeviceNotificationsStandIn* device = Sdk::DeviceNotificationsStandIn::InUse())
+    if (Sdk::DeviceNotificationsStandIn* device = Sdk::DeviceNotificationsStandIn::InUse()) {
         device->SetOpenedFrom(openedFrom);
+        device->SetProblemSink([](const std::string& problem) { Logger::w(problem); });
+        undo.Add([device] { device->SetProblemSink({}); });
+    }
 
     store.Open((data / PrefsStore::kFileName).string());
     PrefsUtils::Attach(&store);
-    undo.Add([&store] {
+    undo.Add([&store, &changesLost] {
         PrefsUtils::Detach();
-        store.Close();
+        changesLost = !store.Close();
     });
 
     // Test mode: every settled moment, flushed to the OS before the store commits it, so a kill
@@ -360,7 +378,9 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
                              (std::filesystem::path(ResourceRoot()) / "data").string(), out, err,
                              isatty(STDERR_FILENO) != 0);
     }
-    const std::string dataDir = ResolveDataDir(options, err);
+    // Only a game and `prefs set` (which makes the folder itself) have something to keep.
+    const bool readOnlyCommand = options.prefsCommand || options.notificationsCommand;
+    const std::string dataDir = ResolveDataDir(options, !readOnlyCommand, err);
     if (dataDir.empty())
         return 2;
     if (options.prefsCommand)
@@ -389,7 +409,15 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return 2;
         commands = std::move(*script);
     }
-    return RunGame(options, dataDir, std::move(commands), openedFrom, out, err);
+    bool changesLost = false;
+    const int code =
+        RunGame(options, dataDir, std::move(commands), openedFrom, out, err, changesLost);
+    if (changesLost) {
+        err << fmt::format("tessel: the game ended with changes it could not save ({} says why)\n",
+                           (std::filesystem::path(dataDir) / "tessel.log").string());
+        return code == 0 ? 1 : code;
+    }
+    return code;
 }
 
 }  // namespace Tessel

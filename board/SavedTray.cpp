@@ -1,6 +1,7 @@
 #include "board/SavedTray.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "board/SavedDataJson.h"
 #include "foundation/Logger.h"

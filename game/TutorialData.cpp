@@ -4,6 +4,7 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "board/BlockAngle.h"
 #include "board/BlockConfigures.h"
@@ -97,11 +98,13 @@ std::optional<TutorialData> ParseTutorialFile(std::string_view text, std::string
     TutorialData step;
     if (std::string fault = ReadTargets(root, step.targetPositions); !fault.empty())
         return refuse(fault);
-    step.boardData = root.contains("board") ? root["board"] : nlohmann::json::object();
-    if (std::string fault = CheckBoard(step.boardData, step.targetPositions); !fault.empty())
+    step.boardData = std::make_shared<const nlohmann::json>(
+        root.contains("board") ? root["board"] : nlohmann::json::object());
+    if (std::string fault = CheckBoard(*step.boardData, step.targetPositions); !fault.empty())
         return refuse(fault);
-    step.blockData = root.contains("blocks") ? root["blocks"] : nlohmann::json();
-    if (std::string fault = CheckPiece(step.blockData, step.targetPositions, shapes);
+    step.blockData = std::make_shared<const nlohmann::json>(
+        root.contains("blocks") ? root["blocks"] : nlohmann::json());
+    if (std::string fault = CheckPiece(*step.blockData, step.targetPositions, shapes);
         !fault.empty())
         return refuse(fault);
     return step;

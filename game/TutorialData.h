@@ -13,12 +13,13 @@
 // the targets is taken), so the reader refuses any file that could lead there: see
 // ParseTutorialFile.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "board/GridCoordinate.h"
 
@@ -26,9 +27,11 @@ namespace Tessel {
 
 class BlockConfigures;
 
+// The documents are read once and never changed, so copies of a step share them (and this
+// header needs only json's forward declarations); ParseTutorialFile never leaves them null.
 struct TutorialData {
-    nlohmann::json boardData;  // the step's board document
-    nlohmann::json blockData;  // the step's tray document
+    std::shared_ptr<const nlohmann::json> boardData;  // the step's board document
+    std::shared_ptr<const nlohmann::json> blockData;  // the step's tray document
     // The cells the tutorial piece must cover, in file order; never empty.
     std::vector<GridCoordinate> targetPositions;
 };

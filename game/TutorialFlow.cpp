@@ -47,8 +47,8 @@ void ShowStep(const Refs& refs) {
     BlockSpawner& spawner = *refs.spawner;
     const TutorialData& step = **refs.currentTutorialData;
 
-    board.LoadBoardDataByJsonNode(step.boardData);
-    spawner.LoadBlocksByJsonNode(step.blockData);
+    board.LoadBoardDataByJsonNode(*step.boardData);
+    spawner.LoadBlocksByJsonNode(*step.blockData);
     spawner.ShowBlocks();
     refs.checkingElements->clear();
     refs.willBreakElements->clear();

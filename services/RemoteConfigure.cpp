@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/JsonDocument.h"
 #include "engine/platform/Resources.h"

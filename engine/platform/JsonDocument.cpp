@@ -1,5 +1,7 @@
 #include "engine/platform/JsonDocument.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Engine {
 
 std::optional<nlohmann::json> ParseJsonObject(std::string_view text, std::string* error) {

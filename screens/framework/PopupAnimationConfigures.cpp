@@ -1,6 +1,7 @@
 #include "screens/framework/PopupAnimationConfigures.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/JsonDocument.h"
 #include "engine/platform/Resources.h"

@@ -2,6 +2,7 @@
 // and bad elements.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "board/SavedTray.h"
 #include "foundation/Logger.h"

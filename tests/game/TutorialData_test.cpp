@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/Logger.h"
 #include "game/TutorialController.h"
 #include "game/TutorialData.h"
@@ -32,7 +34,7 @@ TEST(TutorialData, ShippedFilesParseAndTheirMiddlePieceCoversTheTargets) {
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
 
         // The live piece, as the spawner builds it from the tray node, is the one that counts.
-        w.spawner->LoadBlocksByJsonNode(step->blockData);
+        w.spawner->LoadBlocksByJsonNode(*step->blockData);
         EXPECT_EQ(w.spawner->GetBlock(0), nullptr) << "only the tutorial piece is offered";
         EXPECT_EQ(w.spawner->GetBlock(2), nullptr) << "only the tutorial piece is offered";
         const Block* piece = w.spawner->GetBlock(TUTORIAL_BLOCK_SLOT);
@@ -106,9 +108,9 @@ TEST(TutorialData, BadFilesAreRefusedWithAnErrorLine) {
         ASSERT_TRUE(step.has_value());
         EXPECT_TRUE(log.Lines().empty());
         EXPECT_EQ(step->targetPositions, (std::vector<GridCoordinate>{{2, 5}, {2, 4}}));
-        EXPECT_TRUE(step->boardData.is_object());
+        EXPECT_TRUE(step->boardData->is_object());
         // The check on the catalogue's shape agrees with the piece the spawner builds.
-        w.spawner->LoadBlocksByJsonNode(step->blockData);
+        w.spawner->LoadBlocksByJsonNode(*step->blockData);
         ASSERT_NE(w.spawner->GetBlock(TUTORIAL_BLOCK_SLOT), nullptr);
         EXPECT_EQ(FindTutorialDropAnchor(
                       w.spawner->GetBlock(TUTORIAL_BLOCK_SLOT)->relativeGridCoordinates(),
