@@ -40,20 +40,11 @@ std::optional<GridCoordinate> FindBlockedTarget(const Board& board, const Tutori
     return std::nullopt;
 }
 
-// Puts the current step on the board and tray and frames it.
-void ShowStep(const Refs& refs) {
+// Frames the current step's targets and starts the hand from its piece.
+void FrameStep(const Refs& refs) {
     TutorialController& tutorial = *refs.tutorial;
-    Board& board = *refs.board;
-    BlockSpawner& spawner = *refs.spawner;
     const TutorialData& step = **refs.currentTutorialData;
-
-    board.LoadBoardDataByJsonNode(*step.boardData);
-    spawner.LoadBlocksByJsonNode(*step.blockData);
-    spawner.ShowBlocks();
-    refs.checkingElements->clear();
-    refs.willBreakElements->clear();
-
-    const Engine::Rect rect = GetTutorialTargetUnitRect(board, step.targetPositions);
+    const Engine::Rect rect = GetTutorialTargetUnitRect(*refs.board, step.targetPositions);
     const Engine::Camera* camera = tutorial.camera();
     tutorial.Show(rect.Center(), camera ? UnitToPixel(*camera, rect.width) : 0.f,
                   camera ? UnitToPixel(*camera, rect.height) : 0.f);
@@ -65,11 +56,25 @@ void ShowStep(const Refs& refs) {
         std::vector<Engine::Vec2> centres;
         centres.reserve(step.targetPositions.size());
         for (const GridCoordinate& target : step.targetPositions)
-            centres.push_back(CellWorldPosition(board, target));
+            centres.push_back(CellWorldPosition(*refs.board, target));
         const float cell = UnitToPixel(*camera, Board::BLOCK_SIZE);
         tutorial.FrameCells(centres, cell, cell);
     }
-    tutorial.ShowAnimation(spawner.GetTutorialBlockWorldPosition());
+    tutorial.ShowAnimation(refs.spawner->GetTutorialBlockWorldPosition());
+}
+
+// Puts the current step on the board and tray and frames it.
+void ShowStep(const Refs& refs) {
+    Board& board = *refs.board;
+    BlockSpawner& spawner = *refs.spawner;
+    const TutorialData& step = **refs.currentTutorialData;
+
+    board.LoadBoardDataByJsonNode(*step.boardData);
+    spawner.LoadBlocksByJsonNode(*step.blockData);
+    spawner.ShowBlocks();
+    refs.checkingElements->clear();
+    refs.willBreakElements->clear();
+    FrameStep(refs);
 }
 
 }  // namespace
@@ -117,6 +122,14 @@ void RestartTutorialStep(const Refs& refs) {
         return;
     }
     ShowStep(refs);
+}
+
+void ReframeTutorialStep(const Refs& refs) {
+    assert(refs.tutorial && refs.board && refs.spawner && refs.currentTutorialData &&
+           "TutorialFlow::ReframeTutorialStep: pass every reference of the game manager");
+    if (!*refs.currentTutorialData || !refs.tutorial->IsShowing())
+        return;
+    FrameStep(refs);
 }
 
 Engine::Rect GetTutorialTargetUnitRect(const Board& board,
