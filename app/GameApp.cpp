@@ -24,6 +24,7 @@
 #include "app/automation/Script.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/lab/LabCommand.h"
+#include "app/lab/LabGame.h"
 #include "engine/app/Application.h"
 #include "engine/app/ProcessStats.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -375,9 +376,21 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 0;
     }
     if (options.labCommand) {
+        // The report's replay commands name this very binary, whatever PATH holds.
+        std::error_code noLink;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", noLink);
         return RunLabCommand(options.labArgs,
                              (std::filesystem::path(ResourceRoot()) / "data").string(), out, err,
-                             isatty(STDERR_FILENO) != 0);
+                             isatty(STDERR_FILENO) != 0, noLink ? "tessel" : self.string());
+    }
+    if (!options.designerData.empty()) {
+        // The same checks as the lab's, so a folder the lab played is a folder the game plays.
+        std::string error;
+        if (!LabData::Load(options.designerData, error)) {
+            err << "tessel: --data " << error << "\n";
+            return 2;
+        }
+        Engine::Resources::SetDataFolder(options.designerData);
     }
     // Only a game and `prefs set` (which makes the folder itself) have something to keep.
     const bool readOnlyCommand = options.prefsCommand || options.notificationsCommand;

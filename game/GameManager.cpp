@@ -97,7 +97,16 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    // Tall screens leave room above the board; wide ones keep it centred.
+    PlaceBoard();
+}
+
+void GameManager::OnScreenResized() {
+    PlaceBoard();
+    if (m_Tutorial != nullptr && m_Board != nullptr && m_Spawner != nullptr)
+        TutorialFlow::ReframeTutorialStep(TutorialRefs());
+}
+
+void GameManager::PlaceBoard() {
     if (m_Board == nullptr)
         return;
     const Engine::Platform* platform = GetWorld().GetPlatform();

@@ -187,9 +187,13 @@ protected:
     void Start() override;
     void Update() override;
     void OnFocusChanged(bool hasFocus) override;
+    // The board's place for the new shape, as at start, and the tutorial's frame around it.
+    void OnScreenResized() override;
     void Release() override;
 
 private:
+    // Tall screens leave room above the board; wide ones keep it centred.
+    void PlaceBoard();
     // Stops the flow in progress (its routine and the steps it started on other components) and
     // takes down what it showed, then starts `routine` in `phase`.
     void EnterFlow(FlowPhase phase, Engine::Routine routine);

@@ -10,6 +10,9 @@
 //   back                     press and release the back key
 //   key NAME                 one navigation key, as a keyboard or gamepad sends it: up, down,
 //                            left, right, tab, backtab (Shift+Tab), enter; escape is `back`
+//   resize WxH [X,Y,W,H]     the screen takes W x H pixels, as a turned phone or a resized window
+//                            does, with that safe area (pixels, from the top-left; none: the
+//                            whole screen)
 //   screenshot FILE          write a PNG of the frame
 //   autoplay N               the bot makes N drops (fewer if the game is lost: it hands back
 //                            when the end-of-game screens start)
@@ -37,17 +40,20 @@ struct ScriptCommand {
         FocusGained,
         Back,
         Key,
+        Resize,
         Screenshot,
         AutoPlay,
         Quit
     };
     Kind kind = Kind::Wait;
-    float seconds = 0.f;                // Wait
-    int slot = 0, column = 0, row = 0;  // Drag
-    float x = 0.f, y = 0.f;             // Touch*
-    int count = 0;                      // AutoPlay
-    std::string text;                   // Press name, Screenshot file, Key name
-    int line = 0;                       // for messages
+    float seconds = 0.f;                   // Wait
+    int slot = 0, column = 0, row = 0;     // Drag
+    float x = 0.f, y = 0.f;                // Touch*
+    int count = 0;                         // AutoPlay
+    float width = 0.f, height = 0.f;       // Resize
+    std::optional<Engine::Rect> safeArea;  // Resize
+    std::string text;                      // Press name, Screenshot file, Key name
+    int line = 0;                          // for messages
 };
 
 struct ScriptError {

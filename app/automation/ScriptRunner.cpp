@@ -76,6 +76,15 @@ Routine ScriptRunner::DoScript() {
                 co_await DoSend(event);
                 break;
             }
+            case ScriptCommand::Kind::Resize:
+                if (!m_App->GetBackend().ResizeScreen({command.width, command.height},
+                                                      command.safeArea)) {
+                    Fail(fmt::format("line {}: the {} backend's screen cannot be resized",
+                                     command.line, m_App->GetBackend().Name()));
+                    co_return;
+                }
+                co_await NextFrame();
+                break;
             case ScriptCommand::Kind::Screenshot:
                 co_await DoScreenshot(command);
                 break;

@@ -141,19 +141,29 @@ bool RenameIntoPlace(const std::filesystem::path& path, std::string& error) {
 
 }  // namespace
 
-std::string ReplayCommand(uint64_t seed, BotKind bot) {
+std::string ReplayCommand(uint64_t seed, const BotSpec& bot, const std::string& binary,
+                          const std::string& data) {
+    // Single quotes keep any folder name one word ('\'' writes a quote inside them).
+    auto quoted = [](const std::string& word) {
+        std::string out = "'";
+        for (char c : word)
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out + "'";
+    };
+    const std::string tessel = quoted(binary);
+    const std::string withData = data.empty() ? "" : " --data " + quoted(data);
     // A returning player's data folder, so the game starts without the tutorial.
     return fmt::format(
-        "d=$(mktemp -d) && tessel --data-dir \"$d\" prefs set prefs_shown_tutorial 1 --int && "
-        "tessel --data-dir \"$d\" --seed {} --autoplay --bot {}",
-        seed, BotName(bot));
+        "d=$(mktemp -d) && {0} --data-dir \"$d\" prefs set prefs_shown_tutorial 1 --int && "
+        "{0} --data-dir \"$d\"{1} --seed {2} --autoplay --bot {3}",
+        tessel, withData, seed, BotSpecName(bot));
 }
 
 std::string LabReportJson(const LabReportInput& input) {
     const LabPlan& plan = input.plan;
     Json config{{"games", plan.games},
                 {"seed", plan.seed},
-                {"bot", std::string(BotName(plan.bot))},
+                {"bot", BotSpecName(plan.bot)},
                 {"maxDrops", plan.maxDrops},
                 {"secondsPerDrop", input.secondsPerDrop},
                 {"data", input.sets.empty() ? "" : input.sets[0].folder}};

@@ -387,7 +387,8 @@ std::string Endings(const std::vector<SetStats>& sets) {
     return out + "</div>\n";
 }
 
-std::string Extremes(const std::vector<SetStats>& sets, BotKind bot) {
+std::string Extremes(const LabReportInput& input) {
+    const std::vector<SetStats>& sets = input.sets;
     std::string out;
     for (const SetStats& set : sets) {
         out += fmt::format(
@@ -400,7 +401,8 @@ std::string Extremes(const std::vector<SetStats>& sets, BotKind bot) {
                     "<tr><td class=\"l\">{}</td><td>{}</td><td>{}</td><td>{}</td>"
                     "<td class=\"l\"><code>{}</code></td></tr>\n",
                     kind, g.seed, Number(g.drops), Number(g.score),
-                    Escape(ReplayCommand(g.seed, bot)));
+                    Escape(ReplayCommand(g.seed, input.plan.bot, input.binary,
+                                         set.folder == input.defaultData ? "" : set.folder)));
             }
         };
         rows("shortest", set.shortest);
@@ -481,10 +483,10 @@ std::string LabReportHtml(const LabReportInput& input) {
         out += fmt::format(
             "<p>Stopped early: {} of the {} games asked for played with the {} bot (seeds {} to "
             "{} asked for); ",
-            Number(double(played)), Number(plan.games), BotName(plan.bot), plan.seed, lastSeed);
+            Number(double(played)), Number(plan.games), BotSpecName(plan.bot), plan.seed, lastSeed);
     } else {
         out += fmt::format("<p>{} games with the {} bot, seeds {} to {}; ", Number(plan.games),
-                           BotName(plan.bot), plan.seed, lastSeed);
+                           BotSpecName(plan.bot), plan.seed, lastSeed);
     }
     for (size_t s = 0; s < input.sets.size(); ++s) {
         out += fmt::format("{}<span class=\"{}\">{}</span>: <code>{}</code>", s ? ", " : "data ",
@@ -559,9 +561,9 @@ std::string LabReportHtml(const LabReportInput& input) {
     out += Section("What ended the games", "The board when no piece of the last tray fitted.");
     out += Endings(sets);
     out += Section("Shortest and longest games",
-                   "Each command replays the game with the game's own data and the same bot "
-                   "(with another data folder, copy it over resources/data first).");
-    out += Extremes(sets, plan.bot);
+                   "Each command replays the game in a window with the same data and the same "
+                   "bot.");
+    out += Extremes(input);
     return out + "</body>\n</html>\n";
 }
 

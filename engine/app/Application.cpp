@@ -30,6 +30,7 @@ void Application::DeliverEvent(const BackendEvent& event) {
             break;
         case BackendEvent::Kind::Focus:
         case BackendEvent::Kind::Pause:
+        case BackendEvent::Kind::ScreenResized:
             m_Pending.push_back(event);
             break;
         case BackendEvent::Kind::QuitRequest:
@@ -61,6 +62,8 @@ bool Application::RunFrame() {
         } else if (change.kind == BackendEvent::Kind::Pause && change.flag != m_Paused) {
             m_Paused = change.flag;
             m_World->BroadcastPause(m_Paused);
+        } else if (change.kind == BackendEvent::Kind::ScreenResized) {
+            m_World->BroadcastScreenResized();
         }
     }
     m_Pending.clear();

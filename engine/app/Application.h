@@ -79,7 +79,7 @@ private:
     FrameStats m_Stats;
     FrameHook m_BeforeFrame;
     std::vector<BackendEvent> m_Injected;
-    std::vector<BackendEvent> m_Pending;  // focus/pause changes, delivered after BeginFrame
+    std::vector<BackendEvent> m_Pending;  // focus/pause/screen changes, delivered after BeginFrame
     uint64_t m_FramesRun = 0;
     std::chrono::steady_clock::time_point m_CreatedAt = std::chrono::steady_clock::now();
     double m_WallSeconds = 0.0;

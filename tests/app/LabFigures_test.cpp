@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/lab/Bots.h"
 #include "app/lab/LabCommand.h"
+#include "app/lab/LabGame.h"
 #include "tests/support/TempDir.h"
 
 namespace Tessel {
@@ -179,6 +181,58 @@ TEST_F(LabFigures, TheDealsFileHoldsEveryGamesSequence) {
     ASSERT_EQ(Run({"--games", "5"}, "plain"), kLabExitOk);
     EXPECT_TRUE(ReadFile(tmp.Path() / "plain" / "deals.csv").empty());
     EXPECT_FALSE(Report("plain")["files"].contains("deals"));
+}
+
+}  // namespace
+}  // namespace Tessel
+
+namespace Tessel {
+namespace {
+
+TEST(LabBotSkill, SpecsReadAsWrittenAndBadOnesAreRefused) {
+    const struct {
+        const char* text;
+        std::optional<BotSpec> spec;
+    } cases[] = {
+        {"greedy", BotSpec{BotKind::Greedy}},
+        {"lookahead:0.25", BotSpec{BotKind::Lookahead, 0.25}},
+        {"greedy:1", BotSpec{BotKind::Greedy, 1.0}},
+        {"greedy:0", BotSpec{BotKind::Greedy, 0.0}},
+        {"greedy:", std::nullopt},
+        {"greedy:1.5", std::nullopt},
+        {"greedy:-0.1", std::nullopt},
+        {"greedy:0.7x", std::nullopt},
+        {"greedy:nan", std::nullopt},
+        {"clever:0.5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseBotSpec(c.text), c.spec) << c.text;
+        if (c.spec) {
+            EXPECT_EQ(ParseBotSpec(BotSpecName(*c.spec)), c.spec) << c.text;
+        }
+    }
+}
+
+TEST(LabBotSkill, SkillSpreadsPlayBetweenRandomAndTheRule) {
+    std::string error;
+    const std::unique_ptr<LabData> data = LabData::Load(kGameData, error);
+    ASSERT_TRUE(data) << error;
+    auto meanScore = [&](const BotSpec& bot) {
+        double sum = 0;
+        for (uint64_t seed = 1; seed <= 60; ++seed)
+            sum += PlayLabGame(*data, bot, seed, 20000).score;
+        return sum / 60;
+    };
+    const double random = meanScore(BotKind::Random);
+    const double half = meanScore(BotSpec{BotKind::Greedy, 0.5});
+    const double greedy = meanScore(BotKind::Greedy);
+    EXPECT_LT(random, half);
+    EXPECT_LT(half, greedy);
+    // Full skill is the rule itself, game for game.
+    for (uint64_t seed : {3u, 9u}) {
+        EXPECT_EQ(PlayLabGame(*data, BotSpec{BotKind::Greedy, 1.0}, seed, 20000).dealtShapes,
+                  PlayLabGame(*data, BotKind::Greedy, seed, 20000).dealtShapes);
+    }
 }
 
 }  // namespace
