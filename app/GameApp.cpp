@@ -122,13 +122,19 @@ std::string StatsLine(Engine::Application& app) {
     };
     const double firstPresent =
         app.FirstPresent() ? Engine::MillisecondsSinceLaunch(*app.FirstPresent()) : -1.0;
+    // The first slow frames, each as game time in seconds : work + present in milliseconds.
+    std::string slow;
+    for (auto* at = stats.SlowFramesBegin(); at != stats.SlowFramesEnd(); ++at) {
+        slow += fmt::format("{}{:.2f}s:{:.1f}+{:.1f}ms", slow.empty() ? "" : ",", at->gameSeconds,
+                            at->workMicroseconds / 1000.0, at->presentMicroseconds / 1000.0);
+    }
     return fmt::format(
         "stats frames={} skipped={} game_s={:.3f} wall_s={:.3f} {} {} {} {} "
-        "late_frame_us_max={:.2f} frames_over_16ms={} first_present_ms={:.1f}",
-        app.FramesRun(), stats.SkippedFrames(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
+        "late_frame_us_max={:.2f} frames_over_16ms={} slow_frames={} first_present_ms={:.1f}",
+        stats.Frames(), stats.SkippedFrames(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
         phase("work", stats.Work()), phase("present", stats.Present()),
         phase("frame", stats.Frame()), phase("drawn", stats.Drawn()), stats.LateMaxMicroseconds(),
-        stats.LateSlowFrames(), firstPresent);
+        stats.LateSlowFrames(), slow.empty() ? "-" : slow, firstPresent);
 }
 
 // The notification --from-notification names, as the device would hand it over; nullopt (with
@@ -270,6 +276,9 @@ int RunGame(const CommandLineOptions& options, const std::string& dataDir,
         device->SetOpenedFrom(openedFrom);
         device->SetProblemSink([](const std::string& problem) { Logger::w(problem); });
         undo.Add([device] { device->SetProblemSink({}); });
+        // Opened now, before the first frame, rather than by the reminders' first call in the
+        // middle of play (making or checking its file is the slow part of using it).
+        device->Store();
     }
 
     store.Open((data / PrefsStore::kFileName).string());
