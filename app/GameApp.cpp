@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
 #include "app/NotificationsCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
@@ -430,6 +431,16 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (!script)
             return 2;
         commands = std::move(*script);
+    }
+    // Held until the game and every undo of its run are done, so no second game saves over it.
+    DataFolderLock lock;
+    std::string holder;
+    if (lock.Acquire(dataDir, holder) == DataFolderLock::Outcome::InUse) {
+        err << fmt::format(
+            "tessel: the data folder '{}' is in use by another game ({}); close that game first "
+            "or pass another --data-dir ('prefs' and 'notifications' work beside it)\n",
+            dataDir, holder);
+        return 1;
     }
     bool changesLost = false;
     const int code =
