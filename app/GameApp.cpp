@@ -73,9 +73,26 @@ std::string ResolveDataDir(const CommandLineOptions& options, bool create, std::
     return dir;
 }
 
+// A folder that holds the game's resources (its designer data is the surest sign).
+bool HoldsResources(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder / "data" / "shapes.json", ec);
+}
+
+// Where the resources are, looked for at every start so an installed game, a build folder and
+// a moved tree all find theirs: TESSEL_RESOURCES when set (an explicit choice wins), then
+// ../share/tessel beside the binary (an installed game), then the source tree the binary was
+// built from (a build folder).
 std::string ResourceRoot() {
-    if (const char* override = std::getenv("TESSEL_RESOURCES"))
+    if (const char* override = std::getenv("TESSEL_RESOURCES"); override && *override)
         return override;
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = self.parent_path().parent_path() / "share/tessel";
+        if (HoldsResources(installed))
+            return installed.string();
+    }
     return TESSEL_RESOURCE_DIR;
 }
 
@@ -257,6 +274,7 @@ int RunGame(const CommandLineOptions& options, const std::string& dataDir,
 
     Logger::OpenLogFile((data / "tessel.log").string(), kLogFileMaxBytes);
     undo.Add([] { Logger::CloseLogFile(); });
+    Logger::d({"Resources from", Engine::Resources::Root()});
     // The outside services' stand-ins write what they would have sent into the data folder.
     Sdk::SetDataFolder(dataDir);
     Logger::SetCrashLog(&crashLog);
