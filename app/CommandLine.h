@@ -31,6 +31,7 @@ struct CommandLineOptions {
     std::string dataDir;  // empty: the per-user data folder
     std::optional<Engine::Vec2> size;
     std::optional<Engine::Rect> safeArea;
+    std::string renderer = "auto";  // --renderer auto|gpu|software (the window's renderer)
     std::string screenshot;
     std::string drawList;  // --draw-list FILE, written after the last frame
     float timeScale = 1.f;

@@ -141,7 +141,12 @@ class Browser:
                   type={"start": "touchStart", "move": "touchMove", "end": "touchEnd"}[kind],
                   touchPoints=points)
 
-    def screenshot(self):
+    def screenshot(self, scale=None):
+        """A PNG of the page; at `scale` of its device pixels (1 / device scale: CSS pixels)."""
         import base64
-        data = self.call("Page.captureScreenshot", session=True, format="png")["data"]
+        params = {"format": "png"}
+        if scale is not None:
+            size = self.evaluate("[innerWidth, innerHeight]")
+            params["clip"] = {"x": 0, "y": 0, "width": size[0], "height": size[1], "scale": scale}
+        data = self.call("Page.captureScreenshot", session=True, **params)["data"]
         return base64.b64decode(data)
