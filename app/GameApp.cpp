@@ -23,6 +23,7 @@
 #include "app/automation/Script.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/lab/LabCommand.h"
+#include "app/lab/LabGame.h"
 #include "engine/app/Application.h"
 #include "engine/app/ProcessStats.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -123,13 +124,19 @@ std::string StatsLine(Engine::Application& app) {
     };
     const double firstPresent =
         app.FirstPresent() ? Engine::MillisecondsSinceLaunch(*app.FirstPresent()) : -1.0;
+    // The first slow frames, each as game time in seconds : work + present in milliseconds.
+    std::string slow;
+    for (auto* at = stats.SlowFramesBegin(); at != stats.SlowFramesEnd(); ++at) {
+        slow += fmt::format("{}{:.2f}s:{:.1f}+{:.1f}ms", slow.empty() ? "" : ",", at->gameSeconds,
+                            at->workMicroseconds / 1000.0, at->presentMicroseconds / 1000.0);
+    }
     return fmt::format(
         "stats frames={} skipped={} game_s={:.3f} wall_s={:.3f} {} {} {} {} "
-        "late_frame_us_max={:.2f} frames_over_16ms={} first_present_ms={:.1f}",
-        app.FramesRun(), stats.SkippedFrames(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
+        "late_frame_us_max={:.2f} frames_over_16ms={} slow_frames={} first_present_ms={:.1f}",
+        stats.Frames(), stats.SkippedFrames(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
         phase("work", stats.Work()), phase("present", stats.Present()),
         phase("frame", stats.Frame()), phase("drawn", stats.Drawn()), stats.LateMaxMicroseconds(),
-        stats.LateSlowFrames(), firstPresent);
+        stats.LateSlowFrames(), slow.empty() ? "-" : slow, firstPresent);
 }
 
 // The notification --from-notification names, as the device would hand it over; nullopt (with
@@ -271,6 +278,9 @@ int RunGame(const CommandLineOptions& options, const std::string& dataDir,
         device->SetOpenedFrom(openedFrom);
         device->SetProblemSink([](const std::string& problem) { Logger::w(problem); });
         undo.Add([device] { device->SetProblemSink({}); });
+        // Opened now, before the first frame, rather than by the reminders' first call in the
+        // middle of play (making or checking its file is the slow part of using it).
+        device->Store();
     }
 
     store.Open((data / PrefsStore::kFileName).string());
@@ -377,9 +387,21 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 0;
     }
     if (options.labCommand) {
+        // The report's replay commands name this very binary, whatever PATH holds.
+        std::error_code noLink;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", noLink);
         return RunLabCommand(options.labArgs,
                              (std::filesystem::path(ResourceRoot()) / "data").string(), out, err,
-                             isatty(STDERR_FILENO) != 0);
+                             isatty(STDERR_FILENO) != 0, noLink ? "tessel" : self.string());
+    }
+    if (!options.designerData.empty()) {
+        // The same checks as the lab's, so a folder the lab played is a folder the game plays.
+        std::string error;
+        if (!LabData::Load(options.designerData, error)) {
+            err << "tessel: --data " << error << "\n";
+            return 2;
+        }
+        Engine::Resources::SetDataFolder(options.designerData);
     }
     // Only a game and `prefs set` (which makes the folder itself) have something to keep.
     const bool readOnlyCommand = options.prefsCommand || options.notificationsCommand;

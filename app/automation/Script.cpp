@@ -75,10 +75,18 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
         bool ok = true;
         if (verb == "wait") {
             command.kind = ScriptCommand::Kind::Wait;
-            ok = ReadFloat(in, command.seconds) && command.seconds >= 0.f &&
-                 command.seconds <= 3600.f;
+            const std::streampos word = in.tellg();
+            std::string what;
+            if (in >> what && what == "ready") {
+                command.kind = ScriptCommand::Kind::WaitReady;
+            } else {
+                in.clear();
+                in.seekg(word);
+                ok = ReadFloat(in, command.seconds) && command.seconds >= 0.f &&
+                     command.seconds <= 3600.f;
+            }
             if (!ok)
-                return fail("wait wants SECONDS between 0 and 3600");
+                return fail("wait wants SECONDS between 0 and 3600, or ready");
         } else if (verb == "drag") {
             command.kind = ScriptCommand::Kind::Drag;
             ok = ReadInt(in, command.slot) && ReadInt(in, command.column) &&
@@ -156,6 +164,11 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
             ok = ReadInt(in, command.count) && command.count >= 1;
             if (!ok)
                 return fail("autoplay wants a number of drops N of 1 or more");
+        } else if (verb == "stats") {
+            command.kind = ScriptCommand::Kind::StatsReset;
+            std::string what;
+            if (!(in >> what) || what != "reset")
+                return fail("stats wants reset");
         } else if (verb == "quit") {
             command.kind = ScriptCommand::Kind::Quit;
         } else {

@@ -2,6 +2,7 @@
 // The automation script format: one command a line, '#' starts a comment.
 //
 //   wait SECONDS             let game time pass
+//   wait ready               wait until the game takes a drag (start-up over, board settled)
 //   drag SLOT COL ROW        drag the piece in tray slot SLOT (0..2) until its first cell is over
 //                            board cell COL,ROW (0..7), then release
 //   touch down|move|up X Y   a raw touch at screen pixels
@@ -16,6 +17,7 @@
 //   screenshot FILE          write a PNG of the frame
 //   autoplay N               the bot makes N drops (fewer if the game is lost: it hands back
 //                            when the end-of-game screens start)
+//   stats reset              frame statistics (--stats) start again from this frame
 //   quit                     end the run (as closing the window does)
 
 #include <optional>
@@ -31,6 +33,7 @@ namespace Tessel {
 struct ScriptCommand {
     enum class Kind {
         Wait,
+        WaitReady,
         Drag,
         TouchDown,
         TouchMove,
@@ -43,6 +46,7 @@ struct ScriptCommand {
         Resize,
         Screenshot,
         AutoPlay,
+        StatsReset,
         Quit
     };
     Kind kind = Kind::Wait;

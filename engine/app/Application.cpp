@@ -67,8 +67,16 @@ bool Application::RunFrame() {
         }
     }
     m_Pending.clear();
-    if (m_BeforeFrame)
+    // The automation driver (a script, the bot) is no part of the game's frame: its time is
+    // left out of the frame's figures.
+    double driverMicroseconds = 0.0;
+    if (m_BeforeFrame) {
+        const auto driving = std::chrono::steady_clock::now();
         m_BeforeFrame(*this);
+        driverMicroseconds =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - driving)
+                .count();
+    }
 
     m_World->Update();
     m_Renderer.Render(*m_World, m_Backend->Renderer());
@@ -82,7 +90,8 @@ bool Application::RunFrame() {
     const auto finished = std::chrono::steady_clock::now();
     using Micro = std::chrono::duration<double, std::micro>;
     const double present = Micro(presentDone - presenting).count();
-    m_Stats.Record(Micro(finished - started).count() - present, present, presented);
+    m_Stats.Record(Micro(finished - started).count() - present - driverMicroseconds, present,
+                   presented, m_World->GetClock().Time());
     ++m_FramesRun;
     m_WallSeconds = std::chrono::duration<double>(finished - m_CreatedAt).count();
     if (m_Options.maxFrames >= 0 && static_cast<int64_t>(m_FramesRun) >= m_Options.maxFrames) {

@@ -154,8 +154,23 @@ NotificationStore::~NotificationStore() {
 namespace {
 
 bool PrepareTables(sqlite3* db, std::string& error) {
-    return ApplySqliteSchema(
-        db, {kCreateChannels, kCreateNotifications, kCheckChannels, kCheckNotifications}, error);
+    if (!ApplySqliteSchema(
+            db, {kCreateChannels, kCreateNotifications, kCheckChannels, kCheckNotifications},
+            error)) {
+        return false;
+    }
+    // The schedule is rewritten on the main thread while the game plays: in WAL mode with
+    // NORMAL syncing a commit is a write to the log, not a wait for the disk (the rollback
+    // journal's default made each notification four fdatasyncs, and a schedule a frame of tens
+    // of milliseconds). A kill still loses nothing committed; a power cut can take back the last
+    // commits, never the file's consistency. Set once the tables are known to be ours, so a
+    // file of another shape is left as it was.
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -195,7 +210,19 @@ bool NotificationStore::OpenForReading(const std::string& path) {
     m_ReadOnly = true;
     m_NoTables = false;
     m_Replaced = false;
-    int rc = sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READONLY, nullptr);
+    // The store's file is in WAL mode: a connection opened read-only leaves the log and its
+    // index beside the file when it closes, so the file is opened for writing where it may be,
+    // with every statement kept from changing it (query_only); closing then removes what the
+    // reading made, as the game's last connection does.
+    int rc = sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(m_Db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close(m_Db);
+        m_Db = nullptr;
+        rc = sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READONLY, nullptr);
+    }
     if (rc == SQLITE_OK) {
         // A game may be writing the file: wait for it rather than fail at once.
         sqlite3_busy_timeout(m_Db, 2000);

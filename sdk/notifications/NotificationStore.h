@@ -1,8 +1,8 @@
 #pragma once
 // What the notification stand-in keeps on the "device": its channels and the notifications
 // posted on them, in two SQLite tables of one file in the data folder, so that, as on a phone,
-// they outlive the app. Every write is its own committed statement. Texts are bound as
-// parameters, never pasted into SQL.
+// they outlive the app. Every write is its own committed statement, in WAL mode with NORMAL syncing
+// (a commit does not wait for the disk). Texts are bound as parameters, never pasted into SQL.
 //
 // Fire times are stored as local date-time text ("2026-05-06 11:00:00"), which sorts by time.
 // A notification whose fire time has come counts as displayed (the device would have shown it

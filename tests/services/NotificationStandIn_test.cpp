@@ -75,6 +75,18 @@ TEST(NotificationStore, EveryPropertyOutlivesTheProcessThatWroteIt) {
         EXPECT_EQ(store.Add(full, "reminders"), 1);
         EXPECT_EQ(store.Add(plain, "reminders"), 2);
     }
+    {
+        // The schedule is rewritten during play: its commits go to a write-ahead log instead of
+        // waiting for the disk as a rollback journal's do.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* mode = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr);
+        ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+        sqlite3_finalize(mode);
+        sqlite3_close(db);
+    }
     NotificationStore reopened;
     ASSERT_TRUE(reopened.Open(path));
     EXPECT_THAT(reopened.Channels(), Optional(ElementsAre(AChannel())));
@@ -180,11 +192,13 @@ TEST(NotificationStore, AnotherProgramsTablesAreLeftAlone) {
     EXPECT_EQ(store.MovedAsidePath(), "");
     EXPECT_TRUE(store.PutChannel(AChannel())) << "works in memory for this run";
     EXPECT_EQ(Tessel::Testing::ReadFile(otherDb), before);
+    EXPECT_FALSE(std::filesystem::exists(otherDb + "-wal")) << "nor switched to another journal";
 }
 
-// Another process holds the file: every operation fails and says why, instead of reading as
-// "nothing stored" or "done".
-TEST(NotificationStore, AStoreThatCannotBeReadIsNeverTakenForAnEmptyOne) {
+// Another process is writing the file: every write fails and says why, instead of reading as
+// "done", and reads give what is committed (the file is in WAL mode, where a writer does not
+// hold readers out), never "nothing stored".
+TEST(NotificationStore, AStoreAnotherProcessIsWritingRefusesWritesAndStillReadsWhatIsCommitted) {
     TempDir folder;
     const std::string path = (folder.Path() / NotificationStore::kFileName).string();
     WriteAStore(path);
@@ -192,21 +206,24 @@ TEST(NotificationStore, AStoreThatCannotBeReadIsNeverTakenForAnEmptyOne) {
     ASSERT_TRUE(store.Open(path));
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE; DELETE FROM notifications", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
     const Engine::LocalTime now = Engine::MakeLocalTime(2026, 5, 5, 10);
-    EXPECT_EQ(store.Channels(), std::nullopt);
-    EXPECT_THAT(store.LastError(), HasSubstr("locked"));
-    EXPECT_EQ(store.Notifications(), std::nullopt);
-    EXPECT_EQ(store.Find(1), std::nullopt);
-    EXPECT_FALSE(store.LastError().empty());
     EXPECT_FALSE(store.PutChannel(AChannel()));
+    EXPECT_THAT(store.LastError(), HasSubstr("locked"));
     EXPECT_EQ(store.Add(ANotification(now), "reminders"), 0);
     EXPECT_EQ(store.RemoveScheduled(now), -1);
     EXPECT_EQ(store.RemoveDisplayed(now), -1);
+    EXPECT_FALSE(store.LastError().empty());
     EXPECT_FALSE(store.Replaced()) << "a busy file is not a damaged one";
+    EXPECT_THAT(store.Notifications(), Optional(testing::SizeIs(1)))
+        << "the other process's delete is not committed";
+    EXPECT_NE(store.Find(1), std::nullopt);
+    EXPECT_THAT(store.Channels(), Optional(testing::SizeIs(1)));
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    EXPECT_THAT(store.Notifications(), Optional(testing::SizeIs(1)));
+    EXPECT_NE(store.Add(ANotification(now), "reminders"), 0);
     EXPECT_EQ(store.LastError(), "");
 }
 
