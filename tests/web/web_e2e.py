@@ -176,6 +176,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     for renderer in ("2d", "webgl"):
         phone_at_device_scale_3(site, out, renderer)
+        for scale in (1, 2, 2.625):
+            phone_at_device_scale(site, out, renderer, scale)
     server, url = serve(site)
     browser = Browser(WIDTH, HEIGHT)
     try:
@@ -337,24 +339,49 @@ def drag_frame_rate(browser, game, name):
     game.wait_for("the dragged piece back in the tray", lambda s: s.get("ready"))
 
 
+def open_phone(site, renderer, scale):
+    """The game on the phone at this device scale, on the 2D canvas (WebGL switched off in the
+    browser) or on WebGL (asked for by the address); (browser, server, game, first state)."""
+    flags = ["--disable-3d-apis"] if renderer == "2d" else []
+    server, url = serve(site)
+    if renderer == "webgl":
+        url += "&renderer=gpu"
+    browser = Browser(*PHONE, scale=scale, flags=flags)
+    game = Game(browser, None, page_width=PHONE[0])
+    browser.navigate(url)
+    state = game.wait_for("the tutorial's first step", lambda s: s.get("ready") and "drop" in s,
+                          60)
+    if canvas_shape(browser)["webgl"] != (renderer == "webgl"):
+        fail(f"{renderer} at scale {scale}: the game draws with {canvas_shape(browser)} instead")
+    return browser, server, game, state
+
+
+def phone_at_device_scale(site, out, renderer, scale):
+    """At another device scale: the picture fills the screen unstretched and a drop on the piece
+    as drawn is taken."""
+    name = f"phone at device scale {scale}, {'WebGL off' if renderer == '2d' else 'WebGL'}"
+    browser, server, game, state = open_phone(site, renderer, scale)
+    try:
+        _, _, rows = decode_png(browser.screenshot(scale=1 / scale))
+        drawn_everywhere(rows, name)
+        piece_drawn_at(rows, state["drop"]["press"], name)
+        check_no_stretch(browser, game, name)
+        game.drop(f"{name}: the tutorial's piece where it is drawn")
+        print(f"{name}: fills the screen, takes a drop on the piece as drawn "
+              f"(canvas {canvas_shape(browser)['backing']})")
+    finally:
+        browser.close()
+        server.shutdown()
+
+
 def phone_at_device_scale_3(site, out, renderer):
     """A phone at device scale 3 on SDL's 2D-canvas renderer (WebGL switched off in the browser)
     or on WebGL (asked for by the address): the picture fills the screen, a drop on the piece as
     drawn is taken, and turning the phone to landscape and back lays the game out again without
     stretching it while play goes on."""
     name = f"phone at device scale 3, {'WebGL off' if renderer == '2d' else 'WebGL'}"
-    flags = ["--disable-3d-apis"] if renderer == "2d" else []
-    server, url = serve(site)
-    if renderer == "webgl":
-        url += "&renderer=gpu"
-    browser = Browser(*PHONE, scale=3, flags=flags)
+    browser, server, game, state = open_phone(site, renderer, 3)
     try:
-        game = Game(browser, out, page_width=PHONE[0])
-        browser.navigate(url)
-        state = game.wait_for("the tutorial's first step", lambda s: s.get("ready") and "drop" in s,
-                              60)
-        if canvas_shape(browser)["webgl"] != (renderer == "webgl"):
-            fail(f"{name}: the game draws with {canvas_shape(browser)} instead")
         tag = f"phone-{renderer}"
         with open(os.path.join(out, f"{tag}-portrait.png"), "wb") as f:
             f.write(browser.screenshot())
