@@ -57,6 +57,8 @@ public:
     static constexpr int kRenderWidth = 720;
     // The longest the start-up waits for a first interstitial, counted from the scene load.
     static constexpr double kInterstitialWaitSeconds = 7.0;
+    // Where the loading bar gets to (percent) by the end of a whole wait for an interstitial.
+    static constexpr float kWaitingProgress = 95.f;
     static constexpr float kBreakWaveDelay = 0.07f;
 
     // Scene settings, wired by the scene builder before Awake.
@@ -180,6 +182,8 @@ public:
     int PendingQuitSubscriptions() const { return static_cast<int>(m_QuitSubscriptions.size()); }
     // The thanks-then-quit routine has started: the app is on its way out.
     bool IsQuitting() const { return m_Quitting; }
+    // Quitting, or a back release's interstitial is up with the quit waiting for its close.
+    bool IsLeaving() const { return m_Quitting || !m_QuitSubscriptions.empty(); }
     static constexpr float kThanksSeconds = 3.f;
 
 protected:
@@ -221,9 +225,21 @@ private:
     TutorialFlow::Refs TutorialRefs();
     void InitFirebase();
     void HandleBackKey();
-    // Closes the screen on top for the back key, or swallows the key where a screen takes no
-    // back; false when no screen is open and the back key may quit.
-    bool CloseTopScreenOnBack();
+    // What one back release does: the dialog on top closes; otherwise, during a transition, the
+    // release waits for its end; otherwise the quit (an interstitial, then the thanks screen).
+    void Back();
+    // Closes the dialog on top for the back key (a shown ad, the leaderboard, the rating popup,
+    // the pause popup); false when none is open.
+    bool CloseTopDialogOnBack();
+    // Shows an interstitial and subscribes the quit to its close, or quits at once.
+    void QuitThroughInterstitial();
+    // A transition of the current flow starts or ends (the start-up's fade, a replay, the lost
+    // game's wave): a back release during it waits, and is acted on at its end, before the flow's
+    // next step. Entering a flow ends the one before's.
+    void BeginBackTransition() { m_InBackTransition = true; }
+    void EndBackTransition();
+    // Acts on a waiting back release once no transition runs and the game has its focus.
+    void TakeWaitingBack();
     Engine::Routine DoShowThanksThenQuit();
     void DropQuitSubscriptions();
 
@@ -269,6 +285,8 @@ private:
     TaskState m_TaskState = TaskState::Idle;
     std::vector<Engine::Event<>::Id> m_QuitSubscriptions;
     bool m_Quitting = false;
+    bool m_InBackTransition = false;
+    bool m_BackWaiting = false;
     // Whether the app has focus: while another activity (an ad) holds it, the back key is
     // that activity's.
     bool m_HasFocus = true;

@@ -231,8 +231,10 @@ int RunLabCommand(const std::vector<std::string>& args, const std::string& defau
 
     for (SetTally& tally : tallies)
         report.sets.push_back(tally.Finish());
-    if (pairs)
+    if (pairs) {
         report.comparison = pairs->Finish();
+        CompareFigures(report.sets[0], report.sets[1], *report.comparison);
+    }
 
     if (!writer.Finish(report, error)) {
         err << "tessel lab: " << error << "\n";

@@ -45,9 +45,12 @@ Json SetJson(const SetStats& set, double secondsPerDrop) {
     for (size_t w = 0; w < set.windowDeals.size(); ++w) {
         Json shapes = Json::object();
         for (size_t s = 0; s < set.shapeIds.size(); ++s) {
+            const ShareSums& share = set.windowShare[w][s];
             shapes[set.shapeIds[s]] =
                 Json{{"deals", set.windowDeals[w][s]},
                      {"rate", Ratio(set.windowDeals[w][s], set.windowTotals[w])},
+                     {"ci95", Json::array({share.Share() - share.HalfWidth(),
+                                           share.Share() + share.HalfWidth()})},
                      {"configured", set.configuredShare[w][s]}};
         }
         Json colours = Json::object();
@@ -68,7 +71,7 @@ Json SetJson(const SetStats& set, double secondsPerDrop) {
                  {"pointsPerGame", Ratio(set.windowPoints[w], set.windowGames[w])}});
     }
     Json survival = Json::array();
-    for (const SurvivalPoint& p : Survival(set, 10, 200)) {
+    for (const SurvivalPoint& p : Survival(set, 10)) {
         survival.push_back(
             Json{{"drops", p.drops}, {"alive", p.alive}, {"lossRateNext", p.lossRate}});
     }
@@ -80,6 +83,13 @@ Json SetJson(const SetStats& set, double secondsPerDrop) {
                                          {"p95Wait", d.p95},
                                          {"longestWait", d.longest},
                                          {"longestSeed", d.longestSeed}};
+    }
+    Json shares = Json::object();
+    for (size_t s = 0; s < set.shapeIds.size(); ++s) {
+        const ShareSums& share = set.shapeShare[s];
+        shares[set.shapeIds[s]] = Json{{"share", share.Share()},
+                                       {"ci95", Json::array({share.Share() - share.HalfWidth(),
+                                                             share.Share() + share.HalfWidth()})}};
     }
     Json endShapes = Json::object();
     for (size_t s = 0; s < set.shapeIds.size(); ++s)
@@ -104,6 +114,7 @@ Json SetJson(const SetStats& set, double secondsPerDrop) {
                     {"gamesAtDropLimit", set.dropLimitHits},
                     {"survival", survival},
                     {"difficulty", difficulty},
+                    {"dealShares", shares},
                     {"dealWindows", windows},
                     {"droughts", droughts},
                     {"freeCellsAtEnd", set.freeCellsAtEnd},
@@ -191,6 +202,18 @@ std::string LabReportJson(const LabReportInput& input) {
                                   {"meanScore", DifferenceJson(c.meanScore)},
                                   {"medianDrops", DifferenceJson(c.medianDrops)},
                                   {"meanLines", DifferenceJson(c.meanLines)}};
+        Json figures = Json::array();
+        Json changed = Json::array();
+        for (const NamedDifference& f : c.figures) {
+            Json figure = DifferenceJson(f.difference);
+            figure["name"] = f.name;
+            figure["changed"] = f.Changed();
+            figures.push_back(figure);
+            if (f.Changed())
+                changed.push_back(f.name);
+        }
+        root["comparison"]["figures"] = figures;
+        root["comparison"]["whatChanged"] = changed;
     }
     return root.dump(1) + "\n";
 }

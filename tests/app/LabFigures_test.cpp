@@ -237,3 +237,52 @@ TEST(LabBotSkill, SkillSpreadsPlayBetweenRandomAndTheRule) {
 
 }  // namespace
 }  // namespace Tessel
+
+namespace Tessel {
+namespace {
+
+TEST(LabWhatChanged, ListsTheFiguresAChangeMovedAndNothingForTheSameData) {
+    Testing::TempDir tmp("lab-changed");
+    Json shapes = Json::parse(ReadFile(kGameData + "/shapes.json"));
+    tmp.Write("same/shapes.json", shapes.dump());
+    for (Json& block : shapes["blocks"]) {
+        if (block["id"] == "Block_9")
+            block["limitCountOnARow"] = 0;
+    }
+    tmp.Write("limited/shapes.json", shapes.dump());
+    auto compare = [&](const char* folder, const char* games) {
+        std::ostringstream o, e;
+        const std::string out = (tmp.Path() / (std::string(folder) + games)).string();
+        EXPECT_EQ(RunLabCommand({"--games", games, "--jobs", "4", "--compare",
+                                 (tmp.Path() / folder).string(), "--out", out},
+                                kGameData, o, e, false),
+                  kLabExitOk)
+            << e.str();
+        return Json::parse(ReadFile(out + "/report.json"));
+    };
+    const Json same = compare("same", "100");
+    EXPECT_TRUE(same["comparison"]["whatChanged"].empty()) << same["comparison"]["whatChanged"];
+    const Json limited = compare("limited", "100");
+    const Json& changed = limited["comparison"]["whatChanged"];
+    EXPECT_NE(std::find(changed.begin(), changed.end(), "Block_9 share of deals"), changed.end())
+        << changed;
+    const std::string html = ReadFile(tmp.Path() / "limited100" / "report.html");
+    EXPECT_NE(html.find("<li>Block_9 share of deals:"), std::string::npos);
+
+    // A share's interval holds the share and narrows as the games grow: about as the square root.
+    const Json more = compare("limited", "800");
+    for (const char* id : {"Block_1", "Block_4", "Block_13_1"}) {
+        const Json& few = limited["sets"][0]["aggregates"]["dealShares"][id];
+        const Json& many = more["sets"][0]["aggregates"]["dealShares"][id];
+        const double share = few["share"].get<double>();
+        EXPECT_LT(few["ci95"][0].get<double>(), share) << id;
+        EXPECT_GT(few["ci95"][1].get<double>(), share) << id;
+        const double wide = few["ci95"][1].get<double>() - few["ci95"][0].get<double>();
+        const double narrow = many["ci95"][1].get<double>() - many["ci95"][0].get<double>();
+        EXPECT_GT(wide / narrow, 2.0) << id;
+        EXPECT_LT(wide / narrow, 4.2) << id;
+    }
+}
+
+}  // namespace
+}  // namespace Tessel
