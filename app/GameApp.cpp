@@ -298,6 +298,10 @@ int RunGame(const CommandLineOptions& options, const std::string& dataDir,
         device->Store();
     }
 
+    // A data folder deleted under the game is made again by the store's next commit; the log
+    // goes on in the new folder, so the store's warning about it is in the new tessel.log.
+    store.SetOnFolderRemade(
+        [&data] { Logger::OpenLogFile((data / "tessel.log").string(), kLogFileMaxBytes); });
     store.Open((data / PrefsStore::kFileName).string());
     PrefsUtils::Attach(&store);
     undo.Add([&store, &changesLost] {
