@@ -19,6 +19,7 @@
 #include "foundation/PrefsUtils.h"
 #include "sdk/firebase/RemoteConfigStandIn.h"
 #include "services/RemoteConfigure.h"
+#include "tests/support/FrameStep.h"
 #include "tests/support/ResourceRoot.h"
 #include "tests/support/TempDir.h"
 
@@ -28,8 +29,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using Outcome = Sdk::RemoteConfigServer::Outcome;
-
-constexpr double kFrame = 1.0 / 60.0;
 
 // A world holding a RemoteConfigure, on a stand-in of its own answering after 0.5 s, with a
 // preferences store of its own and the local time set to 5 May 2026, 10:00.
@@ -44,7 +43,7 @@ public:
         world = std::make_unique<Engine::World>();
         world->GetLocalClock().SetStart(Engine::MakeLocalTime(2026, 5, 5, 10, 0, 0));
         configure = &world->CreateObject("RemoteConfigure").AddComponent<RemoteConfigure>();
-        world->Step(kFrame);
+        world->Step(Testing::kFrameSeconds);
     }
     ~RemoteRig() {
         world.reset();
@@ -59,10 +58,7 @@ public:
         configure->hasFetched = false;
         configure->FetchData();
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            world->Step(kFrame);
-    }
+    void Frames(int count) { Testing::StepFrames(*world, count); }
     // The four stored values, in copy order ("<absent>" for a key with no value).
     std::vector<std::string> Stored() {
         std::vector<std::string> values;
