@@ -131,6 +131,7 @@ void AdManager::DisposeControllers() {
 // --- requests -----------------------------------------------------------------------------------
 
 void AdManager::RequestBanner() {
+    m_BannerHidden = false;
     if (!m_RequestingBanner)
         StartRoutine(DoRequestBanner());
 }
@@ -196,7 +197,7 @@ Engine::Routine AdManager::DoRequestByPriority(Kind kind, bool* requesting) {
         co_await Engine::WaitWhile(
             [&] { return !*adLoaded && clock.RealTime() - requestTime < kProviderWaitSeconds; });
         if (*adLoaded) {
-            if (kind == Kind::Banner)
+            if (kind == Kind::Banner && !m_BannerHidden)
                 ShowBanner();
             *requesting = false;
             co_return;
@@ -218,12 +219,14 @@ IAdController* AdManager::FirstLoaded(const std::vector<std::string>& list, Load
 }
 
 void AdManager::ShowBanner() {
+    m_BannerHidden = false;
     if (IAdController* controller = FirstLoaded(
             m_PrioritySettings.banner, [](IAdController& c) { return c.IsBannerLoaded(); }))
         controller->ShowBanner();
 }
 
 void AdManager::HideBanner() {
+    m_BannerHidden = true;
     for (const std::string& name : m_PrioritySettings.banner) {
         if (IAdController* controller = Controller(name))
             controller->HideBanner();
@@ -257,6 +260,9 @@ void AdManager::ShowRewardedVideo() {
     if (controller == nullptr)
         return;
     m_ShowingRewardedVideo = true;
+    // This show's outcome is the first one reported from here on; nothing left over from
+    // before counts.
+    m_WatchRewardedVideoState = WatchRewardedVideoState::NONE;
     SetScreenType(ScreenType::SHOWING_ADS);
     controller->ShowRewardedVideo();
 }
@@ -280,12 +286,24 @@ void AdManager::HandleOnAdsClicked() {
 }
 
 void AdManager::HandleOnClosedInterstitial() {
+    // The network's own report of the close and the focus regain after it are one close: once
+    // the network has told, the regain tells nobody.
+    m_ShowingInterstitial = false;
     onClosedInterstitial.Raise();
 }
 
 void AdManager::HandleOnWatchVideoReward(bool succeed) {
-    m_WatchRewardedVideoState =
-        succeed ? WatchRewardedVideoState::SUCCEED : WatchRewardedVideoState::SKIP;
+    SetWatchRewardedVideoState(succeed ? WatchRewardedVideoState::SUCCEED
+                                       : WatchRewardedVideoState::SKIP);
+}
+
+void AdManager::SetWatchRewardedVideoState(WatchRewardedVideoState state) {
+    // One outcome per show, its own: the shown video's first report counts, a later one before
+    // its delivery is dropped. A report with no video showing is left to be cleared by the next
+    // show, never delivered for it.
+    if (m_ShowingRewardedVideo && m_WatchRewardedVideoState != WatchRewardedVideoState::NONE)
+        return;
+    m_WatchRewardedVideoState = state;
 }
 
 // --- engine steps -------------------------------------------------------------------------------
@@ -301,10 +319,8 @@ void AdManager::Update() {
 }
 
 void AdManager::OnFocusChanged(bool hasFocus) {
-    if (!hasFocus)
-        return;
-    const bool wasShowing = std::exchange(m_ShowingInterstitial, false);
-    if (wasShowing)
+    // The interstitial shown before the focus went, unless its network reported the close.
+    if (hasFocus && std::exchange(m_ShowingInterstitial, false))
         onClosedInterstitial.Raise();
 }
 

@@ -9,9 +9,10 @@
 //
 // Before it shows an interstitial or rewarded video, and when the player clicks an ad, it writes
 // the reason for the coming loss of focus into the game manager's screenType. It tells the game
-// of a closed interstitial (raised on the focus regain after its show, and by an adapter whose
-// network reports the close), a click, and a rewarded outcome (delivered from the frame step
-// after the adapter reported it, never from inside a network event).
+// of a closed interstitial (once per show: from the network's close report or from the focus
+// regain after the show, whichever comes first), a click, and a rewarded outcome (one per show,
+// its own, delivered from the frame step after the adapter reported it, never from inside a
+// network event).
 //
 // Call order: Init once per start of the game scene, before any request; shows and queries
 // only after Init. Main thread only. The manager writes no log lines; its adapters do.
@@ -64,6 +65,8 @@ public:
 
     void RequestBanner();
     void ShowBanner();
+    // Hides every provider's banner, and one still loading stays hidden when it loads, until
+    // the next ShowBanner or RequestBanner.
     void HideBanner();
     bool IsBannerLoaded();
     void RequestInterstitial();
@@ -75,12 +78,14 @@ public:
 
     // --- called by the adapters ---------------------------------------------------------------
     void HandleOnAdsClicked();
+    // Raises onClosedInterstitial for a network that reports its interstitial's close; the focus
+    // regain after that show then raises nothing, so each close is told once.
     void HandleOnClosedInterstitial();
+    // The outcome of the shown rewarded video. Each show delivers exactly one outcome, its own:
+    // ShowRewardedVideo clears whatever was reported before it, the first report after it
+    // counts and a later one is dropped. The AdMob adapter writes the state directly.
     void HandleOnWatchVideoReward(bool succeed);
-    // The AdMob adapter writes the rewarded outcome directly.
-    void SetWatchRewardedVideoState(WatchRewardedVideoState state) {
-        m_WatchRewardedVideoState = state;
-    }
+    void SetWatchRewardedVideoState(WatchRewardedVideoState state);
 
     // --- what the manager holds ---------------------------------------------------------------
     const AdSettings& settings() const { return m_Settings; }
@@ -130,6 +135,8 @@ private:
     bool m_RequestingInterstitial = false;
     bool m_RequestingRewardedVideo = false;
     bool m_ShowingInterstitial = false;
+    // HideBanner was called and no show or request since: a banner that loads now stays hidden.
+    bool m_BannerHidden = false;
 };
 
 }  // namespace Tessel

@@ -132,7 +132,6 @@ void Admob::HandleRewardedVideoRequest() {
         SubscribeRewardedVideo();
     }
     if (!m_RewardedVideo->IsLoaded()) {
-        m_HasRewarded = false;
         m_RewardedVideo->LoadAd(AdRequest::Default(), m_Settings.rewardedVideoId);
     } else {
         Call(m_OnVideoRewardedLoaded, true);
@@ -175,6 +174,9 @@ bool Admob::IsRewardedVideoLoaded() {
 
 void Admob::ShowRewardedVideo() {
     Log("Show Rewarded Video!");
+    // The reward flag is the shown video's: a request for the next one (made as soon as this
+    // one's reward is delivered, while it still plays) leaves it alone.
+    m_HasRewarded = false;
     if (m_RewardedVideo != nullptr)
         m_RewardedVideo->Show();
 }

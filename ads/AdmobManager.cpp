@@ -41,6 +41,14 @@ void AdmobManager::Configure() {
 
 Engine::Routine AdmobManager::DoHandleBannerLifeTime() {
     while (true) {
+        // A load that has not answered in a whole retry period never will: it counts as failed,
+        // and the check below retries at once.
+        if (m_RequestingBanner && SceneTime() - m_LastTimeRequestBanner > kBannerRetrySeconds) {
+            Logger::d("Banner Admob load has not answered; counted as failed");
+            m_RequestingBanner = false;
+            m_BannerLoaded = false;
+            LogEvents::Log("banner_failed");
+        }
         if (!m_BannerLoaded && !m_RequestingBanner &&
             SceneTime() - m_LastTimeRequestBanner > kBannerRetrySeconds)
             RequestBanner();

@@ -1,7 +1,8 @@
 #pragma once
 // Google AdMob driven directly, without the provider lists and adapters of the ad manager: one
 // bottom banner kept alive by a watchdog (checked every second, re-requested when it is neither
-// loaded nor loading and the last request is more than 90 s of scene time old), and one
+// loaded nor loading and the last request is more than 90 s of scene time old; a load with no
+// answer after those 90 s counts as failed), and one
 // interstitial kept loaded, reloaded after every close. Each load, failure, opening and click is
 // an analytics event. It starts working only when something calls Configure(); the game itself
 // never does, its ads go through the ad manager.

@@ -141,7 +141,6 @@ void FAN::ShowInterstitial() {
 // --- rewarded video -----------------------------------------------------------------------------
 
 void FAN::HandleRewardedVideoRequest() {
-    m_HasRewarded = false;
     if (IsRewardedVideoLoaded()) {
         Call(m_OnVideoRewardedLoaded, true);
         return;
@@ -200,8 +199,10 @@ bool FAN::IsRewardedVideoLoaded() {
 }
 
 void FAN::ShowRewardedVideo() {
-    if (IsRewardedVideoLoaded())
-        m_RewardedVideoAd->Show();
+    if (!IsRewardedVideoLoaded())
+        return;
+    m_HasRewarded = false;  // the shown video's validation, untouched by later requests
+    m_RewardedVideoAd->Show();
 }
 
 void FAN::Dispose() {

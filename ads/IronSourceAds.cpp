@@ -156,7 +156,6 @@ void IronSourceAds::ShowInterstitial() {
 }
 
 void IronSourceAds::HandleRewardedVideoRequest() {
-    m_HasRewarded = false;
     if (m_OnVideoRewardedLoaded)
         m_OnVideoRewardedLoaded(Agent::Get().isRewardedVideoAvailable());
 }
@@ -167,6 +166,7 @@ bool IronSourceAds::IsRewardedVideoLoaded() {
 
 void IronSourceAds::ShowRewardedVideo() {
     Log("Show Rewarded Video!");
+    m_HasRewarded = false;  // the shown video's reward, untouched by later requests
     Agent::Get().showRewardedVideo();
 }
 

@@ -30,8 +30,17 @@ bool UnityAds::IsBannerLoaded() {
 }
 
 void UnityAds::ShowBanner() {
-    if (Advertisement::isInitialized())
-        Advertisement::Banner::Show(m_Settings.bannerId);
+    if (!Advertisement::isInitialized())
+        return;
+    // A tap sends the player to the advertiser: the return is not a plain focus regain.
+    Sdk::UnityAds::BannerOptions options;
+    options.clickCallback = [this, alive = std::weak_ptr<int>(m_Alive)] {
+        if (alive.expired())
+            return;  // the banner outlived a disposed adapter
+        Log("Banner clicked");
+        m_Manager->HandleOnAdsClicked();
+    };
+    Advertisement::Banner::Show(m_Settings.bannerId, std::move(options));
 }
 
 void UnityAds::HideBanner() {
@@ -89,6 +98,7 @@ void UnityAds::Dispose() {
         Advertisement::RemoveListener(this);
         m_Listening = false;
     }
+    m_Alive.reset();
     DropLoadCallbacks();
 }
 

@@ -2,9 +2,10 @@
 // The Unity Ads adapter. It never asks the SDK to load: the SDK readies its placements itself
 // after initialisation and says so through its ready event, to which the adapter listens. So a
 // request answers at once with whether the kind's placement is ready, and later through the
-// ready event. Clicks are not reported; a rewarded outcome is the finish result of the rewarded
-// placement.
+// ready event. A tap on its banner reports a click (the player goes to the advertiser); a
+// rewarded outcome is the finish result of the rewarded placement.
 
+#include <memory>
 #include <string>
 
 #include "ads/AdAdapter.h"
@@ -40,6 +41,8 @@ private:
     void HandleRewardedVideoRequest() override;
 
     bool m_Listening = false;
+    // Expires at Dispose, so a banner tap after it reaches nobody.
+    std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
 };
 
 }  // namespace Tessel

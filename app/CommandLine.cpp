@@ -82,6 +82,8 @@ const char* UsageText() {
            "  --seed N            seed the random source (same seed, same game)\n"
            "  --data-dir DIR      where saved data and logs live (default: the user's data "
            "folder)\n"
+           "  --data DIR          designer data (shapes.json, ...) read in place of the game's\n"
+           "                      own, file by file, checked as the lab checks it\n"
            "  --size WxH          window or screen size in pixels (default: phone-shaped)\n"
            "  --safe-area X,Y,W,H the part of the screen free of notches, in pixels\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
@@ -97,7 +99,8 @@ const char* UsageText() {
            "                      (the screen framework's scene)\n"
            "  --autoplay          let the bot play whole games through the touch path\n"
            "  --games N           with --autoplay, how many games (default 1)\n"
-           "  --bot NAME          the bot that plays: greedy (default), random or lookahead\n"
+           "  --bot NAME[:SKILL]  the bot that plays: greedy (default), random or lookahead;\n"
+           "                      SKILL (0 to 1) is the share of drops it plays by its rule\n"
            "  --remote-config FILE  the remote configuration server document (default: "
            "remote_config.json in the data folder)\n"
            "  --remote-latency S  seconds the remote configuration server takes to answer "
@@ -157,7 +160,7 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                    arg == "--draw-list" || arg == "--script" || arg == "--games" ||
                    arg == "--ad-fill" || arg == "--remote-config" || arg == "--remote-latency" ||
                    arg == "--from-notification" || arg == "--now" || arg == "--bot" ||
-                   arg == "--settled-log" || arg == "--scene") {
+                   arg == "--settled-log" || arg == "--scene" || arg == "--data") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -178,6 +181,10 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 if (value->empty())
                     return CommandLineError{"--data-dir wants a folder"};
                 options.dataDir = *value;
+            } else if (arg == "--data") {
+                if (value->empty())
+                    return CommandLineError{"--data wants a folder of designer data"};
+                options.designerData = *value;
             } else if (arg == "--size") {
                 Engine::Vec2 size;
                 if (!ParseSize(*value, size)) {
@@ -226,10 +233,10 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 }
                 options.games = static_cast<int>(games);
             } else if (arg == "--bot") {
-                const std::optional<BotKind> bot = BotByName(*value);
+                const std::optional<BotSpec> bot = ParseBotSpec(*value);
                 if (!bot) {
                     return CommandLineError{
-                        fmt::format("--bot wants greedy, random or lookahead, not '{}'", *value)};
+                        fmt::format("--bot wants {}, not '{}'", BOT_SPEC_HELP, *value)};
                 }
                 options.bot = *bot;
             } else if (arg == "--remote-config") {

@@ -28,7 +28,8 @@ struct CommandLineOptions {
     int64_t frames = -1;     // -1: run until quit
     uint64_t seed = 0;
     bool seedGiven = false;
-    std::string dataDir;  // empty: the per-user data folder
+    std::string dataDir;       // empty: the per-user data folder
+    std::string designerData;  // --data DIR: designer data read in place of resources/data
     std::optional<Engine::Vec2> size;
     std::optional<Engine::Rect> safeArea;
     std::string screenshot;
@@ -48,7 +49,7 @@ struct CommandLineOptions {
     std::optional<Engine::LocalTime> now;
     // --ad-fill values, in order (each checked here; applied over the ad service's settings).
     std::vector<std::string> adFill;
-    BotKind bot = BotKind::Greedy;  // --bot NAME, with --autoplay or --script
+    BotSpec bot{BotKind::Greedy};  // --bot NAME[:SKILL], with --autoplay or --script
     // `prefs ...`: the support command and its arguments.
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;

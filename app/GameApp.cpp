@@ -23,6 +23,7 @@
 #include "app/automation/Script.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/lab/LabCommand.h"
+#include "app/lab/LabGame.h"
 #include "engine/app/Application.h"
 #include "engine/app/ProcessStats.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -48,7 +49,9 @@ namespace {
 
 constexpr size_t kLogFileMaxBytes = 1 << 20;
 
-std::string ResolveDataDir(const CommandLineOptions& options, std::ostream& err) {
+// The data folder, made when `create` is set; a command that only reads (`prefs get`,
+// `notifications`) takes a missing folder as an empty one and leaves it missing.
+std::string ResolveDataDir(const CommandLineOptions& options, bool create, std::ostream& err) {
     std::string dir = options.dataDir;
     if (dir.empty())
         dir = Engine::SdlPrefPath("Tessel", "tessel");
@@ -57,7 +60,10 @@ std::string ResolveDataDir(const CommandLineOptions& options, std::ostream& err)
         return {};
     }
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    if (!create && !std::filesystem::exists(std::filesystem::symlink_status(dir, ec)))
+        return dir;
+    if (create)
+        std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir)) {
         err << fmt::format("tessel: cannot use '{}' as the data folder: {}\n", dir,
                            ec ? ec.message() : "not a folder");
@@ -115,13 +121,19 @@ std::string StatsLine(Engine::Application& app) {
     };
     const double firstPresent =
         app.FirstPresent() ? Engine::MillisecondsSinceLaunch(*app.FirstPresent()) : -1.0;
+    // The first slow frames, each as game time in seconds : work + present in milliseconds.
+    std::string slow;
+    for (auto* at = stats.SlowFramesBegin(); at != stats.SlowFramesEnd(); ++at) {
+        slow += fmt::format("{}{:.2f}s:{:.1f}+{:.1f}ms", slow.empty() ? "" : ",", at->gameSeconds,
+                            at->workMicroseconds / 1000.0, at->presentMicroseconds / 1000.0);
+    }
     return fmt::format(
         "stats frames={} skipped={} game_s={:.3f} wall_s={:.3f} {} {} {} {} "
-        "late_frame_us_max={:.2f} frames_over_16ms={} first_present_ms={:.1f}",
-        app.FramesRun(), stats.SkippedFrames(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
+        "late_frame_us_max={:.2f} frames_over_16ms={} slow_frames={} first_present_ms={:.1f}",
+        stats.Frames(), stats.SkippedFrames(), app.GetWorld().GetClock().Time(), app.WallSeconds(),
         phase("work", stats.Work()), phase("present", stats.Present()),
         phase("frame", stats.Frame()), phase("drawn", stats.Drawn()), stats.LateMaxMicroseconds(),
-        stats.LateSlowFrames(), firstPresent);
+        stats.LateSlowFrames(), slow.empty() ? "-" : slow, firstPresent);
 }
 
 // The notification --from-notification names, as the device would hand it over; nullopt (with
@@ -134,8 +146,17 @@ std::optional<Sdk::NotificationIntent> FindOpeningNotification(const std::string
     std::optional<Sdk::StoredNotification> stored;
     if (std::filesystem::exists(path, ec)) {
         Sdk::NotificationStore store;
-        if (store.Open(path.string()))
-            stored = store.Find(id);
+        if (!store.OpenForReading(path.string())) {
+            err << fmt::format("tessel: --from-notification {}: cannot read {} ({})\n", id,
+                               path.string(), store.OpenError());
+            return std::nullopt;
+        }
+        stored = store.Find(id);
+        if (!stored && !store.LastError().empty()) {
+            err << fmt::format("tessel: --from-notification {}: cannot read {} ({})\n", id,
+                               path.string(), store.LastError());
+            return std::nullopt;
+        }
     }
     if (!stored) {
         err << fmt::format(
@@ -209,11 +230,12 @@ std::optional<std::vector<ScriptCommand>> ReadScript(const std::string& path, st
     return std::move(std::get<std::vector<ScriptCommand>>(parsed));
 }
 
-// The game itself, once the options and the files they name have been checked.
+// The game itself, once the options and the files they name have been checked. `changesLost`
+// is set when the store closed with changes it could not save (known only once every undo ran).
 int RunGame(const CommandLineOptions& options, const std::string& dataDir,
             std::vector<ScriptCommand> commands,
             const std::optional<Sdk::NotificationIntent>& openedFrom, std::ostream& out,
-            std::ostream& err) {
+            std::ostream& err, bool& changesLost) {
     Engine::Resources::SetRoot(ResourceRoot());
     const std::filesystem::path data(dataDir);
     Sdk::FileCrashLog crashLog((data / Sdk::FileCrashLog::kFileName).string());
@@ -249,14 +271,20 @@ int RunGame(const CommandLineOptions& options, const std::string& dataDir,
         remote->SetProblemSink([](const std::string& problem) { Logger::w(problem); });
         undo.Add([remote] { remote->SetProblemSink({}); });
     }
-    if (Sdk::DeviceNotificationsStandIn* device = Sdk::DeviceNotificationsStandIn::InUse())
+    if (Sdk::DeviceNotificationsStandIn* device = Sdk::DeviceNotificationsStandIn::InUse()) {
         device->SetOpenedFrom(openedFrom);
+        device->SetProblemSink([](const std::string& problem) { Logger::w(problem); });
+        undo.Add([device] { device->SetProblemSink({}); });
+        // Opened now, before the first frame, rather than by the reminders' first call in the
+        // middle of play (making or checking its file is the slow part of using it).
+        device->Store();
+    }
 
     store.Open((data / PrefsStore::kFileName).string());
     PrefsUtils::Attach(&store);
-    undo.Add([&store] {
+    undo.Add([&store, &changesLost] {
         PrefsUtils::Detach();
-        store.Close();
+        changesLost = !store.Close();
     });
 
     // Test mode: every settled moment, flushed to the OS before the store commits it, so a kill
@@ -356,11 +384,25 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 0;
     }
     if (options.labCommand) {
+        // The report's replay commands name this very binary, whatever PATH holds.
+        std::error_code noLink;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", noLink);
         return RunLabCommand(options.labArgs,
                              (std::filesystem::path(ResourceRoot()) / "data").string(), out, err,
-                             isatty(STDERR_FILENO) != 0);
+                             isatty(STDERR_FILENO) != 0, noLink ? "tessel" : self.string());
     }
-    const std::string dataDir = ResolveDataDir(options, err);
+    if (!options.designerData.empty()) {
+        // The same checks as the lab's, so a folder the lab played is a folder the game plays.
+        std::string error;
+        if (!LabData::Load(options.designerData, error)) {
+            err << "tessel: --data " << error << "\n";
+            return 2;
+        }
+        Engine::Resources::SetDataFolder(options.designerData);
+    }
+    // Only a game and `prefs set` (which makes the folder itself) have something to keep.
+    const bool readOnlyCommand = options.prefsCommand || options.notificationsCommand;
+    const std::string dataDir = ResolveDataDir(options, !readOnlyCommand, err);
     if (dataDir.empty())
         return 2;
     if (options.prefsCommand)
@@ -389,7 +431,15 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return 2;
         commands = std::move(*script);
     }
-    return RunGame(options, dataDir, std::move(commands), openedFrom, out, err);
+    bool changesLost = false;
+    const int code =
+        RunGame(options, dataDir, std::move(commands), openedFrom, out, err, changesLost);
+    if (changesLost) {
+        err << fmt::format("tessel: the game ended with changes it could not save ({} says why)\n",
+                           (std::filesystem::path(dataDir) / "tessel.log").string());
+        return code == 0 ? 1 : code;
+    }
+    return code;
 }
 
 }  // namespace Tessel

@@ -36,6 +36,7 @@
 #include "game/HighlightText.h"
 #include "game/PlayerInput.h"
 #include "game/ScoreController.h"
+#include "game/TutorialController.h"
 #include "game/TutorialScreens.h"
 #include "screens/AppSettings.h"
 #include "screens/CanvasResize.h"
@@ -129,9 +130,10 @@ Engine::Camera& BuildCamera(Engine::World& world, const SceneLayout& layout) {
     return camera;
 }
 
-// The background sprite and its scale, or null when its art is missing.
+// The background sprite and its world size at scale 1, or null when its art is missing.
 Engine::Transform* BuildBackground(Engine::World& world, const SceneLayout& layout,
-                                   const Engine::Camera& camera, float aspect, float* scaleOut) {
+                                   const Engine::Camera& camera, float aspect,
+                                   Engine::Vec2* sizeOut) {
     const Engine::Sprite* sprite = LoadSprite(layout.backgroundSprite);
     if (sprite == nullptr)
         return nullptr;
@@ -143,7 +145,7 @@ Engine::Transform* BuildBackground(Engine::World& world, const SceneLayout& layo
     const Engine::Vec2 size = sprite->WorldSize();
     const float scale = std::max(viewWidth / size.x, viewHeight / size.y);
     object.GetTransform().SetLocalScale({scale, scale, 1.f});
-    *scaleOut = scale;
+    *sizeOut = size;
     return &object.GetTransform();
 }
 
@@ -151,9 +153,10 @@ Engine::Transform* BuildBackground(Engine::World& world, const SceneLayout& layo
 constexpr float kTallestPieceCells = 5.f;
 
 // Keeps board and tray between the menu bar and the banner's strip (see PlayfieldFit).
-void FitPlayfield(Engine::Camera& camera, const SceneLayout& layout, const Engine::Transform& board,
-                  const Engine::Sprite* frameSprite, const Engine::Canvas* menuCanvas,
-                  Engine::Transform* backdrop, float backdropScale) {
+PlayfieldFit& FitPlayfield(Engine::Camera& camera, const SceneLayout& layout,
+                           const Engine::Transform& board, const Engine::Sprite* frameSprite,
+                           const Engine::Canvas* menuCanvas, Engine::Transform* backdrop,
+                           Engine::Vec2 backdropSize) {
     auto& fit = camera.GetGameObject().AddComponent<PlayfieldFit>();
     fit.SetCamera(&camera);
     const float frameHalf =
@@ -171,7 +174,8 @@ void FitPlayfield(Engine::Camera& camera, const SceneLayout& layout, const Engin
     // The banner ad takes an anchored adaptive banner's height at the safe area's bottom.
     fit.SetBottomStrip(
         [](Engine::Rect safeArea) { return Sdk::TestBanner::StripRect(safeArea).height; });
-    fit.SetBackdrop(backdrop, backdropScale);
+    fit.SetBackdrop(backdrop, backdropSize);
+    return fit;
 }
 
 // Where the board's frame is drawn on screen, for the popups that cover it. The frame and the
@@ -221,9 +225,9 @@ void BuildGamePlayScene(Engine::World& world) {
 
     Engine::ObjectPool::Of(world);
     Engine::Camera& camera = BuildCamera(world, layout);
-    float backdropScale = 1.f;
+    Engine::Vec2 backdropSize;
     Engine::Transform* backdrop =
-        BuildBackground(world, layout, camera, camera.aspect(), &backdropScale);
+        BuildBackground(world, layout, camera, camera.aspect(), &backdropSize);
     Engine::EventSystem& eventSystem =
         world.CreateObject("EventSystem").AddComponent<Engine::EventSystem>();
 
@@ -306,8 +310,11 @@ void BuildGamePlayScene(Engine::World& world) {
     const EndOfGameScreens endOfGame =
         BuildEndOfGameScreens(world, nullptr, assets.appSettings, endOptions);
     TutorialController& tutorial = BuildTutorial(world, nullptr, &assets.shapes, &camera);
-    FitPlayfield(camera, layout, boardObject.GetTransform(), LoadSprite(layout.boardFrameSprite),
-                 inGame.menu->canvas(), backdrop, backdropScale);
+    const PlayfieldFit& fit = FitPlayfield(camera, layout, boardObject.GetTransform(),
+                                           LoadSprite(layout.boardFrameSprite),
+                                           inGame.menu->canvas(), backdrop, backdropSize);
+    // The hand's loop stays above the banner's strip, where the playfield's band ends.
+    tutorial.SetKeepClearBelow([&fit] { return fit.Band().y; });
     GUIMenu* menu = inGame.menu;
     score.SetScoreChangedListener([menu](int current, int high) {
         if (menu)

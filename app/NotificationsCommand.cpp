@@ -80,13 +80,22 @@ int RunNotificationsCommand(const std::string& dataDir, Engine::LocalTime now, s
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         Sdk::NotificationStore store;
-        if (!store.Open(path.string())) {
+        if (!store.OpenForReading(path.string())) {
             err << fmt::format("tessel notifications: cannot read {} ({})\n", path.string(),
                                store.OpenError());
             return 1;
         }
-        channels = store.Channels();
-        notifications = store.Notifications();
+        std::optional<std::vector<Sdk::NotificationChannel>> storedChannels = store.Channels();
+        std::optional<std::vector<Sdk::StoredNotification>> stored;
+        if (storedChannels)
+            stored = store.Notifications();
+        if (!stored) {
+            err << fmt::format("tessel notifications: cannot read {} ({})\n", path.string(),
+                               store.LastError());
+            return 1;
+        }
+        channels = std::move(*storedChannels);
+        notifications = std::move(*stored);
     }
     out << fmt::format("local time now: {}\n", Engine::FormatLocalTime(now));
     if (channels.empty())

@@ -3,7 +3,8 @@
 // stand-in keeps it in "<dataDir>/notifications.sqlite3". The channel with every property, then
 // every notification by fire time (local time), marked displayed when its time has come by `now`
 // and scheduled otherwise. Read-only: a data folder without the file is reported as holding
-// nothing, and no file is created.
+// nothing, and no file or folder is created; a file that cannot be read (damaged, another
+// program's) is an error naming it, never taken for an empty store.
 
 #include <iosfwd>
 #include <string>

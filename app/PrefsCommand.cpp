@@ -62,9 +62,18 @@ bool IsGameKey(const std::string& key) {
                        [&key](const char* known) { return key == known; });
 }
 
-// Opens the store of `dataDir`; fails rather than quietly editing an in-memory copy.
-bool OpenStore(PrefsStore& store, const std::string& dataDir, std::ostream& err) {
+// Opens the store of `dataDir`; fails rather than quietly editing an in-memory copy. Without
+// `create`, a folder that holds no store reads as an empty one and nothing is made there.
+bool OpenStore(PrefsStore& store, const std::string& dataDir, std::ostream& err,
+               bool create = false) {
     const std::string path = (std::filesystem::path(dataDir) / PrefsStore::kFileName).string();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool noFolder = !fs::exists(fs::symlink_status(dataDir, ec));
+    if (!create && (noFolder || (fs::is_directory(dataDir, ec) && !fs::exists(path, ec)))) {
+        store.OpenInMemory();
+        return true;
+    }
     store.Open(path);
     if (store.IsInMemory()) {
         err << "tessel prefs: cannot open " << path << "\n";
@@ -130,7 +139,7 @@ int RunSet(const std::vector<std::string>& args, PrefsStore& store, const std::s
     // Only `set` may create the data folder: it is the one command with something to keep.
     std::error_code ignored;
     std::filesystem::create_directories(dataDir, ignored);
-    if (!OpenStore(store, dataDir, err)) {
+    if (!OpenStore(store, dataDir, err, true)) {
         return kPrefsExitFailed;
     }
     if (!IsGameKey(key)) {

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "foundation/Logger.h"
+#include "sdk/sqlite/SqliteFile.h"
 
 namespace Tessel {
 
@@ -30,11 +31,6 @@ constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 constexpr const char* kList = "SELECT key, kind, value FROM prefs ORDER BY key";
 
-bool IsUnreadable(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
 // Runs `sql`, keeping the first column of the first result row in `firstValue` if given.
 int Exec(sqlite3* db, const char* sql, std::string& error, std::string* firstValue = nullptr) {
     char* message = nullptr;
@@ -51,32 +47,6 @@ int Exec(sqlite3* db, const char* sql, std::string& error, std::string* firstVal
     }
     sqlite3_free(message);
     return rc;
-}
-
-// Renames `path` (and its write-ahead log files) to the first free "<path>.corrupt-<n>".
-// Returns the new path, or an empty string when nothing could be moved.
-std::string MoveAside(const std::string& path) {
-    namespace fs = std::filesystem;
-    constexpr int kMaxCopies = 1000;
-    for (int n = 1; n <= kMaxCopies; ++n) {
-        const std::string target = fmt::format("{}.corrupt-{}", path, n);
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(target, ec))) {
-            continue;
-        }
-        fs::rename(path, target, ec);
-        if (ec) {
-            return {};
-        }
-        for (const char* suffix : {"-wal", "-shm"}) {
-            std::error_code ignored;
-            if (fs::exists(path + suffix, ignored)) {
-                fs::rename(path + suffix, target + suffix, ignored);
-            }
-        }
-        return target;
-    }
-    return {};
 }
 
 // Why the store file at `path` (or the file it would become) cannot be written; empty when it
@@ -194,7 +164,7 @@ PrefsStore::OpenStatus PrefsStore::Open(const std::string& path) {
         return OpenStatus::Opened;
     }
     if (attempt.outcome == Attempt::Outcome::Unreadable) {
-        m_MovedAsidePath = MoveAside(path);
+        m_MovedAsidePath = Sdk::MoveAsideDamaged(path);
         if (m_MovedAsidePath.empty()) {
             Logger::e(fmt::format(
                 "PrefsStore: {} is not a readable database ({}) and cannot be moved aside; "
@@ -224,7 +194,7 @@ PrefsStore::Attempt PrefsStore::TryOpen(const std::string& path) {
     using Outcome = Attempt::Outcome;
     Attempt attempt;
     auto fail = [&](int rc, std::string error) {
-        attempt.outcome = IsUnreadable(rc) ? Outcome::Unreadable : Outcome::Unusable;
+        attempt.outcome = Sdk::IsDamagedResult(rc) ? Outcome::Unreadable : Outcome::Unusable;
         attempt.error = std::move(error);
         CloseConnection();
         return attempt;
@@ -354,12 +324,13 @@ void PrefsStore::SetBusyTimeout(std::chrono::milliseconds timeout) {
     }
 }
 
-void PrefsStore::Close() {
+bool PrefsStore::Close() {
     if (m_Db == nullptr) {
-        return;
+        return true;
     }
     m_BatchDepth = 0;
-    if (!Commit()) {
+    const bool saved = Commit() || !HasPendingWrites();
+    if (!saved) {
         Logger::e(
             fmt::format("PrefsStore: closing {} with changes that could not be saved; "
                         "they are lost",
@@ -369,6 +340,7 @@ void PrefsStore::Close() {
     m_Pending.clear();
     m_PendingDeleteAll = false;
     m_CommitFailing = false;
+    return saved;
 }
 
 void PrefsStore::CloseConnection() {

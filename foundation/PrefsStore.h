@@ -74,7 +74,8 @@ public:
     // Opens an empty store that lives in memory only.
     void OpenInMemory();
     // Commits pending writes and closes. Reads then return defaults and writes are dropped.
-    void Close();
+    // False when pending writes could not be committed and are lost (logged as an error).
+    bool Close();
 
     bool IsOpen() const { return m_Db != nullptr; }
     bool IsInMemory() const { return m_InMemory; }

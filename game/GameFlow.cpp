@@ -17,9 +17,10 @@ constexpr bool n = false;
 // restart itself; the game-over buttons act only while their popup is up; a replay during the
 // lost game's wave or celebration cancels the lose flow cleanly (its screens are taken down)
 // rather than waiting for it. Resume only hides the pause popup, which is harmless anywhere.
-// The back key and focus changes are the phone's and are taken everywhere; what back does
-// depends on the screen on top (GameManager::CloseTopScreenOnBack): only a game in play with no
-// screen open quits.
+// The back key and focus changes are the phone's and are taken everywhere: back closes the dialog
+// on top, or else quits through an interstitial from any screen; a release during a transition
+// (the start-up's fade, a replay, the lost game's wave) waits for its end
+// (GameManager::Back).
 constexpr std::array<std::array<bool, kFlowRequestCount>, kFlowPhaseCount> kAcceptedRequests = {{
     //  Pause Resume Replay GOReplay Board Back  Lost  Gained
     {{n, Y, n, n, n, Y, Y, Y}},  // StartUp

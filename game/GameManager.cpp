@@ -97,7 +97,16 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    // Tall screens leave room above the board; wide ones keep it centred.
+    PlaceBoard();
+}
+
+void GameManager::OnScreenResized() {
+    PlaceBoard();
+    if (m_Tutorial != nullptr && m_Board != nullptr && m_Spawner != nullptr)
+        TutorialFlow::ReframeTutorialStep(TutorialRefs());
+}
+
+void GameManager::PlaceBoard() {
     if (m_Board == nullptr)
         return;
     const Engine::Platform* platform = GetWorld().GetPlatform();
@@ -241,6 +250,12 @@ void GameManager::OnFocusChanged(bool hasFocus) {
                 m_ScreenType = ScreenType::NORMAL;
                 break;
             case ScreenType::CLICKED_ADS:
+                // Back from the advertiser: a clicked interstitial is spent like a closed one,
+                // so the next is asked for unless one is loaded (or loading) already.
+                if (!AdManager::Instance()->IsInterstitialLoaded())
+                    AdManager::Instance()->RequestInterstitial();
+                m_ScreenType = ScreenType::NORMAL;
+                break;
             case ScreenType::RATING:
             case ScreenType::POLICY:
             case ScreenType::LEADERBOARD:
@@ -272,7 +287,7 @@ void GameManager::OnFocusChanged(bool hasFocus) {
     }
 }
 
-bool GameManager::CloseTopScreenOnBack() {
+bool GameManager::CloseTopDialogOnBack() {
     // Top first, as a phone's back closes the dialog in front before anything else.
     if (m_AdBackHandler && m_AdBackHandler())
         return true;  // a shown ad closed as its own close does
@@ -286,16 +301,42 @@ bool GameManager::CloseTopScreenOnBack() {
         m_PausePopup->Resume();
         return true;
     }
-    // The start-up's screens, a replay's transition, the lost game's sequence and the game-over
-    // popup take no back: quitting from them would lose the moment the player is looking at.
-    return Phase() != FlowPhase::Playing || (m_GameOver != nullptr && m_GameOver->IsShown());
+    return false;
 }
 
 void GameManager::HandleBackKey() {
+    TakeWaitingBack();
     if (!GetWorld().GetInput().BackKeyUp() || !m_HasFocus || m_Quitting)
         return;
-    if (CloseTopScreenOnBack())
+    Back();
+}
+
+void GameManager::Back() {
+    if (CloseTopDialogOnBack())
         return;
+    if (m_InBackTransition) {
+        // A press in the few frames of a transition is the player's all the same.
+        Logger::d({"Back key: waits for the end of the transition in", ToString(m_Phase)});
+        m_BackWaiting = true;
+        return;
+    }
+    QuitThroughInterstitial();
+}
+
+void GameManager::EndBackTransition() {
+    m_InBackTransition = false;
+    TakeWaitingBack();
+}
+
+void GameManager::TakeWaitingBack() {
+    if (!m_BackWaiting || m_InBackTransition || !m_HasFocus)
+        return;
+    m_BackWaiting = false;
+    if (!m_Quitting)
+        Back();
+}
+
+void GameManager::QuitThroughInterstitial() {
     AdManager* ads = AdManager::Instance();
     const bool showsInterstitial = ads->IsInterstitialLoaded();
     ads->ShowInterstitial();
@@ -331,6 +372,8 @@ Engine::Routine GameManager::DoShowThanksThenQuit() {
     m_Quitting = true;
     if (m_ThankScreen)
         m_ThankScreen->Show();
+    // The thanks screen is the app's last: no banner under or over it.
+    AdManager::Instance()->HideBanner();
     co_await Engine::WaitSeconds(kThanksSeconds);
     Logger::d("Quit game!!!");
     if (Engine::Platform* platform = GetWorld().GetPlatform())

@@ -180,6 +180,8 @@ public:
     int PendingQuitSubscriptions() const { return static_cast<int>(m_QuitSubscriptions.size()); }
     // The thanks-then-quit routine has started: the app is on its way out.
     bool IsQuitting() const { return m_Quitting; }
+    // Quitting, or a back release's interstitial is up with the quit waiting for its close.
+    bool IsLeaving() const { return m_Quitting || !m_QuitSubscriptions.empty(); }
     static constexpr float kThanksSeconds = 3.f;
 
 protected:
@@ -187,9 +189,13 @@ protected:
     void Start() override;
     void Update() override;
     void OnFocusChanged(bool hasFocus) override;
+    // The board's place for the new shape, as at start, and the tutorial's frame around it.
+    void OnScreenResized() override;
     void Release() override;
 
 private:
+    // Tall screens leave room above the board; wide ones keep it centred.
+    void PlaceBoard();
     // Stops the flow in progress (its routine and the steps it started on other components) and
     // takes down what it showed, then starts `routine` in `phase`.
     void EnterFlow(FlowPhase phase, Engine::Routine routine);
@@ -217,9 +223,21 @@ private:
     TutorialFlow::Refs TutorialRefs();
     void InitFirebase();
     void HandleBackKey();
-    // Closes the screen on top for the back key, or swallows the key where a screen takes no
-    // back; false when no screen is open and the back key may quit.
-    bool CloseTopScreenOnBack();
+    // What one back release does: the dialog on top closes; otherwise, during a transition, the
+    // release waits for its end; otherwise the quit (an interstitial, then the thanks screen).
+    void Back();
+    // Closes the dialog on top for the back key (a shown ad, the leaderboard, the rating popup,
+    // the pause popup); false when none is open.
+    bool CloseTopDialogOnBack();
+    // Shows an interstitial and subscribes the quit to its close, or quits at once.
+    void QuitThroughInterstitial();
+    // A transition of the current flow starts or ends (the start-up's fade, a replay, the lost
+    // game's wave): a back release during it waits, and is acted on at its end, before the flow's
+    // next step. Entering a flow ends the one before's.
+    void BeginBackTransition() { m_InBackTransition = true; }
+    void EndBackTransition();
+    // Acts on a waiting back release once no transition runs and the game has its focus.
+    void TakeWaitingBack();
     Engine::Routine DoShowThanksThenQuit();
     void DropQuitSubscriptions();
 
@@ -265,6 +283,8 @@ private:
     TaskState m_TaskState = TaskState::Idle;
     std::vector<Engine::Event<>::Id> m_QuitSubscriptions;
     bool m_Quitting = false;
+    bool m_InBackTransition = false;
+    bool m_BackWaiting = false;
     // Whether the app has focus: while another activity (an ad) holds it, the back key is
     // that activity's.
     bool m_HasFocus = true;

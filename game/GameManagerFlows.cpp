@@ -46,6 +46,9 @@ void GameManager::EnterFlow(FlowPhase phase, Engine::Routine routine) {
 void GameManager::StopFlow() {
     StopRoutine(m_Flow);
     m_Flow = {};
+    // A back release waiting on the stopped flow's transition stays waiting: the next flow's
+    // transition, or the first frame without one, acts on it.
+    m_InBackTransition = false;
     for (const FlowStep& step : m_FlowSteps)
         step.on->StopRoutine(step.routine);
     m_FlowSteps.clear();
@@ -181,16 +184,22 @@ Engine::Routine GameManager::DoStartUp() {
     }
     co_await Engine::WaitSeconds(0.5f);
     if (m_Transition) {
+        BeginBackTransition();
         Engine::Completion shaded;
         m_Transition->Show(shaded.Callback());
         co_await shaded.Wait();
+        EndBackTransition();
     }
     if (m_Loading)
         m_Loading->Hide();
     if (m_Menu)
         m_Menu->Show();
-    AdManager::Instance()->RequestBanner();
-    AdManager::Instance()->ShowInterstitial();
+    // After a back release on the loading screen the app is on its way out: no banner for the
+    // thanks screen, no second ad over the one the release showed.
+    if (!m_Quitting)
+        AdManager::Instance()->RequestBanner();
+    if (!IsLeaving())
+        AdManager::Instance()->ShowInterstitial();
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlayBackground();
     if (m_Transition)
@@ -208,6 +217,7 @@ Engine::Routine GameManager::DoStartUp() {
 
 Engine::Routine GameManager::DoLoseGame() {
     m_TaskState = TaskState::Running;
+    BeginBackTransition();  // until the grey-out wave has run
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->PauseBackground();
         sound->PlayLose();
@@ -227,8 +237,12 @@ Engine::Routine GameManager::DoLoseGame() {
     StartFlowStep(*m_Board, m_Board->DoHandleLose(greyedOut.Callback()));
     co_await greyedOut.Wait();
     Logger::d({"Game lost with score", m_LosingScore, "highscore", m_Score->highScore()});
+    // A back release during the wave shows the interstitial and quits after it, instead of the
+    // lost game's own.
+    EndBackTransition();
 
-    AdManager::Instance()->ShowInterstitial();
+    if (!IsLeaving())
+        AdManager::Instance()->ShowInterstitial();
     if (m_Highscore && m_LosingScore == m_Score->highScore()) {
         m_Phase = FlowPhase::Celebrating;
         Engine::Completion celebrated;
@@ -244,6 +258,7 @@ Engine::Routine GameManager::DoLoseGame() {
 
 Engine::Routine GameManager::DoReplay() {
     m_State = GameState::Replaying;
+    BeginBackTransition();
     {
         // The new game is on disk before the wave starts: a kill during it starts a new game.
         PrefsBatch batch;
@@ -255,9 +270,11 @@ Engine::Routine GameManager::DoReplay() {
     StartFlowStep(*m_Board, m_Board->DoReplay(cleared.Callback()));
     co_await cleared.Wait();
     ReplayCommonEnding();
+    EndBackTransition();
 }
 
 Engine::Routine GameManager::DoReplayAfterGameOver() {
+    BeginBackTransition();
     CommitSettled(SettledGame::NewGame(m_Score->highScore()));
     if (m_Transition) {
         Engine::Completion shaded;
@@ -273,6 +290,7 @@ Engine::Routine GameManager::DoReplayAfterGameOver() {
     if (m_Transition)
         m_Transition->Hide(nullptr);
     ReplayCommonEnding();
+    EndBackTransition();
 }
 
 void GameManager::ReplayCommonEnding() {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Resources.h"
@@ -22,6 +24,8 @@ void TutorialController::SetLayout(Engine::GameObject* tutorialLayout,
     m_TutorialLayout = tutorialLayout;
     m_HighlightRectTrans = highlight;
     m_HandRectTrans = hand;
+    if (hand != nullptr)
+        m_HandSize = hand->sizeDelta();
 }
 
 void TutorialController::Configure() {
@@ -64,6 +68,36 @@ void TutorialController::Show(Engine::Vec2 targetPos, float width, float height)
     const float toCanvas = canvas->ScreenSize().x / REFERENCE_RENDER_WIDTH / canvas->scaleFactor();
     m_HighlightRectTrans->SetAnchoredPosition(*position);
     m_HighlightRectTrans->SetSizeDelta(Engine::Vec2{width, height} * toCanvas);
+    const float perUnit = ReferencePixelsPerUnit();
+    m_ShownTarget = targetPos;
+    m_ShownSize = perUnit > 0.f ? Engine::Vec2{width, height} / perUnit : Engine::Vec2{};
+    m_PlacedFor = Placement();
+}
+
+float TutorialController::ReferencePixelsPerUnit() const {
+    const Engine::Camera* view = camera();
+    if (view == nullptr || view->orthographicSize() <= 0.f || view->aspect() <= 0.f)
+        return 0.f;
+    return REFERENCE_RENDER_WIDTH / view->aspect() * 0.5f / view->orthographicSize();
+}
+
+std::array<float, 8> TutorialController::Placement() const {
+    const Engine::Camera* view = camera();
+    const Engine::Canvas* canvas = FindCanvas();
+    if (view == nullptr || canvas == nullptr)
+        return {};
+    const Engine::Affine2 world = view->WorldToScreenMatrix();
+    const Engine::Affine2 ui = canvas->CanvasToScreen();
+    return {world.a, world.d, world.tx, world.ty, ui.a, ui.d, ui.tx, ui.ty};
+}
+
+void TutorialController::LateUpdate() {
+    if (!IsShowing() || Placement() == m_PlacedFor)
+        return;
+    const float perUnit = ReferencePixelsPerUnit();
+    Show(m_ShownTarget, m_ShownSize.x * perUnit, m_ShownSize.y * perUnit);
+    if (m_HandFrom && IsHandShowing())
+        ShowAnimation(*m_HandFrom);
 }
 
 void TutorialController::Hide() {
@@ -78,11 +112,26 @@ void TutorialController::ShowAnimation(Engine::Vec2 blockPosition) {
         return;
     Engine::GameObject& handObject = m_HandRectTrans->GetGameObject();
     handObject.SetActive(true);
+    m_HandFrom = blockPosition;
 
-    const std::optional<Engine::Vec2> start = WorldToOverlay(blockPosition + HAND_START_OFFSET);
-    const std::optional<Engine::Vec2> piece = WorldToOverlay(blockPosition);
-    if (!start || !piece)
+    std::optional<Engine::Vec2> start = WorldToOverlay(blockPosition + HAND_START_OFFSET);
+    std::optional<Engine::Vec2> piece = WorldToOverlay(blockPosition);
+    const Engine::Canvas* canvas = FindCanvas();
+    if (!start || !piece || canvas == nullptr)
         return;
+    // Laid out in pixels of the reference render, shrunk with the board's cells.
+    const float toCanvas = canvas->ScreenSize().x / REFERENCE_RENDER_WIDTH / canvas->scaleFactor();
+    const float shrink = std::clamp(ReferencePixelsPerUnit() / REFERENCE_PIXELS_PER_UNIT, 0.f, 1.f);
+    m_HandRectTrans->SetSizeDelta(m_HandSize * (shrink * toCanvas));
+    if (m_KeepClearBelow) {
+        // The hand hangs below its fingertip, scaled up between presses: each point of the loop
+        // under the tray stays high enough for all of it to clear the line.
+        const float below =
+            m_HandRectTrans->sizeDelta().y * m_HandRectTrans->pivot().y * HAND_RELEASED_SCALE;
+        const float lowest = ScreenToOverlay({0.f, m_KeepClearBelow()}).y + below;
+        start->y = std::max(start->y, lowest);
+        piece->y = std::max(piece->y, lowest);
+    }
     Engine::Transform& handNode = handObject.GetTransform();
     m_HandRectTrans->SetAnchoredPosition(*start);
     handNode.SetLocalScale(Engine::Vec3{HAND_RELEASED_SCALE, HAND_RELEASED_SCALE, 1.f});
@@ -136,11 +185,16 @@ const Engine::Canvas* TutorialController::FindCanvas() const {
 
 std::optional<Engine::Vec2> TutorialController::WorldToOverlay(Engine::Vec2 world) const {
     const Engine::Camera* view = camera();
-    const Engine::Canvas* canvas = FindCanvas();
-    if (view == nullptr || canvas == nullptr)
+    if (view == nullptr || FindCanvas() == nullptr)
         return std::nullopt;
-    const Engine::Vec2 onCanvas =
-        canvas->CanvasToScreen().Inverse().Apply(view->WorldToScreen(world));
+    return ScreenToOverlay(view->WorldToScreen(world));
+}
+
+Engine::Vec2 TutorialController::ScreenToOverlay(Engine::Vec2 screen) const {
+    const Engine::Canvas* canvas = FindCanvas();
+    if (canvas == nullptr)
+        return screen;
+    const Engine::Vec2 onCanvas = canvas->CanvasToScreen().Inverse().Apply(screen);
     const auto* overlay = m_TutorialLayout->GetComponent<Engine::RectTransform>();
     const Engine::Rect area = overlay != nullptr ? overlay->CanvasRect() : canvas->CanvasRect();
     return onCanvas - Engine::Vec2{area.x, area.y};
@@ -153,6 +207,7 @@ void TutorialController::Release() {
     m_HandRectTrans = nullptr;
     m_Camera = nullptr;
     m_Shapes = nullptr;
+    m_KeepClearBelow = nullptr;
 }
 
 }  // namespace Tessel

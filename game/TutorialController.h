@@ -11,10 +11,16 @@
 // that cannot cover its targets is not caught).
 //
 // Positions given to Show and ShowAnimation are world positions; the overlay follows them on
-// screen through the camera and the overlay's canvas. Main thread only.
+// screen through the camera and the overlay's canvas, and is placed again (the hand's loop
+// started over) when either moves (a turned phone, a resized window, the playfield refitted).
+// The hand has its laid-out size where a board cell is REFERENCE_PIXELS_PER_UNIT render pixels
+// (a phone held upright) and shrinks with the board on squatter layouts (landscape, a desktop
+// window); its loop is raised where it would reach below the line set by SetKeepClearBelow
+// (the banner ad's top). Main thread only.
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -50,12 +56,19 @@ public:
     static constexpr Engine::Vec2 HAND_START_OFFSET{1.f, -1.f};
     // The render width that Show's sizes are measured in.
     static constexpr float REFERENCE_RENDER_WIDTH = 720.f;
+    // Render pixels a world unit (a board cell) covers where the hand has its laid-out size.
+    static constexpr float REFERENCE_PIXELS_PER_UNIT = 80.f;
 
     // --- scene settings ----------------------------------------------------------------------
     void SetLayout(Engine::GameObject* tutorialLayout, Engine::RectTransform* highlight,
                    Engine::RectTransform* hand);
     void SetCamera(const Engine::Camera* camera) { m_Camera = camera; }
     void SetBlockConfigures(const BlockConfigures* shapes) { m_Shapes = shapes; }
+    // The screen line (render pixels from the top) the hand stays above, read when the hand's
+    // loop starts; none: the screen's bottom.
+    void SetKeepClearBelow(std::function<float()> screenY) {
+        m_KeepClearBelow = std::move(screenY);
+    }
 
     // --- steps -------------------------------------------------------------------------------
     // Hides the overlay and the hand and refills the queue: nothing when "prefs_shown_tutorial"
@@ -92,12 +105,20 @@ public:
     // The world point's place in the overlay, as an anchored position of a child anchored at
     // the overlay's lower-left corner; nullopt without camera or canvas.
     std::optional<Engine::Vec2> WorldToOverlay(Engine::Vec2 world) const;
+    // A screen point (render pixels from the top-left) in the same measure; unchanged without
+    // a canvas.
+    Engine::Vec2 ScreenToOverlay(Engine::Vec2 screen) const;
 
 protected:
+    void LateUpdate() override;
     void Release() override;
 
 private:
     const Engine::Canvas* FindCanvas() const;
+    // Render pixels per world unit of a REFERENCE_RENDER_WIDTH-wide render of the camera.
+    float ReferencePixelsPerUnit() const;
+    // What places the overlay on screen now: the camera's and the canvas's mappings.
+    std::array<float, 8> Placement() const;
 
     Engine::GameObject* m_TutorialLayout = nullptr;
     Engine::RectTransform* m_HighlightRectTrans = nullptr;
@@ -106,6 +127,13 @@ private:
 
     const Engine::Camera* m_Camera = nullptr;
     const BlockConfigures* m_Shapes = nullptr;
+    std::function<float()> m_KeepClearBelow;
+    Engine::Vec2 m_HandSize;  // as laid out, at REFERENCE_PIXELS_PER_UNIT
+    // What is shown, in world units, to place it again when the screen mapping changes.
+    Engine::Vec2 m_ShownTarget;
+    Engine::Vec2 m_ShownSize;
+    std::optional<Engine::Vec2> m_HandFrom;
+    std::array<float, 8> m_PlacedFor{};
 };
 
 }  // namespace Tessel

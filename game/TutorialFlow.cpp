@@ -37,9 +37,19 @@ std::optional<GridCoordinate> FindBlockedTarget(const Board& board, const Tutori
     return std::nullopt;
 }
 
+// Frames the current step's targets and starts the hand from its piece.
+void FrameStep(const Refs& refs) {
+    TutorialController& tutorial = *refs.tutorial;
+    const TutorialData& step = **refs.currentTutorialData;
+    const Engine::Rect rect = GetTutorialTargetUnitRect(*refs.board, step.targetPositions);
+    const Engine::Camera* camera = tutorial.camera();
+    tutorial.Show(rect.Center(), camera ? UnitToPixel(*camera, rect.width) : 0.f,
+                  camera ? UnitToPixel(*camera, rect.height) : 0.f);
+    tutorial.ShowAnimation(refs.spawner->GetTutorialBlockWorldPosition());
+}
+
 // Puts the current step on the board and tray and frames it.
 void ShowStep(const Refs& refs) {
-    TutorialController& tutorial = *refs.tutorial;
     Board& board = *refs.board;
     BlockSpawner& spawner = *refs.spawner;
     const TutorialData& step = **refs.currentTutorialData;
@@ -49,12 +59,7 @@ void ShowStep(const Refs& refs) {
     spawner.ShowBlocks();
     refs.checkingElements->clear();
     refs.willBreakElements->clear();
-
-    const Engine::Rect rect = GetTutorialTargetUnitRect(board, step.targetPositions);
-    const Engine::Camera* camera = tutorial.camera();
-    tutorial.Show(rect.Center(), camera ? UnitToPixel(*camera, rect.width) : 0.f,
-                  camera ? UnitToPixel(*camera, rect.height) : 0.f);
-    tutorial.ShowAnimation(spawner.GetTutorialBlockWorldPosition());
+    FrameStep(refs);
 }
 
 }  // namespace
@@ -102,6 +107,14 @@ void RestartTutorialStep(const Refs& refs) {
         return;
     }
     ShowStep(refs);
+}
+
+void ReframeTutorialStep(const Refs& refs) {
+    assert(refs.tutorial && refs.board && refs.spawner && refs.currentTutorialData &&
+           "TutorialFlow::ReframeTutorialStep: pass every reference of the game manager");
+    if (!*refs.currentTutorialData || !refs.tutorial->IsShowing())
+        return;
+    FrameStep(refs);
 }
 
 Engine::Rect GetTutorialTargetUnitRect(const Board& board,

@@ -65,6 +65,11 @@ void HandleTutorial(const Refs& refs);
 // HandleTutorial.
 void RestartTutorialStep(const Refs& refs);
 
+// Puts the frame around the step's targets again and restarts the hand from the tutorial
+// piece, board and tray left as they are: after the board moved (the screen changed shape).
+// Does nothing when no step is showing.
+void ReframeTutorialStep(const Refs& refs);
+
 // The world rectangle (x, y: lower-left) around the board cells `targets`, each cell one unit
 // square about its centre; Center() is the frame's position. `targets` must not be empty.
 Engine::Rect GetTutorialTargetUnitRect(const Board& board, std::span<const GridCoordinate> targets);

@@ -1,5 +1,6 @@
 #pragma once
-// Fits one UI canvas to the phone it runs on, once, when it wakes:
+// Fits one UI canvas to the phone it runs on, when it wakes and again whenever the screen
+// changes shape (a turned phone, a resized window):
 //  - the canvas scaler follows the width on screens taller than 3:2 (height / width above 1.5:
 //    tall phones keep the full design width) and the height on squatter ones and tablets;
 //  - the canvas's direct child "SafeArea" gets anchors that cover the part of the screen that
@@ -12,7 +13,7 @@
 // matter: components wake when the build ends). A missing scaler skips the scaling with a
 // warning; a canvas without a "SafeArea" child (a centred popup) is only scaled, with a debug
 // line. The platform's safe area is read in the same pixels as the screen the
-// canvas covers; a later change of orientation or window size is not followed.
+// canvas covers.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -54,6 +55,7 @@ public:
 
 protected:
     void Awake() override { Initialize(); }
+    void OnScreenResized() override { Initialize(); }
 
 private:
     void ScaleCanvas();

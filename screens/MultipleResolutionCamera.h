@@ -9,8 +9,10 @@
 //   0.44 <= aspect < 0.46   9.85   (9:20)
 //   aspect < 0.44           9.24   (9:21 and taller: smaller than the band above)
 //
+// A screen that changes shape later (a turned phone, a resized window) picks the size again.
+//
 // Contract: sits on the camera's object; the camera is taken from that object when none was
-// set. A later change of orientation or window size is not followed.
+// set.
 
 #include "foundation/BaseBehaviour.h"
 
@@ -35,6 +37,7 @@ public:
 
 protected:
     void Awake() override { Initialize(); }
+    void OnScreenResized() override { Initialize(); }
     void Release() override { m_Camera = nullptr; }
 
 private:

@@ -77,8 +77,10 @@ void PlayfieldFit::Fit() {
     // Moving the camera up moves the world down on screen.
     const Engine::Vec3 at{0.f, shift / pixelsPerUnit, m_Camera->GetTransform().LocalPosition().z};
     m_Camera->GetTransform().SetLocalPosition(at);
-    if (m_Backdrop != nullptr) {
-        const float scale = m_BackdropScale * size / m_BaseSize;
+    if (m_Backdrop != nullptr && m_BackdropSize.x > 0.f && m_BackdropSize.y > 0.f) {
+        const float viewHeight = 2.f * size;
+        const float viewWidth = viewHeight * m_Camera->aspect();
+        const float scale = std::max(viewWidth / m_BackdropSize.x, viewHeight / m_BackdropSize.y);
         m_Backdrop->SetLocalPosition({at.x, at.y, m_Backdrop->LocalPosition().z});
         m_Backdrop->SetLocalScale({scale, scale, 1.f});
     }

@@ -7,7 +7,8 @@
 // centres it. The backdrop sprite follows the camera so it still covers the view.
 //
 // Refitted in LateUpdate (before the frame is drawn) whenever its inputs change: the screen, the
-// safe area or the playfield's extent (the board is placed once the game starts).
+// safe area or the playfield's extent (the board is placed once the game starts). A screen that
+// changes shape starts again from the size MultipleResolutionCamera picks for the new shape.
 //
 // Contract: sits on the camera's object, after MultipleResolutionCamera has picked the size for
 // the screen's shape; that size is the one it starts from. Main thread only.
@@ -48,10 +49,11 @@ public:
     void SetBottomStrip(std::function<float(Engine::Rect safeArea)> height) {
         m_StripHeight = std::move(height);
     }
-    // The sprite that must keep covering the view, and its scale for the starting size.
-    void SetBackdrop(Engine::Transform* backdrop, float scale) {
+    // The sprite that must keep covering the view (scaled up or down, cropped to the view's
+    // shape), and its world size at scale 1.
+    void SetBackdrop(Engine::Transform* backdrop, Engine::Vec2 worldSize) {
         m_Backdrop = backdrop;
-        m_BackdropScale = scale;
+        m_BackdropSize = worldSize;
     }
 
     // The band the playfield must fit, in screen pixels from the top: (top, bottom).
@@ -61,6 +63,7 @@ public:
 
 protected:
     void LateUpdate() override;
+    void OnScreenResized() override { m_BaseSize = 0.f; }
 
 private:
     struct Inputs {
@@ -77,8 +80,8 @@ private:
     float m_BarHeight = 0.f;
     std::function<float(Engine::Rect)> m_StripHeight;
     Engine::Transform* m_Backdrop = nullptr;
-    float m_BackdropScale = 1.f;
-    float m_BaseSize = 0.f;  // the camera's size before the first fit
+    Engine::Vec2 m_BackdropSize;
+    float m_BaseSize = 0.f;  // the camera's size before the first fit for this shape
     std::optional<Inputs> m_FittedFor;
 };
 

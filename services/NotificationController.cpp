@@ -76,7 +76,9 @@ void NotificationController::SetupNotificationsWithDelay(float delay) {
 Engine::Routine NotificationController::DoSetupNotificationWithDelay(float delay) {
     co_await Engine::WaitSeconds(delay);
     Sdk::DeviceNotifications& device = Sdk::DeviceNotifications::Get();
-    device.RegisterChannel(Channel());
+    if (!device.RegisterChannel(Channel()))
+        Logger::w({"Notification: the device did not keep the channel", CHANNEL_ID,
+                   "; the reminders it refuses are tried again at the next launch"});
     if (device.GetLastNotificationIntent())
         StartRoutine(TrackOpenAppFromNotification());
     device.CancelAllDisplayedNotifications();
@@ -117,7 +119,10 @@ void NotificationController::SendNotification(std::string_view title, std::strin
     notification.fireTime = deliveryTime;
     notification.color = kColor;
     notification.group = channel;
-    Sdk::DeviceNotifications::Get().SendNotification(notification, channel);
+    if (Sdk::DeviceNotifications::Get().SendNotification(notification, channel) == 0) {
+        Logger::w({"Notification: the device refused the notification", std::string(title), "for",
+                   FormatLogTime(deliveryTime), "; it is scheduled again at the next launch"});
+    }
 }
 
 Engine::Routine NotificationController::TrackOpenAppFromNotification() {

@@ -24,7 +24,7 @@
 
 namespace Tessel {
 
-GameTargets::GameTargets(Engine::World& world, BotKind bot, uint64_t seed)
+GameTargets::GameTargets(Engine::World& world, const BotSpec& bot, uint64_t seed)
     : m_World(&world), m_Bot(MakeBot(bot, BotSeed(seed))) {}
 
 GameTargets::~GameTargets() = default;

@@ -18,7 +18,7 @@ namespace Tessel {
 class GameTargets : public AutomationTargets {
 public:
     // `bot` chooses the drops; `seed` feeds the random bot's own draws (the game's --seed).
-    explicit GameTargets(Engine::World& world, BotKind bot = BotKind::Greedy, uint64_t seed = 0);
+    explicit GameTargets(Engine::World& world, const BotSpec& bot = BotSpec{}, uint64_t seed = 0);
     ~GameTargets() override;
 
     std::optional<Engine::Vec2> SlotPress(int slot) const override;

@@ -1,6 +1,7 @@
 #include "app/automation/Script.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -74,10 +75,18 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
         bool ok = true;
         if (verb == "wait") {
             command.kind = ScriptCommand::Kind::Wait;
-            ok = ReadFloat(in, command.seconds) && command.seconds >= 0.f &&
-                 command.seconds <= 3600.f;
+            const std::streampos word = in.tellg();
+            std::string what;
+            if (in >> what && what == "ready") {
+                command.kind = ScriptCommand::Kind::WaitReady;
+            } else {
+                in.clear();
+                in.seekg(word);
+                ok = ReadFloat(in, command.seconds) && command.seconds >= 0.f &&
+                     command.seconds <= 3600.f;
+            }
             if (!ok)
-                return fail("wait wants SECONDS between 0 and 3600");
+                return fail("wait wants SECONDS between 0 and 3600, or ready");
         } else if (verb == "drag") {
             command.kind = ScriptCommand::Kind::Drag;
             ok = ReadInt(in, command.slot) && ReadInt(in, command.column) &&
@@ -124,6 +133,27 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
             } else {
                 return fail("key wants up, down, left, right, tab, backtab, enter or escape");
             }
+        } else if (verb == "resize") {
+            command.kind = ScriptCommand::Kind::Resize;
+            std::string size, safe;
+            in >> size;
+            int width = 0, height = 0, end = 0;
+            ok = std::sscanf(size.c_str(), "%dx%d%n", &width, &height, &end) == 2 &&
+                 end == static_cast<int>(size.size()) && width >= 1 && height >= 1 &&
+                 width <= 16384 && height <= 16384;
+            if (!ok)
+                return fail("resize wants WxH in pixels (1..16384 each), then X,Y,W,H if any");
+            command.width = static_cast<float>(width);
+            command.height = static_cast<float>(height);
+            if (in >> safe) {
+                float x = 0.f, y = 0.f, w = 0.f, h = 0.f;
+                end = 0;
+                ok = std::sscanf(safe.c_str(), "%f,%f,%f,%f%n", &x, &y, &w, &h, &end) == 4 &&
+                     end == static_cast<int>(safe.size()) && w > 0.f && h > 0.f;
+                if (!ok)
+                    return fail("resize wants its safe area as X,Y,W,H with W and H above 0");
+                command.safeArea = Engine::Rect{x, y, w, h};
+            }
         } else if (verb == "screenshot") {
             command.kind = ScriptCommand::Kind::Screenshot;
             ok = static_cast<bool>(in >> command.text);
@@ -134,6 +164,11 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
             ok = ReadInt(in, command.count) && command.count >= 1;
             if (!ok)
                 return fail("autoplay wants a number of drops N of 1 or more");
+        } else if (verb == "stats") {
+            command.kind = ScriptCommand::Kind::StatsReset;
+            std::string what;
+            if (!(in >> what) || what != "reset")
+                return fail("stats wants reset");
         } else if (verb == "quit") {
             command.kind = ScriptCommand::Kind::Quit;
         } else {

@@ -39,6 +39,9 @@ Routine ScriptRunner::DoScript() {
             case ScriptCommand::Kind::Wait:
                 co_await DoWait(command.seconds);
                 break;
+            case ScriptCommand::Kind::WaitReady:
+                co_await DoWaitReady(command);
+                break;
             case ScriptCommand::Kind::Drag:
                 co_await DoDrag(command);
                 break;
@@ -76,11 +79,23 @@ Routine ScriptRunner::DoScript() {
                 co_await DoSend(event);
                 break;
             }
+            case ScriptCommand::Kind::Resize:
+                if (!m_App->GetBackend().ResizeScreen({command.width, command.height},
+                                                      command.safeArea)) {
+                    Fail(fmt::format("line {}: the {} backend's screen cannot be resized",
+                                     command.line, m_App->GetBackend().Name()));
+                    co_return;
+                }
+                co_await NextFrame();
+                break;
             case ScriptCommand::Kind::Screenshot:
                 co_await DoScreenshot(command);
                 break;
             case ScriptCommand::Kind::AutoPlay:
                 co_await DoAutoPlay(command.count);
+                break;
+            case ScriptCommand::Kind::StatsReset:
+                m_App->RestartStats();  // this frame is the first one counted
                 break;
             case ScriptCommand::Kind::Quit:
                 Finish();
@@ -103,13 +118,17 @@ Routine ScriptRunner::DoWait(float seconds) {
     }
 }
 
-Routine ScriptRunner::DoDrag(const ScriptCommand& command) {
+Routine ScriptRunner::DoWaitReady(const ScriptCommand& command) {
     const double deadline = Patience() + kReadyTimeout;
     co_await Engine::WaitUntil([&] { return ReadyForDrag() || Patience() > deadline; });
-    if (!ReadyForDrag()) {
+    if (!ReadyForDrag())
         Fail(fmt::format("line {}: the game never became ready for a drag", command.line));
+}
+
+Routine ScriptRunner::DoDrag(const ScriptCommand& command) {
+    co_await DoWaitReady(command);
+    if (m_Finished)
         co_return;
-    }
     AutomationTargets& targets = *Targets();
     const auto from = targets.SlotPress(command.slot);
     const auto to = targets.DragTarget(command.slot, command.column, command.row);

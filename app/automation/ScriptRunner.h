@@ -62,6 +62,8 @@ private:
 
     // One routine per command; each ends in the frame the next command may start.
     Engine::Routine DoWait(float seconds);
+    // Until the game takes a drag; fails the script after kReadyTimeout.
+    Engine::Routine DoWaitReady(const ScriptCommand& command);
     Engine::Routine DoDrag(const ScriptCommand& command);
     Engine::Routine DoPress(const ScriptCommand& command);
     Engine::Routine DoBack();

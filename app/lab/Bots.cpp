@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <vector>
+
+#include <fmt/format.h>
 
 namespace Tessel {
 
@@ -201,16 +204,67 @@ std::optional<BotKind> BotByName(std::string_view name) {
     return std::nullopt;
 }
 
-std::unique_ptr<Bot> MakeBot(BotKind kind, uint64_t seed) {
-    switch (kind) {
+namespace {
+
+// A bot that plays its rule for a share of the drops and a random drop for the rest. The coin
+// and the random drops have streams of their own, so a skill of 1 plays as the rule alone.
+class MixedBot final : public Bot {
+public:
+    MixedBot(std::unique_ptr<Bot> rule, double skill, uint64_t seed)
+        : m_Rule(std::move(rule)), m_Random(seed), m_Coin(seed ^ 0xC0FFEE5EEDull), m_Skill(skill) {}
+
+    std::optional<BotDrop> Choose(const BoardModel& board, const TrayShapes& tray) override {
+        constexpr int RESOLUTION = 1 << 20;
+        const bool byRule = m_Coin.Range(0, RESOLUTION) < static_cast<int>(m_Skill * RESOLUTION);
+        return byRule ? m_Rule->Choose(board, tray) : m_Random.Choose(board, tray);
+    }
+
+private:
+    std::unique_ptr<Bot> m_Rule;
+    RandomBot m_Random;
+    Engine::Random m_Coin;
+    double m_Skill;
+};
+
+}  // namespace
+
+std::optional<BotSpec> ParseBotSpec(std::string_view text) {
+    const size_t colon = text.find(':');
+    const std::optional<BotKind> kind = BotByName(text.substr(0, colon));
+    if (!kind)
+        return std::nullopt;
+    if (colon == std::string_view::npos)
+        return BotSpec{*kind};
+    const std::string skillText(text.substr(colon + 1));
+    char* end = nullptr;
+    const double skill = skillText.empty() ? -1.0 : std::strtod(skillText.c_str(), &end);
+    if (end == nullptr || *end != '\0' || !(skill >= 0.0 && skill <= 1.0))
+        return std::nullopt;
+    return BotSpec{*kind, skill};
+}
+
+std::string BotSpecName(const BotSpec& spec) {
+    std::string name(BotName(spec.kind));
+    if (spec.skill < 1.0 && spec.kind != BotKind::Random)
+        name += fmt::format(":{}", spec.skill);
+    return name;
+}
+
+std::unique_ptr<Bot> MakeBot(const BotSpec& spec, uint64_t seed) {
+    std::unique_ptr<Bot> rule;
+    switch (spec.kind) {
         case BotKind::Greedy:
-            return std::make_unique<GreedyBot>();
+            rule = std::make_unique<GreedyBot>();
+            break;
         case BotKind::Random:
             return std::make_unique<RandomBot>(seed);
         case BotKind::Lookahead:
-            return std::make_unique<LookaheadBot>();
+            rule = std::make_unique<LookaheadBot>();
+            break;
     }
-    return std::make_unique<GreedyBot>();
+    if (spec.skill >= 1.0)
+        return rule;
+    return std::make_unique<MixedBot>(std::move(rule), spec.skill, seed);
 }
 
 int TouchingSides(CellMask filled, CellMask placed) {

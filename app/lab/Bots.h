@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "board/BoardModel.h"
@@ -26,6 +27,26 @@ inline constexpr std::array<std::string_view, 3> BOT_NAMES = {"greedy", "random"
 
 std::string_view BotName(BotKind kind);
 std::optional<BotKind> BotByName(std::string_view name);
+
+// A bot and its skill: `skill` is the share of drops its own rule chooses; the others are drawn
+// uniformly as the random bot draws them ("greedy:0.7" plays greedy 70 % of the drops). A weak
+// player and a strong one, to see how a change hits each.
+struct BotSpec {
+    BotKind kind = BotKind::Greedy;
+    double skill = 1.0;  // in [0, 1]; the random bot ignores it
+
+    BotSpec() = default;
+    BotSpec(BotKind k, double s = 1.0) : kind(k), skill(s) {}  // NOLINT: a kind is a whole spec
+    bool operator==(const BotSpec&) const = default;
+};
+// "greedy", "lookahead:0.5": the name, then optionally ':' and a skill from 0 to 1.
+std::optional<BotSpec> ParseBotSpec(std::string_view text);
+// The text ParseBotSpec reads back: the name alone at full skill.
+std::string BotSpecName(const BotSpec& spec);
+// What --bot takes, for messages.
+inline constexpr std::string_view BOT_SPEC_HELP =
+    "greedy, random or lookahead, optionally with :SKILL (the share of drops, 0 to 1, the bot "
+    "plays by its rule; the rest at random), e.g. greedy:0.7";
 
 // The tray as the bots see it: the shape of the piece in each slot, null for an empty slot.
 using TrayShapes = std::array<const PieceShape*, 3>;
@@ -43,8 +64,9 @@ public:
     virtual std::optional<BotDrop> Choose(const BoardModel& board, const TrayShapes& tray) = 0;
 };
 
-// A new bot of `kind`. `seed` feeds the random bot's own draws (never the deal's).
-std::unique_ptr<Bot> MakeBot(BotKind kind, uint64_t seed);
+// A new bot of `spec`. `seed` feeds the bot's own draws: the random bot's drops and a weaker
+// bot's choice of which drops to play at random (never the deal's).
+std::unique_ptr<Bot> MakeBot(const BotSpec& spec, uint64_t seed);
 // The seed of the random bot's draws in the game of `gameSeed`: a stream of its own, so the bot
 // takes nothing from the deal's.
 constexpr uint64_t BotSeed(uint64_t gameSeed) {

@@ -29,7 +29,7 @@ struct LabOptions {
 };
 
 const char* const LAB_USAGE =
-    "Usage: tessel lab [--games N] [--seed S] [--jobs J] [--bot greedy|random|lookahead]\n"
+    "Usage: tessel lab [--games N] [--seed S] [--jobs J] [--bot greedy|random|lookahead[:SKILL]]\n"
     "                  [--out DIR] [--data DIR] [--compare DIR] [--max-drops N] [--deals]\n";
 
 bool ParseWhole(const std::string& text, int64_t& out) {
@@ -80,9 +80,9 @@ std::optional<std::string> ParseLabOptions(const std::vector<std::string>& args,
             bad = whole(1, 100'000'000, "a number of drops");
             options.plan.maxDrops = static_cast<int>(number);
         } else if (arg == "--bot") {
-            const std::optional<BotKind> bot = BotByName(value);
+            const std::optional<BotSpec> bot = ParseBotSpec(value);
             if (!bot)
-                return fmt::format("--bot wants greedy, random or lookahead, not '{}'", value);
+                return fmt::format("--bot wants {}, not '{}'", BOT_SPEC_HELP, value);
             options.plan.bot = *bot;
         } else if (arg == "--out" || arg == "--data" || arg == "--compare") {
             if (value.empty())
@@ -153,7 +153,8 @@ private:
 }  // namespace
 
 int RunLabCommand(const std::vector<std::string>& args, const std::string& defaultData,
-                  std::ostream& out, std::ostream& err, bool progressBar) {
+                  std::ostream& out, std::ostream& err, bool progressBar,
+                  const std::string& binary) {
     LabOptions options;
     if (const std::optional<std::string> bad = ParseLabOptions(args, options)) {
         err << "tessel lab: " << *bad << "\n" << LAB_USAGE;
@@ -195,6 +196,8 @@ int RunLabCommand(const std::vector<std::string>& args, const std::string& defau
     report.run.startedAt = UtcNow();
     report.run.jobs = options.plan.jobs;
     report.dealsFile = options.deals;
+    report.binary = binary;
+    report.defaultData = defaultData;
     report.secondsPerDrop = sets.front()->secondsPerDrop();
 
     static const char* const NAMES[] = {"A", "B"};
@@ -209,7 +212,7 @@ int RunLabCommand(const std::vector<std::string>& args, const std::string& defau
     const int total = options.plan.games * static_cast<int>(sets.size());
     // Announced once Ctrl-C is handled: from here on a stop keeps the games played.
     out << fmt::format("lab: playing {} games with the {} bot on {} threads\n", total,
-                       BotName(options.plan.bot), options.plan.jobs)
+                       BotSpecName(options.plan.bot), options.plan.jobs)
         << std::flush;
     ProgressBar bar(err, total, progressBar);
     const std::vector<int> played = RunLab(
@@ -228,8 +231,10 @@ int RunLabCommand(const std::vector<std::string>& args, const std::string& defau
 
     for (SetTally& tally : tallies)
         report.sets.push_back(tally.Finish());
-    if (pairs)
+    if (pairs) {
         report.comparison = pairs->Finish();
+        CompareFigures(report.sets[0], report.sets[1], *report.comparison);
+    }
 
     if (!writer.Finish(report, error)) {
         err << "tessel lab: " << error << "\n";

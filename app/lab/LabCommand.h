@@ -26,8 +26,10 @@ inline constexpr int kLabExitUsage = 2;   // a bad option, data folder or report
 inline constexpr int kLabExitStopped = 130;
 
 // `args` are the words after `lab`; `defaultData` the game's own data folder. The progress bar
-// is drawn on `err` when `progressBar` is set (a terminal).
+// is drawn on `err` when `progressBar` is set (a terminal). `binary` is the game's binary, named
+// in the report's replay commands.
 int RunLabCommand(const std::vector<std::string>& args, const std::string& defaultData,
-                  std::ostream& out, std::ostream& err, bool progressBar);
+                  std::ostream& out, std::ostream& err, bool progressBar,
+                  const std::string& binary = "tessel");
 
 }  // namespace Tessel

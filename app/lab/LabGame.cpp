@@ -122,7 +122,7 @@ struct TrayPiece {
 
 class LabGame {
 public:
-    LabGame(const LabData& data, BotKind bot, uint64_t seed)
+    LabGame(const LabData& data, const BotSpec& bot, uint64_t seed)
         : m_Data(data),
           m_Dealer(data.dealer()),
           m_Random(seed),
@@ -222,7 +222,7 @@ private:
 
 }  // namespace
 
-GameRecord PlayLabGame(const LabData& data, BotKind bot, uint64_t seed, int maxDrops) {
+GameRecord PlayLabGame(const LabData& data, const BotSpec& bot, uint64_t seed, int maxDrops) {
     return LabGame(data, bot, seed).Play(maxDrops);
 }
 

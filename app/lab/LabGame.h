@@ -79,6 +79,6 @@ struct GameRecord {
 };
 
 // Plays the game of `seed` to its end (or to `maxDrops` drops).
-GameRecord PlayLabGame(const LabData& data, BotKind bot, uint64_t seed, int maxDrops);
+GameRecord PlayLabGame(const LabData& data, const BotSpec& bot, uint64_t seed, int maxDrops);
 
 }  // namespace Tessel

@@ -45,9 +45,12 @@ Json SetJson(const SetStats& set, double secondsPerDrop) {
     for (size_t w = 0; w < set.windowDeals.size(); ++w) {
         Json shapes = Json::object();
         for (size_t s = 0; s < set.shapeIds.size(); ++s) {
+            const ShareSums& share = set.windowShare[w][s];
             shapes[set.shapeIds[s]] =
                 Json{{"deals", set.windowDeals[w][s]},
                      {"rate", Ratio(set.windowDeals[w][s], set.windowTotals[w])},
+                     {"ci95", Json::array({share.Share() - share.HalfWidth(),
+                                           share.Share() + share.HalfWidth()})},
                      {"configured", set.configuredShare[w][s]}};
         }
         Json colours = Json::object();
@@ -68,7 +71,7 @@ Json SetJson(const SetStats& set, double secondsPerDrop) {
                  {"pointsPerGame", Ratio(set.windowPoints[w], set.windowGames[w])}});
     }
     Json survival = Json::array();
-    for (const SurvivalPoint& p : Survival(set, 10, 200)) {
+    for (const SurvivalPoint& p : Survival(set, 10)) {
         survival.push_back(
             Json{{"drops", p.drops}, {"alive", p.alive}, {"lossRateNext", p.lossRate}});
     }
@@ -80,6 +83,13 @@ Json SetJson(const SetStats& set, double secondsPerDrop) {
                                          {"p95Wait", d.p95},
                                          {"longestWait", d.longest},
                                          {"longestSeed", d.longestSeed}};
+    }
+    Json shares = Json::object();
+    for (size_t s = 0; s < set.shapeIds.size(); ++s) {
+        const ShareSums& share = set.shapeShare[s];
+        shares[set.shapeIds[s]] = Json{{"share", share.Share()},
+                                       {"ci95", Json::array({share.Share() - share.HalfWidth(),
+                                                             share.Share() + share.HalfWidth()})}};
     }
     Json endShapes = Json::object();
     for (size_t s = 0; s < set.shapeIds.size(); ++s)
@@ -104,6 +114,7 @@ Json SetJson(const SetStats& set, double secondsPerDrop) {
                     {"gamesAtDropLimit", set.dropLimitHits},
                     {"survival", survival},
                     {"difficulty", difficulty},
+                    {"dealShares", shares},
                     {"dealWindows", windows},
                     {"droughts", droughts},
                     {"freeCellsAtEnd", set.freeCellsAtEnd},
@@ -141,19 +152,29 @@ bool RenameIntoPlace(const std::filesystem::path& path, std::string& error) {
 
 }  // namespace
 
-std::string ReplayCommand(uint64_t seed, BotKind bot) {
+std::string ReplayCommand(uint64_t seed, const BotSpec& bot, const std::string& binary,
+                          const std::string& data) {
+    // Single quotes keep any folder name one word ('\'' writes a quote inside them).
+    auto quoted = [](const std::string& word) {
+        std::string out = "'";
+        for (char c : word)
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out + "'";
+    };
+    const std::string tessel = quoted(binary);
+    const std::string withData = data.empty() ? "" : " --data " + quoted(data);
     // A returning player's data folder, so the game starts without the tutorial.
     return fmt::format(
-        "d=$(mktemp -d) && tessel --data-dir \"$d\" prefs set prefs_shown_tutorial 1 --int && "
-        "tessel --data-dir \"$d\" --seed {} --autoplay --bot {}",
-        seed, BotName(bot));
+        "d=$(mktemp -d) && {0} --data-dir \"$d\" prefs set prefs_shown_tutorial 1 --int && "
+        "{0} --data-dir \"$d\"{1} --seed {2} --autoplay --bot {3}",
+        tessel, withData, seed, BotSpecName(bot));
 }
 
 std::string LabReportJson(const LabReportInput& input) {
     const LabPlan& plan = input.plan;
     Json config{{"games", plan.games},
                 {"seed", plan.seed},
-                {"bot", std::string(BotName(plan.bot))},
+                {"bot", BotSpecName(plan.bot)},
                 {"maxDrops", plan.maxDrops},
                 {"secondsPerDrop", input.secondsPerDrop},
                 {"data", input.sets.empty() ? "" : input.sets[0].folder}};
@@ -181,6 +202,18 @@ std::string LabReportJson(const LabReportInput& input) {
                                   {"meanScore", DifferenceJson(c.meanScore)},
                                   {"medianDrops", DifferenceJson(c.medianDrops)},
                                   {"meanLines", DifferenceJson(c.meanLines)}};
+        Json figures = Json::array();
+        Json changed = Json::array();
+        for (const NamedDifference& f : c.figures) {
+            Json figure = DifferenceJson(f.difference);
+            figure["name"] = f.name;
+            figure["changed"] = f.Changed();
+            figures.push_back(figure);
+            if (f.Changed())
+                changed.push_back(f.name);
+        }
+        root["comparison"]["figures"] = figures;
+        root["comparison"]["whatChanged"] = changed;
     }
     return root.dump(1) + "\n";
 }

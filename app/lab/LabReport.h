@@ -30,8 +30,10 @@ struct LabReportInput {
     LabRunInfo run;
     std::vector<SetStats> sets;  // A, then B with --compare
     std::optional<Comparison> comparison;
-    bool dealsFile = false;       // deals.csv was written
-    double secondsPerDrop = 0.0;  // a player's time per drop, for session lengths
+    bool dealsFile = false;         // deals.csv was written
+    std::string binary = "tessel";  // the game's binary, for the replay commands
+    std::string defaultData;        // the game's own data folder (no --data to replay it)
+    double secondsPerDrop = 0.0;    // a player's time per drop, for session lengths
 };
 
 // Writes the report folder. Open it before the first game, so a folder that cannot be written
@@ -60,7 +62,9 @@ std::string LabReportHtml(const LabReportInput& input);
 std::string LabCsvHeader();
 std::string LabCsvRow(const SetStats& set, const GameRecord& game);
 
-// The command that replays the game of `seed` in a window with the bot of `bot`.
-std::string ReplayCommand(uint64_t seed, BotKind bot);
+// The shell command that replays the game of `seed` in a window with the bot of `bot`, run by
+// `binary`, with the designer data of `data` (none: the game's own).
+std::string ReplayCommand(uint64_t seed, const BotSpec& bot, const std::string& binary,
+                          const std::string& data);
 
 }  // namespace Tessel

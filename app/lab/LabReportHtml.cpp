@@ -144,6 +144,67 @@ std::string ShapeLabel(const JoinedShape& shape, const std::vector<SetStats>& se
 // What a bar chart leaves out: the bar of a shape that set has not.
 constexpr double ABSENT = std::numeric_limits<double>::quiet_NaN();
 
+std::string FigureValue(double value, bool percent) {
+    return percent ? Number(value * 100) + "%" : Number(value);
+}
+
+std::string WhatChanged(const Comparison& c) {
+    std::string out = "<ul class=\"look\">\n";
+    int listed = 0;
+    for (const NamedDifference& f : c.figures) {
+        if (!f.Changed())
+            continue;
+        const Difference& d = f.difference;
+        const std::string unit = f.percent ? " points" : "";
+        const double scale = f.percent ? 100.0 : 1.0;
+        out += fmt::format("<li>{}: {} in A, {} in B ({}{}; 95% interval {} to {}).</li>\n",
+                           Escape(f.name), FigureValue(d.a, f.percent), FigureValue(d.b, f.percent),
+                           Svg::Signed(d.diff * scale), unit, Number(d.low * scale),
+                           Number(d.high * scale));
+        ++listed;
+    }
+    if (listed == 0)
+        out += "<li>Nothing: every figure's interval holds zero.</li>\n";
+    return out + "</ul>\n";
+}
+
+// Each shape's share of all the deals of whole games, with its interval, side by side.
+std::string DealShareTable(const std::vector<SetStats>& sets, const Comparison* c) {
+    std::string out = "<table><tr><th class=\"l\">shape</th>";
+    for (const SetStats& set : sets)
+        out += fmt::format("<th>{} share (95% interval)</th>", Escape(set.name));
+    if (c)
+        out += "<th>B &minus; A (points)</th><th>95% interval</th>";
+    out += "</tr>\n";
+    for (const JoinedShape& shape : JoinShapes(sets)) {
+        out += fmt::format("<tr><td class=\"l\">{}</td>", Escape(ShapeLabel(shape, sets)));
+        for (size_t s = 0; s < sets.size(); ++s) {
+            if (shape.index[s] < 0) {
+                out += fmt::format("<td>not in {}</td>", Escape(sets[s].name));
+                continue;
+            }
+            const ShareSums& share = sets[s].shapeShare[static_cast<size_t>(shape.index[s])];
+            out += fmt::format("<td>{}% ({} to {})</td>", Number(share.Share() * 100),
+                               Number((share.Share() - share.HalfWidth()) * 100),
+                               Number((share.Share() + share.HalfWidth()) * 100));
+        }
+        if (c) {
+            const std::string name = shape.id + " share of deals";
+            const auto f = std::find_if(c->figures.begin(), c->figures.end(),
+                                        [&](const NamedDifference& n) { return n.name == name; });
+            if (f == c->figures.end()) {
+                out += "<td></td><td></td>";
+            } else {
+                out += fmt::format(
+                    "<td>{}</td><td>{} to {}</td>", Svg::Signed(f->difference.diff * 100),
+                    Number(f->difference.low * 100), Number(f->difference.high * 100));
+            }
+        }
+        out += "</tr>\n";
+    }
+    return out + "</table>\n";
+}
+
 std::string DealRates(const std::vector<SetStats>& sets) {
     std::string out;
     size_t windows = 0;
@@ -185,31 +246,29 @@ std::string DealRates(const std::vector<SetStats>& sets) {
 }
 
 std::string Lifetimes(const std::vector<SetStats>& sets, double secondsPerDrop) {
+    // One x axis for both sets: up to where the longer-lived set has 1% of its games left (the
+    // rate past it is the noise of a few games), in steps of 10 drops or a multiple for at most
+    // about 100 points.
+    int64_t upTo = 0;
+    for (const SetStats& set : sets)
+        upTo = std::max<int64_t>(upTo, int64_t(set.lostDrops.Percentile(0.99)));
+    int step = 10;
+    while (upTo / step > 100)
+        step *= 2;
     std::vector<std::vector<SurvivalPoint>> curves;
-    size_t longest = 0;
-    for (const SetStats& set : sets) {
-        curves.push_back(Survival(set, 10, 120));
-        longest = std::max(longest, curves.back().size());
-    }
-    // One x axis for both sets: the curve with the most points sets the steps.
-    const std::vector<SurvivalPoint>* axis = &curves.front();
-    for (const auto& curve : curves)
-        if (curve.size() == longest)
-            axis = &curve;
+    for (const SetStats& set : sets)
+        curves.push_back(Survival(set, step, upTo));
     std::vector<std::string> categories;
-    for (const SurvivalPoint& p : *axis)
-        categories.push_back(Number(p.drops));
+    for (int64_t drops = 0; drops <= upTo; drops += step)
+        categories.push_back(Number(double(drops)));
     std::vector<Svg::Series> alive, rate;
     for (size_t s = 0; s < sets.size(); ++s) {
         Svg::Series a{sets[s].name, SET_COLOURS[s], {}};
         Svg::Series r{sets[s].name, SET_COLOURS[s], {}};
-        for (size_t i = 0; i < longest; ++i) {
-            // Past its last loss a curve stays where it ended (games stopped at the limit).
-            const SurvivalPoint& p = curves[s].empty()      ? SurvivalPoint{}
-                                     : i < curves[s].size() ? curves[s][i]
-                                                            : curves[s].back();
+        for (const SurvivalPoint& p : curves[s]) {
             a.values.push_back(p.alive);
-            r.values.push_back(i < curves[s].size() ? p.lossRate : 0.0);
+            // Where under 1% of the set's games are left, the rate is a handful of games' noise.
+            r.values.push_back(p.alive >= 0.01 ? p.lossRate : ABSENT);
         }
         alive.push_back(std::move(a));
         rate.push_back(std::move(r));
@@ -218,7 +277,8 @@ std::string Lifetimes(const std::vector<SetStats>& sets, double secondsPerDrop) 
     Svg::Frame aliveFrame{"Games still going", "drops", "games"};
     aliveFrame.percent = true;
     out += Svg::LineChart(aliveFrame, categories, alive);
-    Svg::Frame rateFrame{"Lost within the next 10 drops", "drops", "of the games still going"};
+    Svg::Frame rateFrame{"Lost within the next " + Number(step) + " drops", "drops",
+                         "of the games still going"};
     rateFrame.percent = true;
     out += Svg::LineChart(rateFrame, categories, rate);
     std::vector<Svg::Series> minutes;
@@ -387,7 +447,8 @@ std::string Endings(const std::vector<SetStats>& sets) {
     return out + "</div>\n";
 }
 
-std::string Extremes(const std::vector<SetStats>& sets, BotKind bot) {
+std::string Extremes(const LabReportInput& input) {
+    const std::vector<SetStats>& sets = input.sets;
     std::string out;
     for (const SetStats& set : sets) {
         out += fmt::format(
@@ -400,7 +461,8 @@ std::string Extremes(const std::vector<SetStats>& sets, BotKind bot) {
                     "<tr><td class=\"l\">{}</td><td>{}</td><td>{}</td><td>{}</td>"
                     "<td class=\"l\"><code>{}</code></td></tr>\n",
                     kind, g.seed, Number(g.drops), Number(g.score),
-                    Escape(ReplayCommand(g.seed, bot)));
+                    Escape(ReplayCommand(g.seed, input.plan.bot, input.binary,
+                                         set.folder == input.defaultData ? "" : set.folder)));
             }
         };
         rows("shortest", set.shortest);
@@ -481,10 +543,10 @@ std::string LabReportHtml(const LabReportInput& input) {
         out += fmt::format(
             "<p>Stopped early: {} of the {} games asked for played with the {} bot (seeds {} to "
             "{} asked for); ",
-            Number(double(played)), Number(plan.games), BotName(plan.bot), plan.seed, lastSeed);
+            Number(double(played)), Number(plan.games), BotSpecName(plan.bot), plan.seed, lastSeed);
     } else {
         out += fmt::format("<p>{} games with the {} bot, seeds {} to {}; ", Number(plan.games),
-                           BotName(plan.bot), plan.seed, lastSeed);
+                           BotSpecName(plan.bot), plan.seed, lastSeed);
     }
     for (size_t s = 0; s < input.sets.size(); ++s) {
         out += fmt::format("{}<span class=\"{}\">{}</span>: <code>{}</code>", s ? ", " : "data ",
@@ -504,6 +566,12 @@ std::string LabReportHtml(const LabReportInput& input) {
                          "seed; median: bootstrap)."
                        : "Over every game played.");
     out += FiguresTable(input);
+    if (input.comparison) {
+        out += Section("What changed",
+                       "The figures whose 95% interval of B minus A leaves out zero: the change, "
+                       "not chance, moved them.");
+        out += WhatChanged(*input.comparison);
+    }
     out += Section("Things to look at", "Picked out of the figures below.");
     out += ThingsToLookAt(sets, plan.maxDrops);
 
@@ -545,6 +613,7 @@ std::string LabReportHtml(const LabReportInput& input) {
                    "limits, the unique rule and the early boost, dealt without a board many "
                    "times (dashed). Where the lines part, the play moved the shape, not the "
                    "rules. Windows that fewer than 5% of the games reach are left out.");
+    out += DealShareTable(sets, input.comparison ? &*input.comparison : nullptr);
     out += DealRates(sets);
     out += Section("Colour balance over a game",
                    "Share of each colour among the deals of each window; the balance aims at a "
@@ -559,9 +628,9 @@ std::string LabReportHtml(const LabReportInput& input) {
     out += Section("What ended the games", "The board when no piece of the last tray fitted.");
     out += Endings(sets);
     out += Section("Shortest and longest games",
-                   "Each command replays the game with the game's own data and the same bot "
-                   "(with another data folder, copy it over resources/data first).");
-    out += Extremes(sets, plan.bot);
+                   "Each command replays the game in a window with the same data and the same "
+                   "bot.");
+    out += Extremes(input);
     return out + "</body>\n</html>\n";
 }
 

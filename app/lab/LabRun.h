@@ -19,7 +19,7 @@ struct LabPlan {
     int games = 0;
     uint64_t seed = 0;  // game i plays seed + i
     int jobs = 1;
-    BotKind bot = BotKind::Greedy;
+    BotSpec bot{BotKind::Greedy};
     int maxDrops = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/Random.h"
 
 namespace Tessel {
@@ -120,6 +122,26 @@ double Percentile(const std::vector<double>& sorted, double p) {
     return sorted[index];
 }
 
+void ShareSums::Add(double shapeDeals, double allDeals) {
+    x += shapeDeals;
+    n += allDeals;
+    xx += shapeDeals * shapeDeals;
+    xn += shapeDeals * allDeals;
+    nn += allDeals * allDeals;
+    ++games;
+}
+
+double ShareSums::HalfWidth() const {
+    if (games < 2 || n <= 0)
+        return 0.0;
+    const double g = double(games);
+    const double r = x / n;
+    const double meanDeals = n / g;
+    const double residuals = std::max(0.0, xx - 2.0 * r * xn + r * r * nn);
+    const double variance = residuals / (g * (g - 1.0)) / (meanDeals * meanDeals);
+    return 1.96 * std::sqrt(variance);
+}
+
 int SetStats::ShapeIndex(const std::string& id) const {
     const auto it = std::find(shapeIds.begin(), shapeIds.end(), id);
     return it == shapeIds.end() ? -1 : static_cast<int>(it - shapeIds.begin());
@@ -161,6 +183,25 @@ void SetTally::Add(const GameRecord& game) {
         if (colour >= 0 && colour < 5)
             ++st.windowColours[w][static_cast<size_t>(colour)];
     }
+    // Per game counts of each shape, per window and over the game, for the shares' intervals.
+    GrowTo(st.windowShare, windows, std::vector<ShareSums>(shapes));
+    std::vector<int> perShape(shapes, 0), inWindow(shapes, 0);
+    for (size_t w = 0; w < windows; ++w) {
+        std::fill(inWindow.begin(), inWindow.end(), 0);
+        const size_t first = w * BlockDealer::SPAWN_WINDOW;
+        const size_t last = std::min(game.dealtShapes.size(), first + BlockDealer::SPAWN_WINDOW);
+        for (size_t i = first; i < last; ++i)
+            ++inWindow[game.dealtShapes[i]];
+        for (size_t s = 0; s < shapes; ++s) {
+            st.windowShare[w][s].Add(inWindow[s], double(last - first));
+            perShape[s] += inWindow[s];
+        }
+    }
+    if (st.shapeShare.empty())
+        st.shapeShare.resize(shapes);
+    for (size_t s = 0; s < shapes; ++s)
+        st.shapeShare[s].Add(perShape[s], double(game.dealtShapes.size()));
+
     const size_t played = game.windowDrops.size();
     GrowTo(st.windowGames, played);
     GrowTo(st.windowDrops, played);
@@ -227,6 +268,9 @@ SetStats SetTally::Finish() {
     st.windowDeals.resize(shown);
     st.windowTotals.resize(shown);
     st.windowColours.resize(shown);
+    st.windowShare.resize(shown);
+    if (st.shapeShare.empty())
+        st.shapeShare.resize(st.shapeIds.size());
     st.windowGames.resize(std::min(st.windowGames.size(), shown));
     st.windowDrops.resize(st.windowGames.size());
     st.windowPoints.resize(st.windowGames.size());
@@ -270,14 +314,62 @@ std::vector<std::vector<double>> DealerShares(const LabData& data, size_t window
     return share;
 }
 
-std::vector<SurvivalPoint> Survival(const SetStats& set, int step, size_t maxPoints) {
+void CompareFigures(const SetStats& a, const SetStats& b, Comparison& c) {
+    c.figures.push_back({"mean score", c.meanScore, false});
+    c.figures.push_back({"median drops", c.medianDrops, false});
+    c.figures.push_back({"mean lines", c.meanLines, false});
+    auto unpaired = [](double va, double ha, double vb, double hb) {
+        Difference d{va, vb, vb - va, 0.0, 0.0};
+        const double half = std::sqrt(ha * ha + hb * hb);
+        d.low = d.diff - half;
+        d.high = d.diff + half;
+        return d;
+    };
+    for (size_t ia = 0; ia < a.shapeIds.size(); ++ia) {
+        const int ib = b.ShapeIndex(a.shapeIds[ia]);
+        if (ib < 0)
+            continue;  // only A has it: nothing to compare
+        const ShareSums& sa = a.shapeShare[ia];
+        const ShareSums& sb = b.shapeShare[static_cast<size_t>(ib)];
+        c.figures.push_back({a.shapeIds[ia] + " share of deals",
+                             unpaired(sa.Share(), sa.HalfWidth(), sb.Share(), sb.HalfWidth()),
+                             true});
+    }
+    // How the lost games ended: the mean of the free cells, and the share left with each number
+    // of pieces (each lost game one draw).
+    auto freeCells = [](const SetStats& set, double& mean, double& half) {
+        Counts cells;
+        for (size_t k = 0; k < set.freeCellsAtEnd.size(); ++k)
+            if (set.freeCellsAtEnd[k] > 0)
+                cells.Add(int64_t(k), set.freeCellsAtEnd[k]);
+        const Summary sum = cells.Summarise();
+        mean = sum.mean;
+        half = cells.Total() > 1 ? 1.96 * sum.sd / std::sqrt(double(cells.Total())) : 0.0;
+    };
+    double ma = 0, ha = 0, mb = 0, hb = 0;
+    freeCells(a, ma, ha);
+    freeCells(b, mb, hb);
+    c.figures.push_back({"mean free cells when lost", unpaired(ma, ha, mb, hb), false});
+    for (size_t k = 1; k <= 3; ++k) {
+        auto share = [&](const SetStats& set, double& p, double& half) {
+            const double n = double(set.LostCount());
+            p = n > 0 ? double(set.piecesLeft[k]) / n : 0.0;
+            half = n > 1 ? 1.96 * std::sqrt(p * (1.0 - p) / n) : 0.0;
+        };
+        share(a, ma, ha);
+        share(b, mb, hb);
+        c.figures.push_back({fmt::format("lost with {} piece{} left", k, k > 1 ? "s" : ""),
+                             unpaired(ma, ha, mb, hb), true});
+    }
+}
+
+std::vector<SurvivalPoint> Survival(const SetStats& set, int step, int64_t upTo) {
     std::vector<SurvivalPoint> curve;
     if (set.played == 0 || step <= 0)
         return curve;
-    const int64_t last =
-        set.lostDrops.Total() > 0 ? set.lostDrops.values().rbegin()->first : int64_t(0);
-    while (maxPoints > 1 && last / step + 2 > int64_t(maxPoints))
-        step *= 2;
+    const int64_t last = upTo >= 0                   ? upTo
+                         : set.lostDrops.Total() > 0 ? set.lostDrops.values().rbegin()->first
+                                                     : int64_t(0);
     const double games = double(set.played);
     auto it = set.lostDrops.values().begin();
     const auto end = set.lostDrops.values().end();

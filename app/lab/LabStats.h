@@ -57,6 +57,18 @@ struct ShapeDrought {
     int64_t waits = 0;  // waits counted
 };
 
+// A share of deals with its 95 % interval, counting each game as one draw: the deals of one
+// game are not independent of each other (limits and the unique rule tie them), the games are.
+// Fed per game with the deals of the shape and the deals in all.
+struct ShareSums {
+    double x = 0, n = 0, xx = 0, xn = 0, nn = 0;
+    int64_t games = 0;
+    void Add(double shapeDeals, double allDeals);
+    double Share() const { return n > 0 ? x / n : 0.0; }
+    // Half the width of the 95 % interval (ratio estimate, normal approximation).
+    double HalfWidth() const;
+};
+
 // A game named in the report: the shortest and longest ones, to replay.
 struct GameBrief {
     uint64_t seed = 0;
@@ -83,6 +95,9 @@ struct SetStats {
     std::vector<std::vector<int64_t>> windowDeals;
     std::vector<int64_t> windowTotals;
     std::vector<std::vector<double>> configuredShare;
+    // The same shares with their intervals: per window [w][shape], and over whole games.
+    std::vector<std::vector<ShareSums>> windowShare;
+    std::vector<ShareSums> shapeShare;
     // Colours dealt by window: windowColours[w][0..4] for Blue..Cyan.
     std::vector<std::array<int64_t, 5>> windowColours;
     // Difficulty by window: games that dropped a piece in it, their drops, points and the
@@ -114,9 +129,9 @@ struct SurvivalPoint {
     double alive = 1.0;
     double lossRate = 0.0;
 };
-// Points every `step` drops from 0 until every lost game is counted (at most `maxPoints`: the
-// step grows by whole multiples to fit).
-std::vector<SurvivalPoint> Survival(const SetStats& set, int step, size_t maxPoints);
+// Points every `step` drops from 0 until every lost game is counted, or to `upTo` drops when
+// that is given (>= 0).
+std::vector<SurvivalPoint> Survival(const SetStats& set, int step, int64_t upTo = -1);
 
 // Windows shown in the deal-rate and colour charts: those that at least this share of the
 // games reach.
@@ -160,6 +175,14 @@ struct Difference {
     double low = 0.0, high = 0.0;  // 95 % confidence interval of diff
 };
 
+// A figure of both sets whose difference the report names when its interval leaves out zero.
+struct NamedDifference {
+    std::string name;  // "mean score", "Block_9 share of deals", ...
+    Difference difference;
+    bool percent = false;  // a share, shown in per cent
+    bool Changed() const { return difference.low > 0.0 || difference.high < 0.0; }
+};
+
 struct Comparison {
     int pairedGames = 0;
     // Mean score: paired by seed, normal interval of the mean difference.
@@ -168,7 +191,14 @@ struct Comparison {
     // sample of them for long runs; a fixed seed).
     Difference medianDrops;
     Difference meanLines;
+    // Every figure compared, headline ones first: each shape's share of the deals over whole
+    // games (unpaired intervals; a shape only one set has is left out) and how the lost games
+    // ended (free cells, pieces left).
+    std::vector<NamedDifference> figures;
 };
+
+// Adds the deal shares and end states of `a` and `b` to `c.figures`, after the headline ones.
+void CompareFigures(const SetStats& a, const SetStats& b, Comparison& c);
 
 // Pairs the games of A and B by seed as they come (in any interleaving) and folds each pair.
 class PairTally {

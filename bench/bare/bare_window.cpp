@@ -1,7 +1,8 @@
 // bare_window: the floor that bench/window measures the game against. A window and renderer made
 // as the game makes them (same flags, same driver choice through SDL_RENDER_DRIVER), then, each
 // frame, either a clear and a present, or a replay of a draw list the game wrote with
-// --draw-list: the same textures (by size and opacity, filled with a pattern), the same
+// --draw-list: the same textures (by size and opacity, filled with a pattern; opaque ones in the
+// window's pixel format), the same
 // triangles, each draw already merged, unblended where opaque and filtered as the game filters
 // it, and cleared only where the game clears (an opaque draw over the whole frame hides the
 // clear). Frames are paced to 60 per second as the game paces them, and timed the same way: the
@@ -108,8 +109,9 @@ bool ReadPicture(const std::string& path, Picture& picture) {
 }
 
 // A texture of the given size whose pixels cost what the game's do: opaque, or with an alpha
-// ramp where the game's has transparency.
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, const TextureSpec& spec) {
+// ramp where the game's has transparency. An opaque one is made in the window's own pixel
+// format (`windowFormat`), the cheapest to copy there.
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, const TextureSpec& spec, Uint32 windowFormat) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, spec.width, spec.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr)
@@ -121,6 +123,12 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const TextureSpec& spec) {
             const Uint32 alpha =
                 spec.opaque ? 255u : static_cast<Uint32>((x * 255) / std::max(1, spec.width - 1));
             row[x] = alpha << 24 | static_cast<Uint32>((x ^ y) & 0xFF) << 16 | 0x8040u;
+        }
+    }
+    if (spec.opaque && windowFormat != SDL_PIXELFORMAT_UNKNOWN) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, windowFormat, 0)) {
+            SDL_FreeSurface(surface);
+            surface = converted;
         }
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -182,9 +190,10 @@ int main(int argc, char** argv) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
 
+    const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
     std::map<unsigned, SDL_Texture*> textures;
     for (const auto& [id, spec] : picture.textures)
-        textures[id] = MakeTexture(renderer, spec);
+        textures[id] = MakeTexture(renderer, spec, windowFormat);
 
     Engine::FrameStats stats;
     std::chrono::steady_clock::time_point firstPresent{};

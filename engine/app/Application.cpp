@@ -30,6 +30,7 @@ void Application::DeliverEvent(const BackendEvent& event) {
             break;
         case BackendEvent::Kind::Focus:
         case BackendEvent::Kind::Pause:
+        case BackendEvent::Kind::ScreenResized:
             m_Pending.push_back(event);
             break;
         case BackendEvent::Kind::QuitRequest:
@@ -61,11 +62,21 @@ bool Application::RunFrame() {
         } else if (change.kind == BackendEvent::Kind::Pause && change.flag != m_Paused) {
             m_Paused = change.flag;
             m_World->BroadcastPause(m_Paused);
+        } else if (change.kind == BackendEvent::Kind::ScreenResized) {
+            m_World->BroadcastScreenResized();
         }
     }
     m_Pending.clear();
-    if (m_BeforeFrame)
+    // The automation driver (a script, the bot) is no part of the game's frame: its time is
+    // left out of the frame's figures.
+    double driverMicroseconds = 0.0;
+    if (m_BeforeFrame) {
+        const auto driving = std::chrono::steady_clock::now();
         m_BeforeFrame(*this);
+        driverMicroseconds =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - driving)
+                .count();
+    }
 
     m_World->Update();
     m_Renderer.Render(*m_World, m_Backend->Renderer());
@@ -79,7 +90,8 @@ bool Application::RunFrame() {
     const auto finished = std::chrono::steady_clock::now();
     using Micro = std::chrono::duration<double, std::micro>;
     const double present = Micro(presentDone - presenting).count();
-    m_Stats.Record(Micro(finished - started).count() - present, present, presented);
+    m_Stats.Record(Micro(finished - started).count() - present - driverMicroseconds, present,
+                   presented, m_World->GetClock().Time());
     ++m_FramesRun;
     m_WallSeconds = std::chrono::duration<double>(finished - m_CreatedAt).count();
     if (m_Options.maxFrames >= 0 && static_cast<int64_t>(m_FramesRun) >= m_Options.maxFrames) {

@@ -3,7 +3,7 @@
 //   1. backend and injected events: pointer and back-key events feed Input; focus and pause
 //      changes are collected
 //   2. World::BeginFrame (clock, touches), then the collected focus/pause hooks
-//   3. before-frame hook (the automation driver acts here)
+//   3. before-frame hook (the automation driver acts here; its time is not the frame's)
 //   4. World::Update: Start, Update, routines, tweens, LateUpdate
 //   5. render and present (frame statistics time the work up to the present call apart from
 //      the present call, which holds the vsync wait)
@@ -44,7 +44,10 @@ public:
 
     World& GetWorld() { return *m_World; }
     Backend& GetBackend() { return *m_Backend; }
+    // Frame figures; the before-frame hook's time is in none of them.
     const FrameStats& Stats() const { return m_Stats; }
+    // The figures start again with the frame that is running (FrameStats::Restart).
+    void RestartStats() { m_Stats.Restart(); }
     uint64_t FramesRun() const { return m_FramesRun; }
     // Real seconds from construction to the end of the last frame run.
     double WallSeconds() const { return m_WallSeconds; }
@@ -79,7 +82,7 @@ private:
     FrameStats m_Stats;
     FrameHook m_BeforeFrame;
     std::vector<BackendEvent> m_Injected;
-    std::vector<BackendEvent> m_Pending;  // focus/pause changes, delivered after BeginFrame
+    std::vector<BackendEvent> m_Pending;  // focus/pause/screen changes, delivered after BeginFrame
     uint64_t m_FramesRun = 0;
     std::chrono::steady_clock::time_point m_CreatedAt = std::chrono::steady_clock::now();
     double m_WallSeconds = 0.0;

@@ -48,15 +48,29 @@ double DurationHistogram::PercentileMicroseconds(double fraction) const {
     return m_Max;
 }
 
-void FrameStats::Record(double workMicroseconds, double presentMicroseconds, bool presented) {
+void FrameStats::Restart() {
+    const bool firstSeen = m_FirstSeen;
+    *this = FrameStats{};
+    m_FirstSeen = firstSeen;
+}
+
+void FrameStats::Record(double workMicroseconds, double presentMicroseconds, bool presented,
+                        double gameSeconds) {
     m_Work.Record(workMicroseconds);
     m_Present.Record(presentMicroseconds);
     const double frame = workMicroseconds + presentMicroseconds;
-    if (m_Frame.Count() > 0) {
+    if (m_FirstSeen) {
         m_LateMax = std::max(m_LateMax, frame);
-        if (frame > kSlowFrameMicroseconds)
+        if (frame > kSlowFrameMicroseconds) {
+            if (m_LateSlow < kSlowFramesKept) {
+                m_SlowFrames[static_cast<size_t>(m_LateSlow)] = {
+                    m_Recorded, gameSeconds, workMicroseconds, presentMicroseconds};
+            }
             ++m_LateSlow;
+        }
     }
+    m_FirstSeen = true;
+    ++m_Recorded;
     m_Frame.Record(frame);
     if (presented)
         m_Drawn.Record(frame);

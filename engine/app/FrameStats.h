@@ -5,6 +5,7 @@
 // keeps one histogram per phase of a frame: the work up to the present call, the present call
 // itself (which holds the vsync wait), and their sum.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -42,8 +43,14 @@ class FrameStats {
 public:
     // One frame: its work up to the present call, and the present call (GPU flush and vsync
     // wait). `presented` is false for a frame whose picture equalled the one shown and that
-    // was therefore not drawn again.
-    void Record(double workMicroseconds, double presentMicroseconds, bool presented);
+    // was therefore not drawn again. `gameSeconds` is the game time the frame ran at, kept for
+    // the slow frames.
+    void Record(double workMicroseconds, double presentMicroseconds, bool presented,
+                double gameSeconds = 0.0);
+    // Forgets every frame recorded so far: the figures cover the frames from the next Record
+    // on (a benchmark measures play, not the start-up before it). Frames recorded after a
+    // restart all count as late frames.
+    void Restart();
 
     uint64_t Frames() const { return m_Frame.Count(); }
     uint64_t SkippedFrames() const { return m_Skipped; }
@@ -58,6 +65,20 @@ public:
     // Frame() of the frames that presented a new picture only.
     const DurationHistogram& Drawn() const { return m_Drawn; }
 
+    // The first late frames over kSlowFrameMicroseconds, in the order they ran: which frame,
+    // at what game time, and what it cost, so that a hitch can be found in a long run.
+    struct SlowFrame {
+        uint64_t frame = 0;  // 0 is the first frame recorded
+        double gameSeconds = 0.0;
+        double workMicroseconds = 0.0;
+        double presentMicroseconds = 0.0;
+    };
+    static constexpr size_t kSlowFramesKept = 16;
+    const SlowFrame* SlowFramesBegin() const { return m_SlowFrames.data(); }
+    const SlowFrame* SlowFramesEnd() const {
+        return m_SlowFrames.data() + std::min<uint64_t>(m_LateSlow, kSlowFramesKept);
+    }
+
 private:
     DurationHistogram m_Work;
     DurationHistogram m_Present;
@@ -66,6 +87,9 @@ private:
     uint64_t m_Skipped = 0;
     double m_LateMax = 0.0;
     uint64_t m_LateSlow = 0;
+    uint64_t m_Recorded = 0;   // since the start or the last restart
+    bool m_FirstSeen = false;  // the very first frame, which loads the game's art, has run
+    std::array<SlowFrame, kSlowFramesKept> m_SlowFrames{};
 };
 
 }  // namespace Engine

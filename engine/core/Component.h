@@ -48,6 +48,10 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnFocusChanged(bool /*hasFocus*/) {}
     virtual void OnPauseChanged(bool /*paused*/) {}
+    // The screen changed shape (a rotation, a resized window): Platform::ScreenSize and
+    // SafeArea already give the new one. Whatever was laid out for the old shape is laid out
+    // again here, as it would be for a first start at this shape.
+    virtual void OnScreenResized() {}
     virtual void OnQuit() {}
     virtual void OnDestroy() {}
 

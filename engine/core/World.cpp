@@ -243,6 +243,10 @@ void World::BroadcastPause(bool paused) {
     ForEachLive(false, [paused](Component& c) { c.OnPauseChanged(paused); });
 }
 
+void World::BroadcastScreenResized() {
+    ForEachLive(false, [](Component& c) { c.OnScreenResized(); });
+}
+
 void World::BroadcastQuit() {
     ForEachLive(false, [](Component& c) { c.OnQuit(); });
 }

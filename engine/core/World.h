@@ -114,6 +114,7 @@ public:
     void BroadcastFocus(bool hasFocus);
     void BroadcastPause(bool paused);
     void BroadcastQuit();
+    void BroadcastScreenResized();
 
     // Internal: called by GameObject::Attach.
     void RegisterComponent(Component& component);

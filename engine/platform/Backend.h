@@ -3,6 +3,7 @@
 // frame pacing, presenting and screenshots. SDL and headless implement it.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -12,12 +13,13 @@ namespace Engine {
 
 struct BackendEvent {
     enum class Kind : uint8_t {
-        Pointer,      // a touch or the left mouse button (finger 0)
-        BackKey,      // Android back / Escape / gamepad B; `flag` tells press or release
-        Navigate,     // arrows, Tab, Enter, the gamepad's d-pad, stick and A: `navigation`
-        Focus,        // the app gained (`flag` true) or lost focus
-        Pause,        // the app went to the background (`flag` true) or came back
-        QuitRequest,  // the window was closed or the system is ending the app
+        Pointer,        // a touch or the left mouse button (finger 0)
+        BackKey,        // Android back / Escape / gamepad B; `flag` tells press or release
+        Navigate,       // arrows, Tab, Enter, the gamepad's d-pad, stick and A: `navigation`
+        Focus,          // the app gained (`flag` true) or lost focus
+        Pause,          // the app went to the background (`flag` true) or came back
+        QuitRequest,    // the window was closed or the system is ending the app
+        ScreenResized,  // the screen took a new size (ScreenSize and SafeArea give it)
     };
     Kind kind = Kind::Pointer;
     PointerEvent pointer;
@@ -54,6 +56,11 @@ public:
                      path.c_str(), Name());
         return false;
     }
+    // Asks the screen to take `pixels` (a turned phone, a resized window or browser), with
+    // `safeArea` (pixels of the new size, origin top-left; none: the whole screen) as what
+    // notches leave free. The change arrives as a ScreenResized event at the start of a later
+    // frame, as a real one does. False when this backend's screen cannot change.
+    virtual bool ResizeScreen(Vec2 /*pixels*/, std::optional<Rect> /*safeArea*/) { return false; }
     // Human-readable name for logs ("sdl", "headless").
     virtual const char* Name() const = 0;
 };

@@ -21,7 +21,9 @@ public:
     virtual Vec2 ScreenSize() const = 0;
     virtual Rect SafeArea() const = 0;
     // Asks the platform to render at this resolution (the window or screen may differ; the
-    // backend scales). Width and height in pixels.
+    // backend scales). Width and height in pixels. When the screen later changes shape, the
+    // render resolution keeps its width and takes the new shape's height (width divided by the
+    // new width / height, truncated), as a game that renders at a fixed width asks at start.
     virtual void SetRenderResolution(int width, int height, bool fullScreen) = 0;
 
     // Opens an address in the system browser or store. Returns false when nothing could open

@@ -1,5 +1,6 @@
 #include "engine/platform/Resources.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,7 +11,15 @@ std::string& RootStorage() {
     static std::string root = "resources";
     return root;
 }
+std::string& DataFolderStorage() {
+    static std::string folder;
+    return folder;
+}
 }  // namespace
+
+void Resources::SetDataFolder(std::string folder) {
+    DataFolderStorage() = std::move(folder);
+}
 
 void Resources::SetRoot(std::string root) {
     RootStorage() = std::move(root);
@@ -21,6 +30,14 @@ const std::string& Resources::Root() {
 }
 
 std::string Resources::Path(std::string_view relative) {
+    constexpr std::string_view DATA = "data/";
+    const std::string& data = DataFolderStorage();
+    if (!data.empty() && relative.substr(0, DATA.size()) == DATA) {
+        const std::string inFolder = data + "/" + std::string(relative.substr(DATA.size()));
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(inFolder, ec))
+            return inFolder;
+    }
     std::string path = RootStorage();
     if (!path.empty() && path.back() != '/')
         path += '/';

@@ -15,6 +15,11 @@ public:
     static void SetRoot(std::string root);
     static const std::string& Root();
 
+    // A folder of designer data read in place of the root's "data/" files: a file it holds is
+    // read from it, any other from the root's data/. Empty (the default) for none. Set once at
+    // start-up, before any data is read.
+    static void SetDataFolder(std::string folder);
+
     // Absolute path of a resource file, e.g. Path("art/cell_empty.svg").
     static std::string Path(std::string_view relative);
     // Whole file as text, or nullopt when it is missing or unreadable.

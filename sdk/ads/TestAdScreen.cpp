@@ -6,7 +6,9 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "sdk/OverlayUi.h"
 
@@ -37,12 +39,18 @@ TestAdScreen& TestAdScreen::Build(Engine::World& world, const Spec& spec, Listen
     ad.m_Spec = spec;
     ad.m_Listener = std::move(listener);
     ad.m_ShownAt = world.GetClock().RealTime();
-    Engine::Transform& top = root.GetTransform();
+    ad.m_Canvas = root.GetComponent<Engine::Canvas>();
 
     // Opaque, edge to edge: nothing of the game shows or takes a touch while the ad is up.
-    Engine::RectTransform& backdrop = AddRect(world, "Backdrop", top, {0.f, 0.f}, {}, {});
+    Engine::RectTransform& backdrop =
+        AddRect(world, "Backdrop", root.GetTransform(), {0.f, 0.f}, {}, {});
     backdrop.SetAnchors({0.f, 0.f}, {1.f, 1.f});
     backdrop.GetGameObject().AddComponent<Engine::Image>(nullptr, kBackdrop);
+    // Everything else lies in the safe area: a notch or a rounded corner never hides the close
+    // button.
+    ad.m_SafeArea = &AddRect(world, "Safe Area", root.GetTransform(), {0.f, 0.f}, {}, {});
+    ad.PlaceSafeArea();
+    Engine::Transform& top = ad.m_SafeArea->GetTransform();
 
     Engine::RectTransform& badge =
         AddRect(world, "Badge", top, {0.5f, 1.f}, {0.f, -150.f}, {260.f, 64.f});
@@ -91,6 +99,22 @@ TestAdScreen& TestAdScreen::Build(Engine::World& world, const Spec& spec, Listen
     return ad;
 }
 
+void TestAdScreen::PlaceSafeArea() {
+    const Vec2 screen = m_Canvas->ScreenSize();
+    const Engine::Platform* platform = GetWorld().GetPlatform();
+    const Engine::Rect safe =
+        platform != nullptr ? platform->SafeArea() : Engine::Rect{0.f, 0.f, screen.x, screen.y};
+    m_PlacedFor = screen;
+    m_PlacedSafeArea = safe;
+    if (screen.x <= 0.f || screen.y <= 0.f || safe.width <= 0.f || safe.height <= 0.f) {
+        m_SafeArea->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+        return;
+    }
+    // The safe area is measured down from the top; anchors run up from the bottom.
+    m_SafeArea->SetAnchors({safe.x / screen.x, (screen.y - safe.y - safe.height) / screen.y},
+                           {(safe.x + safe.width) / screen.x, (screen.y - safe.y) / screen.y});
+}
+
 void TestAdScreen::Refresh() {
     const double shown = GetWorld().GetClock().RealTime() - m_ShownAt;
     m_CanClose = shown + 1e-9 >= m_Spec.closeAfterSeconds;
@@ -121,6 +145,10 @@ void TestAdScreen::Refresh() {
 void TestAdScreen::Update() {
     if (m_Closed)
         return;
+    const Engine::Platform* platform = GetWorld().GetPlatform();
+    if (!(m_Canvas->ScreenSize() == m_PlacedFor) ||
+        (platform != nullptr && !(platform->SafeArea() == m_PlacedSafeArea)))
+        PlaceSafeArea();  // the window was resized or turned
     Refresh();
     if (m_CanClose && GetWorld().GetInput().BackKeyUp())
         Close();

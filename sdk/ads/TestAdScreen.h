@@ -11,10 +11,13 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "sdk/ads/AdTypes.h"
 
 namespace Engine {
+class Canvas;
 class GameObject;
+class RectTransform;
 class Text;
 class World;
 }  // namespace Engine
@@ -60,9 +63,16 @@ protected:
 
 private:
     void Refresh();
+    // Fits the "Safe Area" child, which holds everything but the backdrop, to the platform's
+    // safe area.
+    void PlaceSafeArea();
 
     Spec m_Spec;
     Listener m_Listener;
+    Engine::Canvas* m_Canvas = nullptr;
+    Engine::RectTransform* m_SafeArea = nullptr;
+    Engine::Vec2 m_PlacedFor{};
+    Engine::Rect m_PlacedSafeArea{};
     double m_ShownAt = 0.0;
     Engine::GameObject* m_CloseButton = nullptr;
     Engine::Text* m_CloseLabel = nullptr;

@@ -140,10 +140,10 @@ void Advertisement::Banner::SetPosition(BannerPosition position) {
     Sdk().bannerPosition = position;
 }
 
-void Advertisement::Banner::Show(const std::string& placementId) {
+void Advertisement::Banner::Show(const std::string& placementId, BannerOptions options) {
     if (!IsReady(placementId))
         return;
-    Service().ShowBanner(AdNetwork::UnityAds, nullptr);
+    Service().ShowBanner(AdNetwork::UnityAds, std::move(options.clickCallback));
 }
 
 void Advertisement::Banner::Hide(bool destroy) {

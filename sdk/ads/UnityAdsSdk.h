@@ -10,6 +10,7 @@
 // Listener events arrive on the main thread in a later frame than the call that caused them.
 // Main thread only.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ namespace Sdk::UnityAds {
 
 enum class ShowResult { Failed, Skipped, Finished };
 enum class BannerPosition { TOP_CENTER, BOTTOM_CENTER };
+
+// What a shown banner tells the app; empty tells nothing.
+struct BannerOptions {
+    std::function<void()> clickCallback;  // the player tapped it (and is sent to the advertiser)
+};
 
 class IUnityAdsListener {
 public:
@@ -43,7 +49,7 @@ public:
 
     struct Banner {
         static void SetPosition(BannerPosition position);
-        static void Show(const std::string& placementId);
+        static void Show(const std::string& placementId, BannerOptions options = {});
         // Hides the banner; with `destroy` false it is kept for the next show.
         static void Hide(bool destroy = false);
     };

@@ -71,8 +71,9 @@ struct NotificationIntent {
 class DeviceNotifications {
 public:
     virtual ~DeviceNotifications() = default;
-    // Creates the channel, or updates it when one with its id exists.
-    virtual void RegisterChannel(const NotificationChannel& channel) = 0;
+    // Creates the channel, or updates it when one with its id exists. False when the platform
+    // could not keep it (notifications posted on it are then refused).
+    virtual bool RegisterChannel(const NotificationChannel& channel) = 0;
     // The notification the player tapped to open the app, or none.
     virtual std::optional<NotificationIntent> GetLastNotificationIntent() = 0;
     // Removes the app's notifications that are showing (their time has come).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "engine/core/World.h"
 #include "sdk/SdkSettings.h"
 
@@ -37,22 +39,48 @@ Engine::LocalTime DeviceNotificationsStandIn::Now() {
     return world != nullptr ? world->GetLocalClock().Now() : Engine::LocalClock::SystemNow();
 }
 
+void DeviceNotificationsStandIn::SetProblemSink(NotificationStore::ProblemSink sink) {
+    m_ProblemSink = std::move(sink);
+    m_Store.SetProblemSink([this](const std::string& problem) { Report(problem); });
+}
+
+void DeviceNotificationsStandIn::Report(const std::string& problem) const {
+    if (m_ProblemSink)
+        m_ProblemSink(problem);
+    else
+        std::fprintf(stderr, "w %s\n", problem.c_str());
+}
+
 NotificationStore& DeviceNotificationsStandIn::Store() {
     const std::string path = DataFilePath(NotificationStore::kFileName);
     if (m_StoreOpened && m_Store.Path() == path)
         return m_Store;
     m_StoreOpened = true;
+    m_Store.SetProblemSink([this](const std::string& problem) { Report(problem); });
     if (!m_Store.Open(path) && !path.empty()) {
-        std::fprintf(stderr,
-                     "notification stand-in: cannot use %s (%s); notifications are kept in "
-                     "memory for this run\n",
-                     path.c_str(), m_Store.OpenError().c_str());
+        Report(fmt::format(
+            "notification stand-in: cannot use {} ({}); notifications are kept in memory for "
+            "this run",
+            path, m_Store.OpenError()));
     }
     return m_Store;
 }
 
-void DeviceNotificationsStandIn::RegisterChannel(const NotificationChannel& channel) {
-    Store().PutChannel(channel);
+template <class Operation>
+auto DeviceNotificationsStandIn::OnStore(Operation operation) {
+    NotificationStore& store = Store();
+    auto result = operation(store);
+    if (store.Replaced())
+        result = operation(store);
+    return result;
+}
+
+bool DeviceNotificationsStandIn::RegisterChannel(const NotificationChannel& channel) {
+    const bool kept = OnStore([&](NotificationStore& store) { return store.PutChannel(channel); });
+    if (!kept)
+        Report(fmt::format("notification stand-in: the channel {} was not kept ({})", channel.id,
+                           Store().LastError()));
+    return kept;
 }
 
 std::optional<NotificationIntent> DeviceNotificationsStandIn::GetLastNotificationIntent() {
@@ -61,22 +89,30 @@ std::optional<NotificationIntent> DeviceNotificationsStandIn::GetLastNotificatio
 }
 
 void DeviceNotificationsStandIn::CancelAllDisplayedNotifications() {
-    Store().RemoveDisplayed(Now());
+    if (OnStore([](NotificationStore& store) { return store.RemoveDisplayed(Now()); }) < 0)
+        Report(fmt::format("notification stand-in: cannot cancel the displayed notifications ({})",
+                           Store().LastError()));
 }
 
 void DeviceNotificationsStandIn::CancelAllScheduledNotifications() {
-    Store().RemoveScheduled(Now());
+    if (OnStore([](NotificationStore& store) { return store.RemoveScheduled(Now()); }) < 0)
+        Report(fmt::format("notification stand-in: cannot cancel the scheduled notifications ({})",
+                           Store().LastError()));
 }
 
 int64_t DeviceNotificationsStandIn::SendNotification(const DeviceNotification& notification,
                                                      std::string_view channelId) {
-    const std::vector<NotificationChannel> channels = Store().Channels();
-    const bool registered =
-        std::any_of(channels.begin(), channels.end(),
-                    [&](const NotificationChannel& c) { return c.id == channelId; });
-    if (!registered)
-        return 0;
-    return Store().Add(notification, channelId);
+    return OnStore([&](NotificationStore& store) -> int64_t {
+        const std::optional<std::vector<NotificationChannel>> channels = store.Channels();
+        if (!channels)
+            return 0;
+        const bool registered =
+            std::any_of(channels->begin(), channels->end(),
+                        [&](const NotificationChannel& c) { return c.id == channelId; });
+        if (!registered)
+            return 0;
+        return store.Add(notification, channelId);
+    });
 }
 
 }  // namespace Sdk

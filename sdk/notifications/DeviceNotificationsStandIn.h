@@ -7,7 +7,12 @@
 //
 // Opening the app from a notification: the app names the notification the player tapped
 // (SetOpenedFrom, from --from-notification) before the game starts; GetLastNotificationIntent
-// then answers it for the whole run, as the platform does. Main thread only.
+// then answers it for the whole run, as the platform does.
+//
+// A store that fails an operation fails it here too (a refused channel, a refused post); one
+// found damaged is replaced by a fresh store (see NotificationStore) and the operation is done
+// again there once, so the game's scheduling goes on. Problems go to the problem sink the app
+// installs (its log). Main thread only.
 
 #include <optional>
 #include <string>
@@ -28,7 +33,7 @@ public:
     // The stand-in when it is the binding in use, else null (a real binding is installed).
     static DeviceNotificationsStandIn* InUse();
 
-    void RegisterChannel(const NotificationChannel& channel) override;
+    bool RegisterChannel(const NotificationChannel& channel) override;
     std::optional<NotificationIntent> GetLastNotificationIntent() override;
     void CancelAllDisplayedNotifications() override;
     void CancelAllScheduledNotifications() override;
@@ -42,12 +47,21 @@ public:
     }
     // The table in the current data folder (reopened when the folder changed).
     NotificationStore& Store();
+    // Where the stand-in's problems go (a store it cannot use, a damaged file kept aside);
+    // empty: stderr.
+    void SetProblemSink(NotificationStore::ProblemSink sink);
     int IntentRequests() const { return m_IntentRequests; }
 
 private:
     static Engine::LocalTime Now();
+    void Report(const std::string& problem) const;
+    // Runs `operation` on the store; when it failed on a damaged file that the store replaced,
+    // once more on the fresh one.
+    template <class Operation>
+    auto OnStore(Operation operation);
 
     NotificationStore m_Store;
+    NotificationStore::ProblemSink m_ProblemSink;
     bool m_StoreOpened = false;
     std::optional<NotificationIntent> m_OpenedFrom;
     int m_IntentRequests = 0;

@@ -1,7 +1,6 @@
 #include "sdk/notifications/NotificationStore.h"
 
 #include <charconv>
-#include <cstdio>
 #include <utility>
 
 #include <fmt/format.h>
@@ -152,18 +151,111 @@ NotificationStore::~NotificationStore() {
     Close();
 }
 
+namespace {
+
+bool PrepareTables(sqlite3* db, std::string& error) {
+    if (!ApplySqliteSchema(
+            db, {kCreateChannels, kCreateNotifications, kCheckChannels, kCheckNotifications},
+            error)) {
+        return false;
+    }
+    // The schedule is rewritten on the main thread while the game plays: in WAL mode with
+    // NORMAL syncing a commit is a write to the log, not a wait for the disk (the rollback
+    // journal's default made each notification four fdatasyncs, and a schedule a frame of tens
+    // of milliseconds). A kill still loses nothing committed; a power cut can take back the last
+    // commits, never the file's consistency. Set once the tables are known to be ours, so a
+    // file of another shape is left as it was.
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool NotificationStore::Open(const std::string& path) {
     Close();
     m_Path = path;
-    SqliteOpened opened = OpenSqliteFile(path, [](sqlite3* db, std::string& error) {
-        return ApplySqliteSchema(
-            db, {kCreateChannels, kCreateNotifications, kCheckChannels, kCheckNotifications},
-            error);
-    });
+    m_MovedAsidePath.clear();
+    m_ReadOnly = false;
+    m_NoTables = false;
+    m_Replaced = false;
+    m_LastError.clear();
+    SqliteOpened opened = OpenSqliteFile(path, PrepareTables);
+    if (opened.damaged) {
+        m_MovedAsidePath = MoveAsideDamaged(path);
+        if (!m_MovedAsidePath.empty()) {
+            Report(fmt::format(
+                "notification stand-in: {} is damaged ({}); kept it as {} and started a fresh "
+                "store (the game schedules its reminders again)",
+                path, opened.error, m_MovedAsidePath));
+            opened = OpenSqliteFile(path, PrepareTables);
+        }
+    }
     m_Db = opened.db;
     m_InMemory = opened.inMemory;
     m_OpenError = std::move(opened.error);
     return m_Db != nullptr && (path.empty() || !m_InMemory);
+}
+
+bool NotificationStore::OpenForReading(const std::string& path) {
+    Close();
+    m_Path = path;
+    m_MovedAsidePath.clear();
+    m_OpenError.clear();
+    m_LastError.clear();
+    m_InMemory = false;
+    m_ReadOnly = true;
+    m_NoTables = false;
+    m_Replaced = false;
+    // The store's file is in WAL mode: a connection opened read-only leaves the log and its
+    // index beside the file when it closes, so the file is opened for writing where it may be,
+    // with every statement kept from changing it (query_only); closing then removes what the
+    // reading made, as the game's last connection does.
+    int rc = sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(m_Db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close(m_Db);
+        m_Db = nullptr;
+        rc = sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READONLY, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        // A game may be writing the file: wait for it rather than fail at once.
+        sqlite3_busy_timeout(m_Db, 2000);
+        bool damaged = false;
+        const std::string check = QuickCheck(m_Db, damaged);
+        if (check != "ok") {
+            m_OpenError = damaged ? fmt::format("the file is damaged: {}", check) : check;
+        } else {
+            SqliteStatement tables(m_Db, "SELECT count(*) FROM sqlite_master");
+            rc = tables.Step();
+            if (rc != SQLITE_ROW) {
+                m_OpenError = sqlite3_errmsg(m_Db);
+            } else if (tables.Integer(0) == 0) {
+                m_NoTables = true;
+            } else {
+                for (const char* sql : {kCheckChannels, kCheckNotifications}) {
+                    SqliteStatement check(m_Db, sql);
+                    if (check.Step() != SQLITE_DONE) {
+                        m_OpenError =
+                            fmt::format("not a notifications store ({})", sqlite3_errmsg(m_Db));
+                        break;
+                    }
+                }
+            }
+        }
+    } else {
+        m_OpenError = m_Db != nullptr ? sqlite3_errmsg(m_Db) : sqlite3_errstr(rc);
+    }
+    if (!m_OpenError.empty()) {
+        Close();
+        return false;
+    }
+    return true;
 }
 
 void NotificationStore::Close() {
@@ -171,7 +263,47 @@ void NotificationStore::Close() {
     m_Db = nullptr;
 }
 
+bool NotificationStore::Replaced() {
+    return std::exchange(m_Replaced, false);
+}
+
+void NotificationStore::Report(const std::string& problem) const {
+    if (m_ProblemSink)
+        m_ProblemSink(problem);
+}
+
+void NotificationStore::Fail(const char* what, int rc) {
+    m_LastError =
+        fmt::format("{}: {}", what, m_Db != nullptr ? sqlite3_errmsg(m_Db) : sqlite3_errstr(rc));
+    if (!IsDamagedResult(rc) || m_ReadOnly || m_InMemory || m_Path.empty())
+        return;
+    Close();
+    m_MovedAsidePath = MoveAsideDamaged(m_Path);
+    if (m_MovedAsidePath.empty()) {
+        Report(fmt::format(
+            "notification stand-in: {} is damaged ({}) and cannot be moved aside; notifications "
+            "are kept in memory for this run",
+            m_Path, m_LastError));
+    } else {
+        Report(fmt::format(
+            "notification stand-in: {} is damaged ({}); kept it as {} and started a fresh store",
+            m_Path, m_LastError, m_MovedAsidePath));
+    }
+    OpenFresh();
+    m_Replaced = true;
+}
+
+bool NotificationStore::OpenFresh() {
+    SqliteOpened opened =
+        OpenSqliteFile(m_MovedAsidePath.empty() ? std::string() : m_Path, PrepareTables);
+    m_Db = opened.db;
+    m_InMemory = opened.inMemory;
+    m_OpenError = std::move(opened.error);
+    return m_Db != nullptr && !m_InMemory;
+}
+
 bool NotificationStore::PutChannel(const NotificationChannel& channel) {
+    m_LastError.clear();
     SqliteStatement statement(m_Db, kPutChannel);
     statement.Bind(1, channel.id);
     statement.Bind(2, channel.name);
@@ -183,13 +315,21 @@ bool NotificationStore::PutChannel(const NotificationChannel& channel) {
     statement.Bind(8, int64_t{channel.enableVibration});
     statement.Bind(9, FormatPattern(channel.vibrationPattern));
     statement.Bind(10, static_cast<int64_t>(channel.lockScreenVisibility));
-    return statement.Step() == SQLITE_DONE;
+    if (const int rc = statement.Step(); rc != SQLITE_DONE) {
+        Fail("writing the channel", rc);
+        return false;
+    }
+    return true;
 }
 
-std::vector<NotificationChannel> NotificationStore::Channels() const {
+std::optional<std::vector<NotificationChannel>> NotificationStore::Channels() {
+    m_LastError.clear();
     std::vector<NotificationChannel> channels;
+    if (m_NoTables)
+        return channels;
     SqliteStatement row(m_Db, kChannels);
-    while (row.Step() == SQLITE_ROW) {
+    int rc = SQLITE_OK;
+    while ((rc = row.Step()) == SQLITE_ROW) {
         NotificationChannel channel;
         channel.id = row.Text(0);
         channel.name = row.Text(1);
@@ -203,10 +343,15 @@ std::vector<NotificationChannel> NotificationStore::Channels() const {
         channel.lockScreenVisibility = static_cast<LockScreenVisibility>(row.Integer(9));
         channels.push_back(std::move(channel));
     }
+    if (rc != SQLITE_DONE) {
+        Fail("reading the channels", rc);
+        return std::nullopt;
+    }
     return channels;
 }
 
 int64_t NotificationStore::Add(const DeviceNotification& n, std::string_view channel) {
+    m_LastError.clear();
     SqliteStatement statement(m_Db, kAdd);
     statement.Bind(1, channel);
     statement.Bind(2, n.title);
@@ -227,39 +372,65 @@ int64_t NotificationStore::Add(const DeviceNotification& n, std::string_view cha
     statement.Bind(11, int64_t{n.number});
     statement.Bind(12, n.sortKey);
     statement.Bind(13, n.intentData);
-    if (statement.Step() != SQLITE_DONE)
+    if (const int rc = statement.Step(); rc != SQLITE_DONE) {
+        Fail("posting a notification", rc);
         return 0;
+    }
     return sqlite3_last_insert_rowid(m_Db);
 }
 
-std::optional<StoredNotification> NotificationStore::Find(int64_t id) const {
+std::optional<StoredNotification> NotificationStore::Find(int64_t id) {
+    m_LastError.clear();
+    if (m_NoTables)
+        return std::nullopt;
     SqliteStatement row(m_Db, kFindNotification);
     row.Bind(1, id);
-    if (row.Step() != SQLITE_ROW)
-        return std::nullopt;
-    return ReadNotification(row);
+    const int rc = row.Step();
+    if (rc == SQLITE_ROW)
+        return ReadNotification(row);
+    if (rc != SQLITE_DONE)
+        Fail("reading a notification", rc);
+    return std::nullopt;
 }
 
-std::vector<StoredNotification> NotificationStore::Notifications() const {
+std::optional<std::vector<StoredNotification>> NotificationStore::Notifications() {
+    m_LastError.clear();
     std::vector<StoredNotification> notifications;
+    if (m_NoTables)
+        return notifications;
     SqliteStatement row(m_Db, kListNotifications);
-    while (row.Step() == SQLITE_ROW) {
+    int rc = SQLITE_OK;
+    while ((rc = row.Step()) == SQLITE_ROW) {
         if (std::optional<StoredNotification> stored = ReadNotification(row))
             notifications.push_back(std::move(*stored));
+    }
+    if (rc != SQLITE_DONE) {
+        Fail("reading the notifications", rc);
+        return std::nullopt;
     }
     return notifications;
 }
 
 int NotificationStore::RemoveDisplayed(Engine::LocalTime now) {
+    m_LastError.clear();
     SqliteStatement statement(m_Db, kRemoveDisplayed);
     statement.Bind(1, Engine::FormatLocalTime(now));
-    return statement.Step() == SQLITE_DONE ? sqlite3_changes(m_Db) : 0;
+    if (const int rc = statement.Step(); rc != SQLITE_DONE) {
+        Fail("cancelling the displayed notifications", rc);
+        return -1;
+    }
+    return sqlite3_changes(m_Db);
 }
 
 int NotificationStore::RemoveScheduled(Engine::LocalTime now) {
+    m_LastError.clear();
     SqliteStatement statement(m_Db, kRemoveScheduled);
     statement.Bind(1, Engine::FormatLocalTime(now));
-    return statement.Step() == SQLITE_DONE ? sqlite3_changes(m_Db) : 0;
+    if (const int rc = statement.Step(); rc != SQLITE_DONE) {
+        Fail("cancelling the scheduled notifications", rc);
+        return -1;
+    }
+    return sqlite3_changes(m_Db);
 }
 
 }  // namespace Sdk

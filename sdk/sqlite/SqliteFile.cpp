@@ -1,5 +1,9 @@
 #include "sdk/sqlite/SqliteFile.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 namespace Sdk {
@@ -17,6 +21,53 @@ bool Run(sqlite3* db, const char* sql, std::string& error) {
 
 }  // namespace
 
+bool IsDamagedResult(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string QuickCheck(sqlite3* db, bool& damaged) {
+    damaged = false;
+    std::string found;
+    auto keepFirst = [](void* out, int columns, char** values, char**) {
+        auto* text = static_cast<std::string*>(out);
+        if (text->empty() && columns > 0 && values[0] != nullptr)
+            *text = values[0];
+        return 0;
+    };
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, "PRAGMA quick_check", keepFirst, &found, &message);
+    if (rc != SQLITE_OK) {
+        damaged = IsDamagedResult(rc);
+        found = message != nullptr ? message : sqlite3_errstr(rc);
+    } else if (found != "ok") {
+        damaged = true;
+    }
+    sqlite3_free(message);
+    return found;
+}
+
+std::string MoveAsideDamaged(const std::string& path) {
+    namespace fs = std::filesystem;
+    constexpr int kMaxCopies = 1000;
+    for (int n = 1; n <= kMaxCopies; ++n) {
+        const std::string target = fmt::format("{}.corrupt-{}", path, n);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(target, ec)))
+            continue;
+        fs::rename(path, target, ec);
+        if (ec)
+            return {};
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::error_code ignored;
+            if (fs::exists(path + suffix, ignored))
+                fs::rename(path + suffix, target + suffix, ignored);
+        }
+        return target;
+    }
+    return {};
+}
+
 SqliteOpened OpenSqliteFile(const std::string& path, SqlitePrepare prepare) {
     SqliteOpened opened;
     if (!path.empty()) {
@@ -24,9 +75,17 @@ SqliteOpened OpenSqliteFile(const std::string& path, SqlitePrepare prepare) {
         const int rc =
             sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         std::string error;
-        if (rc == SQLITE_OK && prepare(db, error)) {
+        if (rc != SQLITE_OK) {
+            error = sqlite3_errstr(rc);
+            opened.damaged = IsDamagedResult(rc);
+        } else if (const std::string check = QuickCheck(db, opened.damaged); check != "ok") {
+            // Checked before the tables are touched, so a damaged file keeps its bytes.
+            error = check;
+        } else if (prepare(db, error)) {
             opened.db = db;
             return opened;
+        } else {
+            opened.damaged = IsDamagedResult(sqlite3_extended_errcode(db));
         }
         opened.error = error.empty() ? sqlite3_errstr(rc) : error;
         sqlite3_close(db);

@@ -1,7 +1,8 @@
 #pragma once
 // One prepared SQLite statement, finalised at scope exit. Values are always bound as parameters,
 // never pasted into the SQL, so any text is stored and read back as it is. A statement that did
-// not prepare (no database, bad SQL) binds nothing and steps to SQLITE_MISUSE.
+// not prepare binds nothing and steps to the reason it did not (SQLITE_MISUSE without a
+// database), so a damaged file shows as SQLITE_CORRUPT or SQLITE_NOTADB at the first Step.
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,7 @@ class SqliteStatement {
 public:
     SqliteStatement(sqlite3* db, const char* sql) {
         if (db != nullptr)
-            sqlite3_prepare_v2(db, sql, -1, &m_Statement, nullptr);
+            m_PrepareResult = sqlite3_prepare_v2(db, sql, -1, &m_Statement, nullptr);
     }
     ~SqliteStatement() { sqlite3_finalize(m_Statement); }
     SqliteStatement(const SqliteStatement&) = delete;
@@ -36,7 +37,11 @@ public:
         if (Valid())
             sqlite3_bind_null(m_Statement, index);
     }
-    int Step() { return Valid() ? sqlite3_step(m_Statement) : SQLITE_MISUSE; }
+    int Step() {
+        if (Valid())
+            return sqlite3_step(m_Statement);
+        return m_PrepareResult != SQLITE_OK ? m_PrepareResult : SQLITE_MISUSE;
+    }
     int64_t Integer(int column) const { return sqlite3_column_int64(m_Statement, column); }
     bool IsNull(int column) const {
         return sqlite3_column_type(m_Statement, column) == SQLITE_NULL;
@@ -51,6 +56,7 @@ public:
 
 private:
     sqlite3_stmt* m_Statement = nullptr;
+    int m_PrepareResult = SQLITE_MISUSE;
 };
 
 }  // namespace Sdk

@@ -1,8 +1,10 @@
-// The test banner is a strip at the bottom of the safe area that covers neither the tray nor any
-// button, on every phone shape the game supports.
+// The test ads keep to the safe area on every phone shape the game supports: the banner is a strip
+// at its bottom that covers neither the tray nor any button, and the interstitial's buttons lie
+// inside it, clear of a notch.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasWalker.h"
 #include "engine/ui/RectTransform.h"
 #include "game/PlayerInput.h"
 #include "tests/ads/AdGame.h"
@@ -107,6 +110,47 @@ TEST(AdBannerLayout, TheBannerSitsAtTheBottomOfTheSafeAreaClearOfTheTrayAndEvery
             EXPECT_FALSE(Overlap(banner, onScreen))
                 << "button " << button.GetGameObject().Name() << " at " << Describe(onScreen);
         });
+    }
+}
+
+TEST(AdBannerLayout, TheTestInterstitialsButtonsLieInsideTheSafeArea) {
+    struct Shape {
+        const char* name;
+        Engine::Vec2 screen;
+        Engine::Rect safeArea;  // from the top-left
+    };
+    const Shape shapes[] = {
+        {"360x840 with a 32 px notch", {360.f, 840.f}, {0.f, 32.f, 360.f, 808.f}},
+        {"9:19.5 with a notch and a bar", {1080.f, 2340.f}, {0.f, 130.f, 1080.f, 2080.f}},
+        {"3:4 with rounded corners", {1536.f, 2048.f}, {40.f, 40.f, 1456.f, 1968.f}},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        Testing::SessionOptions options;
+        options.backend.screenSize = shape.screen;
+        options.backend.safeArea = shape.safeArea;
+        AdGame game("all=fail,admob.interstitial=1", options);
+        ASSERT_TRUE(game.RunUntil([&] { return game.Ad() != nullptr && game.Ad()->CanClose(); }));
+        game.RunFrames(2);
+        const Engine::Rect safe = game.World().GetPlatform()->SafeArea();  // render pixels
+        for (const char* name :
+             {Sdk::TestAdScreen::kCloseButtonName, Sdk::TestAdScreen::kClickButtonName}) {
+            std::optional<Engine::Rect> button;
+            Engine::CanvasWalker walker;
+            walker.Walk(game.World(), [&](const Engine::UiElement& element) {
+                if (element.object->Name() == name)
+                    button = Span(element.toScreen.Apply({element.rect.x, element.rect.y}),
+                                  element.toScreen.Apply({element.rect.x + element.rect.width,
+                                                          element.rect.y + element.rect.height}));
+            });
+            ASSERT_TRUE(button.has_value()) << name << " is not drawn";
+            EXPECT_GE(button->y, safe.y - 0.01f) << name << " at " << Describe(*button);
+            EXPECT_GE(button->x, safe.x - 0.01f) << name << " at " << Describe(*button);
+            EXPECT_LE(button->x + button->width, safe.x + safe.width + 0.01f)
+                << name << " at " << Describe(*button);
+            EXPECT_LE(button->y + button->height, safe.y + safe.height + 0.01f)
+                << name << " at " << Describe(*button);
+        }
     }
 }
 

@@ -49,8 +49,8 @@ TEST(AdGameFlow, StartUpWaitsAtMostSevenSecondsForAFirstInterstitialAndShowsIt) 
         std::optional<double> goesOn;
         ASSERT_TRUE(game.RunUntil([&] {
             const auto& lines = log.Lines();
-            if (!goesOn && std::find(lines.begin(), lines.end(), "d Firebase ready to use") !=
-                               lines.end())
+            if (!goesOn &&
+                std::find(lines.begin(), lines.end(), "d Firebase ready to use") != lines.end())
                 goesOn = game.World().GetClock().TimeSinceSceneLoad();
             return game.Game().State() == GameState::Playing;
         }));
@@ -104,13 +104,12 @@ TEST(AdGameFlow, ALostGameShowsAnInterstitialBeforeTheGameOverPopup) {
         << "nothing covers the popup once the ad is closed";
 }
 
-TEST(AdGameFlow, AFocusRegainShowsOrAsksForAnInterstitialByWhyTheFocusWent) {
+TEST(AdGameFlow, AFocusRegainAfterAnInterstitialAsksForTheNextEvenWhenItWasClicked) {
     struct Case {
         const char* name;
-        bool clickTheAd;       // the player taps the ad before closing it
-        int requestsOnReturn;  // interstitial loads started by the regain
+        bool clickTheAd;  // the player taps the ad before closing it
     };
-    for (const Case& c : {Case{"after an ad", false, 1}, Case{"after a click", true, 0}}) {
+    for (const Case& c : {Case{"after an ad", false}, Case{"after a click", true}}) {
         SCOPED_TRACE(c.name);
         AdGame game(OnlyAdmob("1"));
         ASSERT_TRUE(game.RunUntil([&] { return game.Ad() != nullptr; }));
@@ -124,9 +123,15 @@ TEST(AdGameFlow, AFocusRegainShowsOrAsksForAnInterstitialByWhyTheFocusWent) {
         }
         const int loads = game.InterstitialLoads();
         ASSERT_TRUE(game.CloseAd());
-        EXPECT_EQ(game.InterstitialLoads(), loads + c.requestsOnReturn);
+        EXPECT_EQ(game.InterstitialLoads(), loads + 1) << "the shown one is spent";
         EXPECT_EQ(game.Game().screenType(), ScreenType::NORMAL);
         EXPECT_EQ(game.Ad(), nullptr);
+
+        // So the next lost game has its interstitial.
+        ASSERT_TRUE(game.StartPlaying());
+        ASSERT_TRUE(game.RunUntil([&] { return game.Ads().IsInterstitialLoaded(); }));
+        game.Game().Lose();
+        EXPECT_TRUE(game.RunUntil([&] { return game.Ad() != nullptr; }));
     }
 }
 

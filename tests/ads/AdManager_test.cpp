@@ -239,17 +239,24 @@ TEST_F(AdManagerTest, ARewardedOutcomeIsDeliveredOnTheNextFrameAndStartsTheNextR
     }
 }
 
-TEST_F(AdManagerTest, AnOutcomeWithNoVideoShowingWaitsForTheNextShow) {
+TEST_F(AdManagerTest, EachShowDeliversOnlyItsOwnFirstOutcome) {
     Start(R"({"banner": [], "interstitial": [], "rewardedVideo": ["admob"]})");
     std::vector<bool> outcomes;
     manager->onWatchVideoReward.Add([&outcomes](bool succeed) { outcomes.push_back(succeed); });
+    // A report with no video showing (a close after the outcome went out) is no later show's.
     manager->HandleOnWatchVideoReward(true);
     Frames(3);
     EXPECT_THAT(outcomes, IsEmpty());
     Net("admob").rewarded.loaded = true;
     manager->ShowRewardedVideo();
-    Frames(1);
-    EXPECT_THAT(outcomes, ElementsAre(true));
+    Frames(3);
+    EXPECT_THAT(outcomes, IsEmpty()) << "the earlier report is not this show's";
+
+    // Two reports of one show before its delivery: the first is the outcome.
+    manager->HandleOnWatchVideoReward(false);
+    manager->HandleOnWatchVideoReward(true);
+    Frames(3);
+    EXPECT_THAT(outcomes, ElementsAre(false));
 }
 
 TEST_F(AdManagerTest, AClickRaisesTheEventAndPauseReachesEveryAdapter) {

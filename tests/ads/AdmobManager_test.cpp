@@ -1,6 +1,6 @@
 // The direct AdMob manager: the banner watchdog (a check every second, a request only when the
-// last is more than 90 s of scene time old), the self-reloading interstitial, and the analytics
-// event of each load, failure, opening and click.
+// last is more than 90 s of scene time old, a load unanswered that long given up), the
+// self-reloading interstitial, and the analytics event of each load, failure, opening and click.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ads/AdmobManager.h"
-#include "sdk/firebase/FirebaseAnalytics.h"
-#include "services/LogEvents.h"
+#include "engine/ui/Button.h"
 #include "sdk/SdkSettings.h"
 #include "sdk/ads/TestBanner.h"
-#include "engine/ui/Button.h"
+#include "sdk/firebase/FirebaseAnalytics.h"
+#include "services/LogEvents.h"
 #include "tests/ads/AdRig.h"
 #include "tests/support/TempDir.h"
 
@@ -97,6 +97,21 @@ TEST_F(AdmobManagerTest, TheWatchdogRequestsTheBannerOnlyOnceTheLastRequestIsNin
             EXPECT_THAT(Events(), IsEmpty()) << "a loaded banner is never requested again";
         }
     }
+}
+
+TEST_F(AdmobManagerTest, ABannerLoadThatNeverAnswersCountsAsFailedAfterNinetySeconds) {
+    Start("admob.banner=never");
+    admob->Configure();
+    RunTo(300.0);
+    // Requests at the first checks past 90, 181 and 272 s: each unanswered load is given up a
+    // retry period after it was made, and the next goes out at once.
+    EXPECT_EQ(
+        Sdk::SimulatedAdService::Shared().LoadsStarted(Sdk::AdNetwork::AdMob, Sdk::AdKind::Banner),
+        3);
+    EXPECT_NEAR(admob->lastTimeRequestBanner(), 273.0, 1.05);
+    EXPECT_TRUE(admob->IsRequestingBanner());
+    EXPECT_THAT(Events(), ElementsAre("banner_load", "banner_failed", "banner_load",
+                                      "banner_failed", "banner_load"));
 }
 
 TEST_F(AdmobManagerTest, AClosedInterstitialStartsTheNextLoadAndAClickedShowLogsBothEvents) {

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/lab/Bots.h"
 #include "app/lab/LabCommand.h"
+#include "app/lab/LabGame.h"
 #include "tests/support/TempDir.h"
 
 namespace Tessel {
@@ -179,6 +181,107 @@ TEST_F(LabFigures, TheDealsFileHoldsEveryGamesSequence) {
     ASSERT_EQ(Run({"--games", "5"}, "plain"), kLabExitOk);
     EXPECT_TRUE(ReadFile(tmp.Path() / "plain" / "deals.csv").empty());
     EXPECT_FALSE(Report("plain")["files"].contains("deals"));
+}
+
+}  // namespace
+}  // namespace Tessel
+
+namespace Tessel {
+namespace {
+
+TEST(LabBotSkill, SpecsReadAsWrittenAndBadOnesAreRefused) {
+    const struct {
+        const char* text;
+        std::optional<BotSpec> spec;
+    } cases[] = {
+        {"greedy", BotSpec{BotKind::Greedy}},
+        {"lookahead:0.25", BotSpec{BotKind::Lookahead, 0.25}},
+        {"greedy:1", BotSpec{BotKind::Greedy, 1.0}},
+        {"greedy:0", BotSpec{BotKind::Greedy, 0.0}},
+        {"greedy:", std::nullopt},
+        {"greedy:1.5", std::nullopt},
+        {"greedy:-0.1", std::nullopt},
+        {"greedy:0.7x", std::nullopt},
+        {"greedy:nan", std::nullopt},
+        {"clever:0.5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseBotSpec(c.text), c.spec) << c.text;
+        if (c.spec) {
+            EXPECT_EQ(ParseBotSpec(BotSpecName(*c.spec)), c.spec) << c.text;
+        }
+    }
+}
+
+TEST(LabBotSkill, SkillSpreadsPlayBetweenRandomAndTheRule) {
+    std::string error;
+    const std::unique_ptr<LabData> data = LabData::Load(kGameData, error);
+    ASSERT_TRUE(data) << error;
+    auto meanScore = [&](const BotSpec& bot) {
+        double sum = 0;
+        for (uint64_t seed = 1; seed <= 60; ++seed)
+            sum += PlayLabGame(*data, bot, seed, 20000).score;
+        return sum / 60;
+    };
+    const double random = meanScore(BotKind::Random);
+    const double half = meanScore(BotSpec{BotKind::Greedy, 0.5});
+    const double greedy = meanScore(BotKind::Greedy);
+    EXPECT_LT(random, half);
+    EXPECT_LT(half, greedy);
+    // Full skill is the rule itself, game for game.
+    for (uint64_t seed : {3u, 9u}) {
+        EXPECT_EQ(PlayLabGame(*data, BotSpec{BotKind::Greedy, 1.0}, seed, 20000).dealtShapes,
+                  PlayLabGame(*data, BotKind::Greedy, seed, 20000).dealtShapes);
+    }
+}
+
+}  // namespace
+}  // namespace Tessel
+
+namespace Tessel {
+namespace {
+
+TEST(LabWhatChanged, ListsTheFiguresAChangeMovedAndNothingForTheSameData) {
+    Testing::TempDir tmp("lab-changed");
+    Json shapes = Json::parse(ReadFile(kGameData + "/shapes.json"));
+    tmp.Write("same/shapes.json", shapes.dump());
+    for (Json& block : shapes["blocks"]) {
+        if (block["id"] == "Block_9")
+            block["limitCountOnARow"] = 0;
+    }
+    tmp.Write("limited/shapes.json", shapes.dump());
+    auto compare = [&](const char* folder, const char* games) {
+        std::ostringstream o, e;
+        const std::string out = (tmp.Path() / (std::string(folder) + games)).string();
+        EXPECT_EQ(RunLabCommand({"--games", games, "--jobs", "4", "--compare",
+                                 (tmp.Path() / folder).string(), "--out", out},
+                                kGameData, o, e, false),
+                  kLabExitOk)
+            << e.str();
+        return Json::parse(ReadFile(out + "/report.json"));
+    };
+    const Json same = compare("same", "100");
+    EXPECT_TRUE(same["comparison"]["whatChanged"].empty()) << same["comparison"]["whatChanged"];
+    const Json limited = compare("limited", "100");
+    const Json& changed = limited["comparison"]["whatChanged"];
+    EXPECT_NE(std::find(changed.begin(), changed.end(), "Block_9 share of deals"), changed.end())
+        << changed;
+    const std::string html = ReadFile(tmp.Path() / "limited100" / "report.html");
+    EXPECT_NE(html.find("<li>Block_9 share of deals:"), std::string::npos);
+
+    // A share's interval holds the share and narrows as the games grow: about as the square root.
+    const Json more = compare("limited", "800");
+    for (const char* id : {"Block_1", "Block_4", "Block_13_1"}) {
+        const Json& few = limited["sets"][0]["aggregates"]["dealShares"][id];
+        const Json& many = more["sets"][0]["aggregates"]["dealShares"][id];
+        const double share = few["share"].get<double>();
+        EXPECT_LT(few["ci95"][0].get<double>(), share) << id;
+        EXPECT_GT(few["ci95"][1].get<double>(), share) << id;
+        const double wide = few["ci95"][1].get<double>() - few["ci95"][0].get<double>();
+        const double narrow = many["ci95"][1].get<double>() - many["ci95"][0].get<double>();
+        EXPECT_GT(wide / narrow, 2.0) << id;
+        EXPECT_LT(wide / narrow, 4.2) << id;
+    }
 }
 
 }  // namespace

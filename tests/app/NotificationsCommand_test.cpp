@@ -1,8 +1,10 @@
 // `tessel notifications` lists what the device holds for the app: the channel with every
-// property, each notification by fire time in local time, displayed or still scheduled.
+// property, each notification by fire time in local time, displayed or still scheduled; a file
+// it cannot read is an error, and it never changes the data folder.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "app/NotificationsCommand.h"
 #include "sdk/notifications/NotificationStore.h"
 #include "services/NotificationController.h"
+#include "tests/support/DamagedFile.h"
 #include "tests/support/TempDir.h"
 
 namespace Tessel {
@@ -80,12 +83,68 @@ TEST(NotificationsCommand, ListsTheChannelAndEachNotificationInLocalTime) {
               "#0057E7FF\n");
 }
 
-TEST(NotificationsCommand, AFileThatIsNotTheStoreIsAnError) {
+// A file the listing cannot read is an error naming it, never "nothing registered"; the listing
+// changes nothing in the folder (the next game keeps a damaged file aside).
+TEST(NotificationsCommand, AFileThatCannotBeReadIsAnErrorAndIsLeftAsItIs) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"not a database", [](const std::string& p) { std::ofstream(p) << "scribbles"; },
+         "not a database"},
+        {"a damaged page",
+         [](const std::string& p) {
+             {
+                 Sdk::NotificationStore store;
+                 store.Open(p);
+                 store.PutChannel(NotificationController::Channel());
+             }
+             Testing::DamageSqlitePage(p, 2);
+         },
+         "damaged"},
+        {"another program's tables",
+         [](const std::string& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE channels (what TEXT)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         "not a notifications store"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const std::string path = (folder.Path() / Sdk::NotificationStore::kFileName).string();
+        c.make(path);
+        const std::string before = Testing::ReadFile(path);
+        const Outcome run = List(folder.Path());
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_THAT(run.err, HasSubstr("cannot read " + path));
+        EXPECT_THAT(run.err, HasSubstr(c.mentions));
+        EXPECT_EQ(Testing::ReadFile(path), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "nothing made beside it";
+    }
+}
+
+TEST(NotificationsCommand, AnEmptyFileOrAMissingFolderHoldsNothingAndStaysAsItIs) {
     TempDir folder;
-    std::ofstream(folder.Path() / Sdk::NotificationStore::kFileName) << "scribbles";
-    const Outcome run = List(folder.Path());
-    EXPECT_EQ(run.code, 1);
-    EXPECT_THAT(run.err, HasSubstr("cannot read"));
+    const std::string path = (folder.Path() / Sdk::NotificationStore::kFileName).string();
+    std::ofstream{path};
+    const Outcome empty = List(folder.Path());
+    EXPECT_EQ(empty.code, 0) << empty.err;
+    EXPECT_THAT(empty.out, HasSubstr("no channel registered\nno notifications\n"));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+
+    const std::filesystem::path missing = folder.Path() / "never-played";
+    const Outcome none = List(missing);
+    EXPECT_EQ(none.code, 0) << none.err;
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 }  // namespace

@@ -21,12 +21,14 @@ TEST(Script, ParsesEveryCommand) {
         "screenshot out.png\n"
         "autoplay 5\n"
         "\n"
+        "wait ready\n"
+        "stats reset\n"
         "quit\n";
     auto parsed = ParseScript(text, "s.txt");
     ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed))
         << std::get<ScriptError>(parsed).message;
     const auto& commands = std::get<std::vector<ScriptCommand>>(parsed);
-    ASSERT_EQ(commands.size(), 12u);
+    ASSERT_EQ(commands.size(), 14u);
     using K = ScriptCommand::Kind;
     EXPECT_EQ(commands[0].kind, K::Wait);
     EXPECT_FLOAT_EQ(commands[0].seconds, 0.5f);
@@ -40,7 +42,9 @@ TEST(Script, ParsesEveryCommand) {
     EXPECT_EQ(commands[5].text, "pause");
     EXPECT_EQ(commands[9].text, "out.png");
     EXPECT_EQ(commands[10].count, 5);
-    EXPECT_EQ(commands[11].kind, K::Quit);
+    EXPECT_EQ(commands[11].kind, K::WaitReady);
+    EXPECT_EQ(commands[12].kind, K::StatsReset);
+    EXPECT_EQ(commands[13].kind, K::Quit);
 }
 
 TEST(Script, KeysAreNavigationKeysAndEscapeIsTheBackKey) {
@@ -63,9 +67,10 @@ TEST(Script, KeysAreNavigationKeysAndEscapeIsTheBackKey) {
 
 TEST(Script, BadLinesNameFileAndLine) {
     const char* bad[] = {
-        "wait",         "wait -1",     "drag 3 0 0", "drag 0 8 0",   "touch sideways 1 2",
-        "touch down 1", "focus maybe", "autoplay 0", "jump",         "back now",
-        "screenshot",   "key",         "key space",  "key enter now"};
+        "wait",           "wait -1",     "drag 3 0 0", "drag 0 8 0",    "touch sideways 1 2",
+        "touch down 1",   "focus maybe", "autoplay 0", "jump",          "back now",
+        "screenshot",     "key",         "key space",  "key enter now", "wait soon",
+        "wait ready now", "stats",       "stats clear"};
     for (const char* line : bad) {
         auto parsed = ParseScript(std::string("wait 1\n") + line + "\n", "s.txt");
         ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << line;

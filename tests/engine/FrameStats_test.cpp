@@ -57,3 +57,37 @@ TEST(FrameStats, AFrameIsItsWorkPlusItsPresentAndSkippedFramesAreCounted) {
     stats.Record(16'000.0, 1.0, true);
     EXPECT_EQ(stats.LateSlowFrames(), 1u);
 }
+
+TEST(FrameStats, ARestartKeepsOnlyTheFramesAfterItAndTheirSlowOnesWithTheirTimes) {
+    FrameStats stats;
+    stats.Record(40'000.0, 0.0, true, 0.0);  // the first frame: loads the art, never late
+    stats.Record(30'000.0, 2000.0, true, 0.5);
+    stats.Record(500.0, 100.0, false, 0.6);
+    stats.Restart();
+    EXPECT_EQ(stats.Frames(), 0u);
+    EXPECT_EQ(stats.SlowFramesBegin(), stats.SlowFramesEnd());
+
+    stats.Record(20'000.0, 500.0, true, 15.85);  // right after the restart, and late all the same
+    stats.Record(1000.0, 100.0, true, 15.9);
+    stats.Record(9000.0, 9000.0, true, 16.87);
+    EXPECT_EQ(stats.Frames(), 3u);
+    EXPECT_EQ(stats.SkippedFrames(), 0u);
+    EXPECT_DOUBLE_EQ(stats.Work().MaxMicroseconds(), 20'000.0);
+    EXPECT_DOUBLE_EQ(stats.LateMaxMicroseconds(), 20'500.0);
+    ASSERT_EQ(stats.LateSlowFrames(), 2u);
+    ASSERT_EQ(stats.SlowFramesEnd() - stats.SlowFramesBegin(), 2);
+    const FrameStats::SlowFrame first = stats.SlowFramesBegin()[0];
+    const FrameStats::SlowFrame second = stats.SlowFramesBegin()[1];
+    EXPECT_EQ(first.frame, 0u);
+    EXPECT_DOUBLE_EQ(first.gameSeconds, 15.85);
+    EXPECT_DOUBLE_EQ(first.workMicroseconds, 20'000.0);
+    EXPECT_EQ(second.frame, 2u);
+    EXPECT_DOUBLE_EQ(second.presentMicroseconds, 9000.0);
+
+    for (int i = 0; i < 40; ++i)
+        stats.Record(17'000.0, 0.0, true, 20.0 + i);
+    EXPECT_EQ(stats.LateSlowFrames(), 42u) << "every slow frame is counted";
+    EXPECT_EQ(stats.SlowFramesEnd() - stats.SlowFramesBegin(),
+              static_cast<long>(FrameStats::kSlowFramesKept))
+        << "the first ones are kept";
+}

@@ -122,26 +122,6 @@ TEST(SdlWindowLayout, DefaultWindowIsPhoneShapedAndFitsTheDisplay) {
     }
 }
 
-TEST(SdlWindowLayout, ResizingKeepsTheShapeAndFollowsTheEdgeMovedMost) {
-    const float aspect = 0.5f;
-    const Vec2 previous{400, 800};
-    struct Case {
-        Vec2 requested;
-        Vec2 limit;
-        Vec2 expected;
-    };
-    const Case cases[] = {
-        {{500, 805}, {}, {500, 1000}},            // dragged the side edge
-        {{405, 1000}, {}, {500, 1000}},           // dragged the bottom edge
-        {{600, 1200}, {}, {600, 1200}},           // already in shape
-        {{800, 810}, {1000, 1000}, {500, 1000}},  // wider than the display allows
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FitWindowToAspect(c.requested, previous, aspect, c.limit), c.expected)
-            << c.requested.x << "x" << c.requested.y;
-    }
-}
-
 TEST(SdlWindowLayout, LetterboxCentresTheFrameWithBarsOnTheSpareAxis) {
     struct Case {
         Vec2 output;

@@ -1,7 +1,7 @@
-// The phone's back key closes the screen on top first, through the real key path: the rating
-// popup as its "later" does, the pause popup as its resume does, a shown ad through its hook; the
-// game-over popup and the start-up's loading screen take no back; only a game in play with no
-// screen open runs the quit sequence.
+// The phone's back key closes the dialog on top first, through the real key path: the rating
+// popup as its "later" does, the pause popup as its resume does, a shown ad through its hook;
+// with no dialog open it runs the quit sequence from any screen, the loading screen and the
+// game-over popup included.
 
 #include <gtest/gtest.h>
 
@@ -24,13 +24,14 @@ void Back(GameSession& game) {
     game.RunFrames(1);
 }
 
-TEST(GameFlowBack, TheLoadingScreenTakesNoBack) {
+TEST(GameFlowBack, TheLoadingScreenQuitsAsAnyScreenDoes) {
     GameSession game;
     game.RunFrames(10);
     ASSERT_EQ(game.Game().Phase(), FlowPhase::StartUp);
     Back(game);
-    EXPECT_FALSE(game.Game().IsQuitting());
-    EXPECT_TRUE(game.StartPlaying()) << "the start-up goes on";
+    EXPECT_TRUE(game.Game().IsQuitting());
+    EXPECT_TRUE(game.RunUntil([&] { return game.World().GetPlatform()->QuitRequested(); },
+                              static_cast<int>(GameManager::kThanksSeconds * 60) + 2));
 }
 
 TEST(GameFlowBack, PauseClosesAsResumeDoesThenBackQuits) {
@@ -50,16 +51,12 @@ TEST(GameFlowBack, PauseClosesAsResumeDoesThenBackQuits) {
     EXPECT_TRUE(game.Game().IsQuitting());
 }
 
-TEST(GameFlowBack, OverTheGameOverPopupTheRatingClosesAndThePopupStays) {
+TEST(GameFlowBack, OverTheGameOverPopupTheRatingClosesFirstThenBackQuits) {
     GameSession game;
     ASSERT_TRUE(game.StartPlaying());
     game.Game().Lose();
     ASSERT_TRUE(game.RunUntil([&] { return game.Game().guiGameOver()->IsShown(); }, 1500));
     game.RunFrames(150);  // the score count
-
-    Back(game);
-    EXPECT_FALSE(game.Game().IsQuitting()) << "the game-over popup takes no back";
-    EXPECT_TRUE(game.Game().guiGameOver()->IsShown());
 
     game.Tap("rate");
     game.RunFrames(kFade);
@@ -68,8 +65,10 @@ TEST(GameFlowBack, OverTheGameOverPopupTheRatingClosesAndThePopupStays) {
     EXPECT_FALSE(game.Game().rating()->IsShown()) << "closed as its later does";
     EXPECT_TRUE(game.Game().guiGameOver()->IsShown());
     game.RunFrames(kFade);
-
     EXPECT_FALSE(game.Game().IsQuitting());
+
+    Back(game);  // the popup is a screen, not a dialog: the quit sequence
+    EXPECT_TRUE(game.Game().IsQuitting());
 }
 
 TEST(GameFlowBack, AShownAdClosesFirstThroughItsHook) {

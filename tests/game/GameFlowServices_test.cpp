@@ -1,7 +1,8 @@
 // The start-up's service steps in the real game: after the Firebase check, the one remote fetch,
 // whose values are stored for the next launch only (the ad manager and the reminders read them
 // when they start); the reminder schedule 15 s later; the report
-// of an opening from a notification once Firebase is ready; nothing fetched when the check fails.
+// of an opening from a notification once Firebase is ready; nothing fetched when the check fails;
+// a damaged device store kept aside and the schedule made again on a fresh one.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,19 +13,27 @@
 #include "ads/AdManager.h"
 #include "ads/AdSettings.h"
 #include "engine/platform/Resources.h"
+#include "foundation/Logger.h"
+#include "sdk/SdkSettings.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/RemoteConfigStandIn.h"
 #include "sdk/notifications/DeviceNotificationsStandIn.h"
+#include "sdk/notifications/NotificationStore.h"
 #include "services/NotificationController.h"
 #include "services/RemoteConfigure.h"
+#include "tests/support/DamagedFile.h"
 #include "tests/support/GameSession.h"
 
 namespace Tessel {
 namespace {
 
+using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using Testing::GameSession;
+using ::testing::HasSubstr;
+using ::testing::Optional;
 using Testing::TempDir;
 
 // Stand-ins of this test's own for Firebase, Remote Config, the device's notifications and
@@ -49,7 +58,8 @@ public:
 
     std::vector<std::string> FireTimes() {
         std::vector<std::string> times;
-        for (const Sdk::StoredNotification& n : device.Store().Notifications())
+        const auto stored = device.Store().Notifications();
+        for (const Sdk::StoredNotification& n : stored.value())
             times.push_back(Engine::FormatLocalTime(n.notification.fireTime));
         return times;
     }
@@ -123,12 +133,43 @@ TEST(GameFlowServices, TheScheduleFollowsFifteenSecondsAfterTheFirebaseStep) {
     game.World().GetLocalClock().SetStart(Engine::MakeLocalTime(2026, 5, 5, 10));
     ASSERT_TRUE(game.RunUntil([&] { return services.firebase.CheckCount() == 1; }));
     game.RunFrames(15 * 60 - 2);
-    EXPECT_TRUE(services.device.Store().Channels().empty());
+    EXPECT_TRUE(services.device.Store().Channels().value().empty());
     game.RunFrames(4);
-    EXPECT_EQ(services.device.Store().Channels().size(), 1u) << "registered at 15 s";
+    EXPECT_EQ(services.device.Store().Channels().value().size(), 1u) << "registered at 15 s";
     EXPECT_TRUE(services.FireTimes().empty());
     game.RunFrames(61);
     EXPECT_FALSE(services.FireTimes().empty()) << "scheduled one second later";
+}
+
+// The device's store found damaged by the scheduling: it is kept aside, the game says so in its
+// log and schedules its reminders on a fresh store, instead of silently posting nothing.
+TEST(GameFlowServices, ADamagedDeviceStoreIsKeptAsideAndTheRemindersAreScheduledAgain) {
+    TempDir dir;
+    Sdk::SetDataFolder(dir.Path().string());
+    const std::string path = (dir.Path() / Sdk::NotificationStore::kFileName).string();
+    {
+        Sdk::NotificationStore store;
+        ASSERT_TRUE(store.Open(path));
+        ASSERT_TRUE(store.PutChannel(NotificationController::Channel()));
+    }
+    Testing::DamageSqlitePage(path, 2);
+    const std::string damaged = Testing::ReadFile(path);
+    {
+        Services services;
+        // As the app does: the stand-in's problems reach the game's log.
+        services.device.SetProblemSink([](const std::string& line) { Logger::w(line); });
+        ScopedLogCapture capture;
+        GameSession game(dir.Path());
+        Launch(game, 17.f);
+        EXPECT_EQ(Testing::ReadFile(path + ".corrupt-1"), damaged);
+        EXPECT_THAT(capture.Lines(Logger::Level::Warning),
+                    Contains(AllOf(HasSubstr(path + " is damaged"), HasSubstr(".corrupt-1"))));
+        EXPECT_THAT(services.device.Store().Channels(),
+                    Optional(ElementsAre(NotificationController::Channel())));
+        EXPECT_EQ(services.FireTimes().size(), NotificationController::Instance()->times().size());
+        EXPECT_GT(services.FireTimes().size(), 1u);
+    }
+    Sdk::SetDataFolder({});
 }
 
 TEST(GameFlowServices, AFailedFirebaseCheckFetchesNothingAndReportsNoOpening) {

@@ -203,18 +203,14 @@ TEST_P(GameFlowTable, EveryPressLeavesAGameAtRestWithNoScreenOverIt) {
     ASSERT_TRUE(Reach(game, c.where)) << "could not reach " << Name(c.where);
 
     Perform(game, c.request);
-    if (c.request == FlowRequest::Back && (c.where == Where::AtRest || c.where == Where::Placing)) {
-        // A game in play with no screen open: no interstitial is loaded (the ad service fills
-        // nothing here), so the back key quits at once, through the thanks screen.
-        EXPECT_TRUE(game.Game().IsQuitting());
-        EXPECT_TRUE(game.RunUntil([&] { return game.World().GetPlatform()->QuitRequested(); },
-                                  static_cast<int>(GameManager::kThanksSeconds * 60) + 2));
-        return;
-    }
     if (c.request == FlowRequest::Back) {
-        // The start-up's screens, a replay, the lost game's sequence and the game-over popup take
-        // no back: the game goes on to rest.
-        EXPECT_FALSE(game.Game().IsQuitting()) << "back quit from " << Name(c.where);
+        // No dialog is open and no interstitial is loaded (the ad service fills nothing here):
+        // from every screen the back key quits through the thanks screen, at once or when the
+        // transition it landed in ends.
+        EXPECT_TRUE(
+            game.RunUntil([&] { return game.World().GetPlatform()->QuitRequested(); }, 1500))
+            << "back did not quit from " << Name(c.where);
+        return;
     }
 
     // A pause popup opened by the press is the player's to close; a leaderboard screen too.

@@ -31,6 +31,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Optional;
 
 bool s_FirebaseReady = false;
 
@@ -78,7 +79,8 @@ public:
     void Seconds(float seconds) { Testing::StepSeconds(*world, seconds); }
     std::vector<std::string> FireTimes() {
         std::vector<std::string> times;
-        for (const Sdk::StoredNotification& n : device.Store().Notifications())
+        const auto stored = device.Store().Notifications();
+        for (const Sdk::StoredNotification& n : stored.value())
             times.push_back(Engine::FormatLocalTime(n.notification.fireTime));
         return times;
     }
@@ -119,14 +121,15 @@ TEST(NotificationController, RoutineRegistersTheChannelClearsThenSchedulesWithEv
     NotificationController& controller = phone.Launch();
     controller.SetupNotificationsWithDelay(15.f);
     phone.Seconds(14.9f);
-    EXPECT_THAT(phone.device.Store().Channels(), IsEmpty()) << "nothing before 15 s";
+    EXPECT_THAT(phone.device.Store().Channels(), Optional(IsEmpty())) << "nothing before 15 s";
     phone.Seconds(0.2f);
-    ASSERT_THAT(phone.device.Store().Channels(), ElementsAre(NotificationController::Channel()));
+    ASSERT_THAT(phone.device.Store().Channels(),
+                Optional(ElementsAre(NotificationController::Channel())));
     EXPECT_THAT(phone.FireTimes(), IsEmpty()) << "one second between clearing and scheduling";
     phone.Seconds(1.f);
     ASSERT_EQ(phone.FireTimes().size(), 2u);
 
-    const Sdk::NotificationChannel channel = phone.device.Store().Channels()[0];
+    const Sdk::NotificationChannel channel = phone.device.Store().Channels().value()[0];
     EXPECT_EQ(channel.id, "tessel_notification_channel");
     EXPECT_EQ(channel.name, "Tessel Channel");
     EXPECT_EQ(channel.description, "Generic notifications");
@@ -138,7 +141,7 @@ TEST(NotificationController, RoutineRegistersTheChannelClearsThenSchedulesWithEv
     EXPECT_THAT(channel.vibrationPattern, IsEmpty()) << "the default pattern";
     EXPECT_EQ(static_cast<int>(channel.lockScreenVisibility), 0);
 
-    const Sdk::StoredNotification first = phone.device.Store().Notifications()[0];
+    const Sdk::StoredNotification first = phone.device.Store().Notifications().value()[0];
     EXPECT_EQ(first.channel, "tessel_notification_channel");
     Sdk::DeviceNotification expected;
     expected.title = "Come back";
@@ -190,7 +193,8 @@ TEST(NotificationController, OneContentGoesOnEveryNotification) {
     PrefsUtils::SetString(Consts::PREFS_NOTIFICATION_CONTENTS, kOneContent);
     phone.Launch();
     phone.Schedule();  // the default times
-    const std::vector<Sdk::StoredNotification> scheduled = phone.device.Store().Notifications();
+    const std::vector<Sdk::StoredNotification> scheduled =
+        phone.device.Store().Notifications().value();
     ASSERT_GT(scheduled.size(), 1u);
     for (const Sdk::StoredNotification& n : scheduled)
         EXPECT_EQ(n.notification.text, "A tray waits");

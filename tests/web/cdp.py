@@ -23,7 +23,7 @@ def find_chromium():
 class Browser:
     """One headless Chromium with one page; commands are answered in order of their ids."""
 
-    def __init__(self, width, height, touch=True):
+    def __init__(self, width, height, touch=True, scale=1, flags=()):
         self.profile = tempfile.mkdtemp(prefix="tessel-chromium-")
         to_browser_read, self._to_browser = os.pipe()
         self._from_browser, from_browser_write = os.pipe()
@@ -32,7 +32,7 @@ class Browser:
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--remote-debugging-pipe", f"--user-data-dir={self.profile}",
             f"--window-size={width},{height}", "--autoplay-policy=no-user-gesture-required",
-            "about:blank",
+            *flags, "about:blank",
         ]
         # Chromium refuses to start as root without this; our users are not root, so only then.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -59,7 +59,7 @@ class Browser:
         for domain in ("Page", "Runtime", "Log"):
             self.call(f"{domain}.enable", session=True)
         self.call("Emulation.setDeviceMetricsOverride", session=True, width=width,
-                  height=height, deviceScaleFactor=1, mobile=touch)
+                  height=height, deviceScaleFactor=scale, mobile=touch)
         if touch:
             self.call("Emulation.setTouchEmulationEnabled", session=True, enabled=True,
                       maxTouchPoints=1)

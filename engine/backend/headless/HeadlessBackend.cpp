@@ -32,6 +32,7 @@ Rect HeadlessBackend::SafeArea() const {
 }
 
 void HeadlessBackend::SetRenderResolution(int width, int height, bool /*fullScreen*/) {
+    m_RenderResolutionSet = true;
     m_RenderResolution = {static_cast<float>(width), static_cast<float>(height)};
     static_cast<NullRenderDevice&>(*m_Renderer).SetOutputSize(m_RenderResolution);
 }
@@ -49,8 +50,31 @@ AudioDevice& HeadlessBackend::Audio() {
     return *m_Audio;
 }
 
-bool HeadlessBackend::PollEvent(BackendEvent& /*event*/) {
-    return false;
+bool HeadlessBackend::ResizeScreen(Vec2 pixels, std::optional<Rect> safeArea) {
+    if (pixels.x < 1.f || pixels.y < 1.f)
+        return false;
+    m_Resize = Resize{pixels, safeArea.value_or(Rect{})};
+    return true;
+}
+
+bool HeadlessBackend::PollEvent(BackendEvent& event) {
+    if (!m_Resize)
+        return false;
+    m_Options.screenSize = m_Resize->pixels;
+    m_Options.safeArea = m_Resize->safeArea;
+    m_Resize.reset();
+    const Vec2 screen = m_Options.screenSize;
+    Vec2 render = screen;
+    if (m_RenderResolutionSet) {
+        // The game's width kept, the new shape's height (as it computes it at start).
+        const float width = m_RenderResolution.x;
+        render = {width, static_cast<float>(static_cast<int>(width / (screen.x / screen.y)))};
+    }
+    m_RenderResolution = render;
+    static_cast<NullRenderDevice&>(*m_Renderer).SetOutputSize(m_RenderResolution);
+    event = {};
+    event.kind = BackendEvent::Kind::ScreenResized;
+    return true;
 }
 
 double HeadlessBackend::NextFrameDelta(int /*targetFrameRate*/) {

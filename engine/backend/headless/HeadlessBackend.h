@@ -3,6 +3,7 @@
 // fast as the CPU allows unless `realtime` is set. Addresses it is asked to open are recorded.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     AudioDevice& Audio() override;
 
     bool PollEvent(BackendEvent& event) override;
+    // Takes effect at the next PollEvent, which reports it.
+    bool ResizeScreen(Vec2 pixels, std::optional<Rect> safeArea) override;
     double NextFrameDelta(int targetFrameRate) override;
     bool Present() override { return true; }
     bool SaveScreenshot(const std::string& path) override;
@@ -54,6 +57,12 @@ private:
     std::unique_ptr<AudioDevice> m_Audio;
     std::vector<std::string> m_OpenedUrls;
     Vec2 m_RenderResolution{};
+    bool m_RenderResolutionSet = false;  // by the game; else the screen's own size
+    struct Resize {
+        Vec2 pixels;
+        Rect safeArea;
+    };
+    std::optional<Resize> m_Resize;  // asked for, reported at the next PollEvent
     double m_NextDeadline = 0.0;
     bool m_QuitRequested = false;
 };

@@ -73,6 +73,21 @@ void ReturnLargeBlocksWhenFreed() {
 #endif
 }
 
+// In a browser the window is the page's canvas, sized by the page's style, and the size asked
+// for is the canvas's size in device pixels: its points are those pixels (no high-density
+// scale) and only the page resizes it (tessel_page_resize). With SDL's high-density setting the
+// window would count CSS pixels, and SDL's 2D-canvas renderer (where the browser has no WebGL)
+// draws a frame of the window's points: at device scale 3 the picture filled the canvas's
+// top-left third while touches were mapped over the whole canvas. A resizable window would
+// also let SDL set the canvas's pixels to its CSS size times the scale on its own.
+Uint32 WindowFlags() {
+#ifdef __EMSCRIPTEN__
+    return 0;
+#else
+    return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+}
+
 Vec2 InitialWindowSize(const SdlBackendOptions& options) {
     if (options.windowSize && options.windowSize->x >= 1.f && options.windowSize->y >= 1.f)
         return *options.windowSize;
@@ -118,8 +133,7 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
     const Vec2 size = InitialWindowSize(options);
     SDL_Window* window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         static_cast<int>(size.x), static_cast<int>(size.y),
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                         static_cast<int>(size.x), static_cast<int>(size.y), WindowFlags());
     if (window == nullptr) {
         error = std::string("cannot create a window (") + SDL_GetError() + ")";
         IMG_Quit();

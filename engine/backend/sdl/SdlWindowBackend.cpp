@@ -16,10 +16,6 @@ namespace Engine {
 
 namespace {
 
-// Sizes within this many points of the kept shape are left alone, so that rounding in the fit
-// cannot start a resize loop with the window manager.
-constexpr float kAspectTolerancePoints = 2.f;
-
 constexpr int kIconPixels = 256;
 
 void SetIcon(SDL_Window* window, const std::string& path) {
@@ -49,6 +45,10 @@ Vec2 OutputPixels(SDL_Renderer* renderer) {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
+bool Usable(Vec2 size) {
+    return size.x > 0.f && size.y > 0.f;
+}
+
 }  // namespace
 
 SdlWindowBackend::SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool vsync,
@@ -59,16 +59,28 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer, b
       m_RenderDevice(std::make_unique<SdlRenderDevice>(renderer)),
       m_AudioDevice(std::make_unique<SdlAudioDevice>()),
       m_Pacer(vsync),
-      m_WindowPoints(WindowPoints(window)),
-      m_WindowAspect(m_WindowPoints.y > 0.f ? m_WindowPoints.x / m_WindowPoints.y : kPhoneAspect),
       m_CounterPeriod(1.0 / static_cast<double>(SDL_GetPerformanceFrequency())) {
+    if (options.safeArea && options.safeArea->width > 0.f && options.safeArea->height > 0.f) {
+        // Given in the window's points at the size asked for (a browser page's canvas may
+        // already have taken another).
+        const Rect& safe = *options.safeArea;
+        const Vec2 from = options.windowSize ? *options.windowSize : WindowPoints(window);
+        m_Insets = {safe.x, safe.y, from.x - safe.x - safe.width, from.y - safe.y - safe.height};
+    }
     m_RenderDevice->SetWindowPixels(OutputPixels(renderer));
     m_RenderDevice->SetLogicalSize(OutputPixels(renderer));
     m_RenderDevice->SetRastersAtOnce(options.fixedStep);
     UpdatePointerSpace();
+#ifdef __EMSCRIPTEN__
+    SetPageResize(
+        [this](Vec2 pixels, std::optional<Rect> safeArea) { ResizeScreen(pixels, safeArea); });
+#endif
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
+#ifdef __EMSCRIPTEN__
+    SetPageResize(nullptr);
+#endif
     // Textures, fonts and sound chunks belong to the renderer and mixer: free them first.
     m_RenderDevice.reset();
     m_AudioDevice.reset();
@@ -86,16 +98,15 @@ Vec2 SdlWindowBackend::ScreenSize() const {
 
 Rect SdlWindowBackend::SafeArea() const {
     const Vec2 size = ScreenSize();
-    if (!m_Options.safeArea || m_Options.safeArea->width <= 0.f ||
-        m_Options.safeArea->height <= 0.f)
+    const Vec2 points = WindowPoints(m_Window);
+    const Insets& in = m_Insets;
+    const bool none = in.left == 0.f && in.top == 0.f && in.right == 0.f && in.bottom == 0.f;
+    if (none || !Usable(points))
         return {0.f, 0.f, size.x, size.y};
-    // Given in the window's pixels; reported in the render resolution's, as ScreenSize is.
-    const Rect& safe = *m_Options.safeArea;
-    const Vec2 from = m_Options.windowSize ? *m_Options.windowSize : OutputPixels(m_Renderer);
-    if (from.x <= 0.f || from.y <= 0.f)
-        return safe;
-    const float sx = size.x / from.x, sy = size.y / from.y;
-    return {safe.x * sx, safe.y * sy, safe.width * sx, safe.height * sy};
+    // Kept in the window's points; reported in the render resolution's, as ScreenSize is.
+    const float sx = size.x / points.x, sy = size.y / points.y;
+    return {in.left * sx, in.top * sy, (points.x - in.left - in.right) * sx,
+            (points.y - in.top - in.bottom) * sy};
 }
 
 void SdlWindowBackend::SetRenderResolution(int width, int height, bool /*fullScreen*/) {
@@ -122,34 +133,52 @@ void SdlWindowBackend::UpdatePointerSpace() {
     m_Events.SetPointerSpace({WindowPoints(m_Window), OutputPixels(m_Renderer), ScreenSize()});
 }
 
-void SdlWindowBackend::HandleResize(int width, int height) {
-    const Vec2 requested{static_cast<float>(width), static_cast<float>(height)};
-    const Uint32 flags = SDL_GetWindowFlags(m_Window);
-    const bool userSized =
-        (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) ==
-        0;
-    if (userSized &&
-        std::fabs(requested.x - requested.y * m_WindowAspect) > kAspectTolerancePoints) {
-        Vec2 limit;
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(m_Window), &usable) == 0)
-            limit = {static_cast<float>(usable.w), static_cast<float>(usable.h)};
-        const Vec2 fitted = FitWindowToAspect(requested, m_WindowPoints, m_WindowAspect, limit);
-        SDL_SetWindowSize(m_Window, static_cast<int>(fitted.x), static_cast<int>(fitted.y));
+void SdlWindowBackend::HandleResize() {
+    const Vec2 output = OutputPixels(m_Renderer);
+    m_RenderDevice->SetWindowPixels(output);
+    if (Usable(m_RenderResolution) && Usable(output)) {
+        // The game's width, the new shape's height, computed as the game does at start.
+        const float width = m_RenderResolution.x;
+        m_RenderResolution = {width,
+                              static_cast<float>(static_cast<int>(width / (output.x / output.y)))};
+        m_RenderDevice->SetLogicalSize(m_RenderResolution);
+    } else {
+        m_RenderDevice->SetLogicalSize(output);  // the frame is the window
     }
-    m_WindowPoints = WindowPoints(m_Window);
-    m_RenderDevice->SetWindowPixels(OutputPixels(m_Renderer));
-    if (m_RenderResolution.x <= 0.f || m_RenderResolution.y <= 0.f)
-        m_RenderDevice->SetLogicalSize(OutputPixels(m_Renderer));  // the frame is the window
+    m_RenderDevice->ForceRedraw();
     UpdatePointerSpace();
 }
 
+bool SdlWindowBackend::ResizeScreen(Vec2 pixels, std::optional<Rect> safeArea) {
+    if (pixels.x < 1.f || pixels.y < 1.f)
+        return false;
+    m_Insets = {};
+    if (safeArea && safeArea->width > 0.f && safeArea->height > 0.f)
+        m_Insets = {safeArea->x, safeArea->y, pixels.x - safeArea->x - safeArea->width,
+                    pixels.y - safeArea->y - safeArea->height};
+    const Vec2 before = WindowPoints(m_Window);
+    SDL_SetWindowSize(m_Window, static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+    // The same size sends no size change: only the safe area moved, which the game hears all
+    // the same.
+    if (WindowPoints(m_Window) == before)
+        m_ReportResize = true;
+    return true;
+}
+
 bool SdlWindowBackend::PollEvent(BackendEvent& event) {
+    if (m_ReportResize) {
+        m_ReportResize = false;
+        event = {};
+        event.kind = BackendEvent::Kind::ScreenResized;
+        return true;
+    }
     SDL_Event raw;
     while (SDL_PollEvent(&raw) != 0) {
         if (raw.type == SDL_WINDOWEVENT && raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            HandleResize(raw.window.data1, raw.window.data2);
-            continue;
+            HandleResize();
+            event = {};
+            event.kind = BackendEvent::Kind::ScreenResized;
+            return true;
         }
         if (raw.type == SDL_WINDOWEVENT && raw.window.event == SDL_WINDOWEVENT_EXPOSED) {
             // Uncovered: what the window showed may be gone, so the next frame is drawn.

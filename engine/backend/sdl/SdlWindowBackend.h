@@ -2,12 +2,14 @@
 // The desktop (and Android) backend: one window with an SDL renderer. The game lays out and
 // draws at its render resolution; the render device maps that onto the window's pixels with bars
 // where the shapes differ, and pointer positions are mapped back into render pixels. A frame
-// that would show the picture already on screen is not presented. The window keeps the shape
-// it opened with when the user resizes it.
+// that would show the picture already on screen is not presented. A window the user resizes (or
+// a browser page that is turned or resized) takes its new shape, and the game lays itself out
+// again for it: the render resolution keeps its width and follows the new shape.
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/backend/sdl/FramePacer.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -41,6 +43,9 @@ public:
     AudioDevice& Audio() override;
 
     bool PollEvent(BackendEvent& event) override;
+    // Resizes the window (in a browser: the canvas's pixels); the window's size change then
+    // reports ScreenResized as a user's resize does.
+    bool ResizeScreen(Vec2 pixels, std::optional<Rect> safeArea) override;
     double NextFrameDelta(int targetFrameRate) override;
     bool Present() override;
     bool SaveScreenshot(const std::string& path) override;
@@ -53,7 +58,9 @@ public:
 #endif
 
 private:
-    void HandleResize(int width, int height);
+    // The window took a new size: the device, the render resolution and the pointer mapping
+    // follow it.
+    void HandleResize();
     void UpdatePointerSpace();
     double Now() const;
 
@@ -64,11 +71,16 @@ private:
     std::unique_ptr<SdlAudioDevice> m_AudioDevice;
     SdlEventMapper m_Events;
     FramePacer m_Pacer;
-    Vec2 m_WindowPoints;      // last size the window settled at, in points
-    float m_WindowAspect;     // width / height kept on resize
+    // What notches take from each side of the window (left, top, right, bottom), in output
+    // pixels: kept as the window changes size, replaced by a resize that names a safe area.
+    struct Insets {
+        float left = 0.f, top = 0.f, right = 0.f, bottom = 0.f;
+    };
+    Insets m_Insets;
     Vec2 m_RenderResolution;  // empty until the game asks for one
     double m_CounterPeriod;   // seconds per performance-counter tick
     bool m_QuitRequested = false;
+    bool m_ReportResize = false;  // a resize to the same size, with another safe area
     bool m_Presented = false;
 };
 

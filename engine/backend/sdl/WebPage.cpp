@@ -15,6 +15,7 @@ namespace {
 Backend::FrameFunction g_Frame = nullptr;
 void* g_Context = nullptr;
 std::function<std::string()> g_Automation;
+PageResize g_Resize;
 std::string g_AutomationAnswer;  // the text the page reads, kept until the next question
 
 void PageFrame() {
@@ -77,6 +78,24 @@ EM_JS(void, tessel_persist_storage, (), {
 
 void Engine::PersistPageStorage() {
     tessel_persist_storage();
+}
+
+void Engine::SetPageResize(PageResize handler) {
+    g_Resize = std::move(handler);
+}
+
+// Called by index.html when the page is turned or resized: the canvas's new size in device
+// pixels and its safe area (an empty one: no insets).
+extern "C" EMSCRIPTEN_KEEPALIVE void tessel_page_resize(int width, int height, int safeX, int safeY,
+                                                        int safeWidth, int safeHeight) {
+    if (!Engine::g_Resize || width < 1 || height < 1)
+        return;
+    std::optional<Engine::Rect> safe;
+    if (safeWidth > 0 && safeHeight > 0 &&
+        !(safeX == 0 && safeY == 0 && safeWidth == width && safeHeight == height))
+        safe = Engine::Rect{static_cast<float>(safeX), static_cast<float>(safeY),
+                            static_cast<float>(safeWidth), static_cast<float>(safeHeight)};
+    Engine::g_Resize({static_cast<float>(width), static_cast<float>(height)}, safe);
 }
 
 void Engine::SetPageAutomation(std::function<std::string()> answer) {

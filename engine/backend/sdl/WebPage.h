@@ -4,6 +4,7 @@
 // (under __EMSCRIPTEN__); elsewhere only SetPageAutomation is called, and does nothing.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/platform/Backend.h"
@@ -22,5 +23,11 @@ void PersistPageStorage();
 // What answers the page's tessel_automation() (a text, JSON by convention), for the browser
 // end-to-end test; empty withdraws it. Outside a browser it is kept and never asked.
 void SetPageAutomation(std::function<std::string()> answer);
+
+// Who hears the page's new layout (the canvas's pixels and the part notches leave free, in
+// those pixels, origin top-left) when it is turned or resized: index.html calls
+// tessel_page_resize. Null withdraws it. Web build only.
+using PageResize = std::function<void(Vec2 pixels, std::optional<Rect> safeArea)>;
+void SetPageResize(PageResize handler);
 
 }  // namespace Engine

@@ -1,7 +1,7 @@
 #pragma once
 // Window geometry for the desktop build, kept free of SDL so that it can be tested without a
-// window: the phone-shaped default size, keeping that shape when the user resizes, and the
-// letterbox that places the fixed-size game frame inside the window.
+// window: the phone-shaped default size, and the letterbox that places the game frame inside the
+// window.
 
 #include <algorithm>
 #include <cmath>
@@ -26,23 +26,6 @@ inline Vec2 DefaultWindowSize(Vec2 usable, float aspect = kPhoneAspect,
         height = std::floor(width / aspect);
     }
     return {std::max(width, 1.f), std::max(height, 1.f)};
-}
-
-// After the user dragged the window from `previous` to `requested`, the size of `aspect` that
-// follows the edge they moved most (relative to its length), shrunk to fit `limit` when a limit
-// is given (x or y <= 0: no limit). Whole pixels, never below 1x1.
-inline Vec2 FitWindowToAspect(Vec2 requested, Vec2 previous, float aspect, Vec2 limit = {}) {
-    const float widthChange =
-        previous.x > 0.f ? std::fabs(requested.x - previous.x) / previous.x : 1.f;
-    const float heightChange =
-        previous.y > 0.f ? std::fabs(requested.y - previous.y) / previous.y : 0.f;
-    Vec2 size = widthChange > heightChange ? Vec2{requested.x, requested.x / aspect}
-                                           : Vec2{requested.y * aspect, requested.y};
-    if (limit.x > 0.f && limit.y > 0.f) {
-        const float shrink = std::min({1.f, limit.x / size.x, limit.y / size.y});
-        size = size * shrink;
-    }
-    return {std::max(std::round(size.x), 1.f), std::max(std::round(size.y), 1.f)};
 }
 
 // Where a frame of `content` pixels is drawn inside `output` pixels: as large as fits with its
