@@ -309,7 +309,10 @@ void BuildGamePlayScene(Engine::World& world) {
     endOptions.boardScreenRect = boardRect;
     const EndOfGameScreens endOfGame =
         BuildEndOfGameScreens(world, nullptr, assets.appSettings, endOptions);
-    TutorialController& tutorial = BuildTutorial(world, nullptr, &assets.shapes, &camera);
+    TutorialScreenSettings tutorialSettings;
+    tutorialSettings.onCanvasBuilt = fitCanvas;
+    TutorialController& tutorial =
+        BuildTutorial(world, nullptr, &assets.shapes, &camera, tutorialSettings);
     const PlayfieldFit& fit = FitPlayfield(camera, layout, boardObject.GetTransform(),
                                            LoadSprite(layout.boardFrameSprite),
                                            inGame.menu->canvas(), backdrop, backdropSize);

@@ -234,7 +234,9 @@ PrefsStore::Attempt PrefsStore::TryOpen(const std::string& path) {
     if (rc != SQLITE_OK) {
         return fail(rc, error);
     }
-    if (journalMode != "wal") {
+    // A SQLite built without the write-ahead log (the browser's: its file system has no shared
+    // memory) keeps the rollback journal by design; elsewhere another mode means WAL failed.
+    if (journalMode != "wal" && sqlite3_compileoption_used("OMIT_WAL") == 0) {
         Logger::w(fmt::format("PrefsStore: {} runs in journal mode '{}' instead of 'wal'", path,
                               journalMode));
     }

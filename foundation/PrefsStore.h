@@ -8,7 +8,8 @@
 // away) is rolled back whole and its writes stay pending, to be retried by the next `Save()`; the
 // failure is logged once, not once per write or per retry. So the file only ever holds the values
 // of some moment at which `Save()` succeeded, never a mix of two. SQLite's write-ahead log keeps
-// the file readable whatever moment a kill lands on.
+// the file readable whatever moment a kill lands on (the rollback journal does so where SQLite is
+// built without the log, as in the browser).
 //
 // A batch (BeginBatch / EndBatch) holds commits back: a Save inside it only asks for one, and
 // the outermost EndBatch commits once, so the saves of several components land as one moment.

@@ -18,6 +18,10 @@ std::string FloatingScore::FormatScore(int score) {
     return fmt::format("+ {}", score);
 }
 
+float FloatingScore::LineHeight() const {
+    return m_ScoreText != nullptr ? m_ScoreText->fontSize() : 0.f;
+}
+
 void FloatingScore::Awake() {
     if (m_ScoreText == nullptr)
         m_ScoreText = GetGameObject().GetComponentInChildren<Engine::Text>();

@@ -43,6 +43,8 @@ public:
 
     void SetScoreText(Engine::Text* text) { m_ScoreText = text; }
     Engine::Text* scoreText() const { return m_ScoreText; }
+    // The text's line height in world units (at scale 1); 0 without a text.
+    float LineHeight() const;
     // Copies that show the same string in the outline ink; they take the text's string and
     // alpha throughout. They must live on the object or below it.
     void SetOutlineTexts(std::vector<Engine::Text*> texts) { m_OutlineTexts = std::move(texts); }

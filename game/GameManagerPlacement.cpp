@@ -82,13 +82,14 @@ void GameManager::UpdatePreview(Block& block) {
         m_CanPlaceBlock = false;
         return;
     }
-    HighlightCheckingElements(block.typeData());
-    // During a tutorial step only the step's targets take the piece; the highlight stays.
+    // During a tutorial step only the step's targets take the piece, and only they light up:
+    // a spot that will refuse the drop must not look like one that takes it.
     if (m_CurrentTutorialData &&
         !TutorialFlow::IsOnTutorialTargets(m_CheckingElements, *m_CurrentTutorialData)) {
         m_CanPlaceBlock = false;
         return;
     }
+    HighlightCheckingElements(block.typeData());
     const std::vector<GridElement*>& breaking =
         m_Board->HandleBreakingElements(m_CheckingElements, block.typeData(), m_BrokenLines);
     m_WillBreakElements.insert(m_WillBreakElements.end(), breaking.begin(), breaking.end());

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/pool/Prefab.h"
+#include "engine/render/Sprite.h"
 #include "foundation/Consts.h"
 #include "foundation/Logger.h"
 #include "foundation/PrefsUtils.h"
@@ -99,6 +100,7 @@ void ScoreController::AddScoreText(int brokenRowColCount, Engine::Vec3 position)
         AddScore(points);
         return;
     }
+    object.GetTransform().SetPosition(ClearOfPraise(brokenRowColCount, position, *floating));
     // Counted now (a save or a lost game sees it), shown when the "+ N" appears.
     const int before = m_CurrentScore;
     m_UnshownBonus += points;
@@ -110,14 +112,40 @@ void ScoreController::AddScoreText(int brokenRowColCount, Engine::Vec3 position)
     });
 }
 
-void ScoreController::AddHighlightText(int brokenRowColCount) {
-    const Engine::Sprite* sprite = nullptr;
+const Engine::Sprite* ScoreController::PraiseSpriteFor(int brokenRowColCount) const {
     if (brokenRowColCount == 2)
-        sprite = m_CoolSprite;
-    else if (brokenRowColCount == 3)
-        sprite = m_GoodSprite;
-    else if (brokenRowColCount >= 4)
-        sprite = m_ExcellentSprite;
+        return m_CoolSprite;
+    if (brokenRowColCount == 3)
+        return m_GoodSprite;
+    if (brokenRowColCount >= 4)
+        return m_ExcellentSprite;
+    return nullptr;
+}
+
+Engine::Vec3 ScoreController::ClearOfPraise(int brokenRowColCount, Engine::Vec3 position,
+                                            const FloatingScore& floating) const {
+    const Engine::Sprite* sprite = PraiseSpriteFor(brokenRowColCount);
+    if (sprite == nullptr || m_PraiseAnchor == nullptr || m_HighlightTextPrefab == nullptr)
+        return position;
+    // The badge at its largest (its pop overshoots its scale a little) and the "+ N" over its
+    // whole rise, both about their centres; the badge spans nearly the board's width, so only
+    // the heights matter.
+    const float badgeHalf =
+        sprite->WorldSize().y * HighlightText::POP_SCALE * kPraiseOvershoot * 0.5f;
+    const float textHalf = floating.LineHeight() * FloatingScore::GROW_SCALE * 0.5f;
+    const float centre = m_PraiseAnchor->Position().y;
+    const float low = position.y - textHalf;
+    const float high = position.y + FloatingScore::RISE_HEIGHT + textHalf;
+    if (high <= centre - badgeHalf || low >= centre + badgeHalf)
+        return position;
+    // Moved to the nearer side: just above the badge, or low enough that its rise ends under it.
+    position.y = position.y >= centre ? centre + badgeHalf + textHalf
+                                      : centre - badgeHalf - FloatingScore::RISE_HEIGHT - textHalf;
+    return position;
+}
+
+void ScoreController::AddHighlightText(int brokenRowColCount) {
+    const Engine::Sprite* sprite = PraiseSpriteFor(brokenRowColCount);
     if (sprite == nullptr)
         return;
     if (m_HighlightTextPrefab == nullptr) {

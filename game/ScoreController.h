@@ -31,6 +31,8 @@ class Sprite;
 
 namespace Tessel {
 
+class FloatingScore;
+
 class ScoreController : public BaseBehaviour {
 public:
     // Told the current score and the highscore after every change that is shown (UpdateGUI).
@@ -71,6 +73,8 @@ public:
     // The praise image for 2, 3 or 4+ lines at the praise anchor; nothing for fewer lines. The
     // placement flow calls it with the line bonus, so the badge pops just after the "+ N".
     void AddHighlightText(int brokenRowColCount);
+    // The praise badge's art for a clear of that many lines; null for none.
+    const Engine::Sprite* PraiseSpriteFor(int brokenRowColCount) const;
     // The line bonus (board/ScoreRules.h holds the table).
     static int GetScoreByBrokenRowColCount(int brokenRowColCount);
     // Tells the listener the numbers to show: the scores without the bonuses whose "+ N" has not
@@ -102,6 +106,12 @@ private:
     // Bumped whenever the waiting bonuses are dropped, so a late "+ N" of an earlier game does
     // not touch the display of this one.
     int m_BonusGeneration = 0;
+    // Where the "+ N" of a drop landing at `position` starts so that it never runs through
+    // the praise badge the clear pops up at the praise anchor.
+    Engine::Vec3 ClearOfPraise(int brokenRowColCount, Engine::Vec3 position,
+                               const FloatingScore& floating) const;
+    static constexpr float kPraiseOvershoot = 1.15f;  // OutBack's peak over the pop's scale
+
     const Engine::Transform* m_PraiseAnchor = nullptr;
     ScoreChangedListener m_ScoreChangedListener;
 };

@@ -59,6 +59,10 @@ std::optional<TutorialData> TutorialController::GetTutorial() {
 void TutorialController::Show(Engine::Vec2 targetPos, float width, float height) {
     if (m_TutorialLayout != nullptr)
         m_TutorialLayout->SetActive(true);
+    if (m_RectangleFrame != nullptr)
+        m_RectangleFrame->SetActive(true);
+    for (Engine::RectTransform* cell : m_CellFrames)
+        cell->GetGameObject().SetActive(false);
     const Engine::Canvas* canvas = FindCanvas();
     const std::optional<Engine::Vec2> position = WorldToOverlay(targetPos);
     if (m_HighlightRectTrans == nullptr || canvas == nullptr || !position)
@@ -98,6 +102,26 @@ void TutorialController::LateUpdate() {
     Show(m_ShownTarget, m_ShownSize.x * perUnit, m_ShownSize.y * perUnit);
     if (m_HandFrom && IsHandShowing())
         ShowAnimation(*m_HandFrom);
+}
+
+void TutorialController::FrameCells(std::span<const Engine::Vec2> cellCentres, float width,
+                                    float height) {
+    const Engine::Canvas* canvas = FindCanvas();
+    if (canvas == nullptr || m_CellFrames.empty() || cellCentres.empty())
+        return;
+    if (m_RectangleFrame != nullptr)
+        m_RectangleFrame->SetActive(false);
+    const float toCanvas = canvas->ScreenSize().x / REFERENCE_RENDER_WIDTH / canvas->scaleFactor();
+    for (size_t i = 0; i < m_CellFrames.size(); ++i) {
+        Engine::RectTransform& frame = *m_CellFrames[i];
+        const std::optional<Engine::Vec2> at =
+            i < cellCentres.size() ? WorldToOverlay(cellCentres[i]) : std::nullopt;
+        frame.GetGameObject().SetActive(at.has_value());
+        if (!at)
+            continue;
+        frame.SetAnchoredPosition(*at);
+        frame.SetSizeDelta(Engine::Vec2{width, height} * toCanvas);
+    }
 }
 
 void TutorialController::Hide() {

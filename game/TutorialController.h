@@ -22,6 +22,8 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "foundation/BaseBehaviour.h"
@@ -63,6 +65,12 @@ public:
     void SetLayout(Engine::GameObject* tutorialLayout, Engine::RectTransform* highlight,
                    Engine::RectTransform* hand);
     void SetCamera(const Engine::Camera* camera) { m_Camera = camera; }
+    // The frame image of the target rectangle, and the frames of single cells (children of the
+    // overlay, inactive until FrameCells shows them).
+    void SetFrames(Engine::GameObject* rectangleFrame, std::vector<Engine::RectTransform*> cells) {
+        m_RectangleFrame = rectangleFrame;
+        m_CellFrames = std::move(cells);
+    }
     void SetBlockConfigures(const BlockConfigures* shapes) { m_Shapes = shapes; }
     // The screen line (render pixels from the top) the hand stays above, read when the hand's
     // loop starts; none: the screen's bottom.
@@ -85,6 +93,12 @@ public:
     // `height` large, in pixels of a REFERENCE_RENDER_WIDTH-wide render (what UnitToPixel
     // gives); on other renders and canvas scales the frame keeps covering the same cells.
     void Show(Engine::Vec2 targetPos, float width, float height);
+    // Frames each target cell on its own, centred on the world points `cellCentres`, each
+    // `width` x `height` large (pixels as for Show), in place of the one frame Show put round
+    // them: for targets that do not fill their rectangle, so that no other cell looks framed.
+    // Call after Show, which goes back to the one frame. More cells than cell frames: the first
+    // ones are framed.
+    void FrameCells(std::span<const Engine::Vec2> cellCentres, float width, float height);
     // HideAnimation, then the overlay inactive.
     void Hide();
     // Restarts the hand loop from the tutorial piece at world point `blockPosition`: the hand
@@ -123,6 +137,8 @@ private:
     Engine::GameObject* m_TutorialLayout = nullptr;
     Engine::RectTransform* m_HighlightRectTrans = nullptr;
     Engine::RectTransform* m_HandRectTrans = nullptr;
+    Engine::GameObject* m_RectangleFrame = nullptr;
+    std::vector<Engine::RectTransform*> m_CellFrames;
     std::deque<TutorialData> m_TutorialQueue;
 
     const Engine::Camera* m_Camera = nullptr;

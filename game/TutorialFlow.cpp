@@ -1,5 +1,8 @@
 #include "game/TutorialFlow.h"
 
+#include <cmath>
+#include <vector>
+
 #include <algorithm>
 #include <cassert>
 
@@ -45,6 +48,18 @@ void FrameStep(const Refs& refs) {
     const Engine::Camera* camera = tutorial.camera();
     tutorial.Show(rect.Center(), camera ? UnitToPixel(*camera, rect.width) : 0.f,
                   camera ? UnitToPixel(*camera, rect.height) : 0.f);
+    // Targets that leave cells of their rectangle out are framed cell by cell.
+    const float cellArea = Board::BLOCK_SIZE * Board::BLOCK_SIZE;
+    const auto rectangleCells =
+        static_cast<size_t>(std::lround(rect.width * rect.height / cellArea));
+    if (camera != nullptr && rectangleCells != step.targetPositions.size()) {
+        std::vector<Engine::Vec2> centres;
+        centres.reserve(step.targetPositions.size());
+        for (const GridCoordinate& target : step.targetPositions)
+            centres.push_back(CellWorldPosition(*refs.board, target));
+        const float cell = UnitToPixel(*camera, Board::BLOCK_SIZE);
+        tutorial.FrameCells(centres, cell, cell);
+    }
     tutorial.ShowAnimation(refs.spawner->GetTutorialBlockWorldPosition());
 }
 

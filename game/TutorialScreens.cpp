@@ -1,5 +1,7 @@
 #include "game/TutorialScreens.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Assets.h"
@@ -12,6 +14,9 @@
 namespace Tessel {
 
 namespace {
+
+// The largest piece has nine cells.
+constexpr int kMaxFramedCells = 9;
 
 Engine::RectTransform& AddRect(Engine::World& world, const char* name, Engine::Transform* parent) {
     return world.CreateObject(name, parent).AddComponent<Engine::RectTransform>();
@@ -42,6 +47,8 @@ TutorialController& BuildTutorial(Engine::World& world, Engine::Transform* uiRoo
         canvasObject.AddComponent<Engine::Canvas>(settings.sortingOrder);
         canvasObject.AddComponent<Engine::CanvasScaler>(settings.referenceResolution, 0.f);
         uiRoot = &canvasObject.GetTransform();
+        if (settings.onCanvasBuilt)
+            settings.onCanvasBuilt(canvasObject);
     }
 
     Engine::RectTransform& root = AddRect(world, "Tutorial", uiRoot);
@@ -55,12 +62,28 @@ TutorialController& BuildTutorial(Engine::World& world, Engine::Transform* uiRoo
     highlight.SetAnchors({0.f, 0.f}, {0.f, 0.f});
     highlight.SetPivot({0.5f, 0.5f});
     highlight.SetSizeDelta({});
-    Engine::RectTransform& frame = AddRect(world, "Frame", &highlight.GetTransform());
     // Widened by the inset on each side, in proportion, so the line falls on the cells' edge
     // whatever the target's size: inset / (1 - 2 inset) of the target per side.
     const float grow = settings.frameLineInset / (1.f - 2.f * settings.frameLineInset);
-    Stretch(frame, {-grow, -grow}, {1.f + grow, 1.f + grow});
-    AddImage(frame, settings.frameSprite);
+    auto addFrame = [&](Engine::RectTransform& around) -> Engine::RectTransform& {
+        Engine::RectTransform& frame = AddRect(world, "Frame", &around.GetTransform());
+        Stretch(frame, {-grow, -grow}, {1.f + grow, 1.f + grow});
+        AddImage(frame, settings.frameSprite);
+        return frame;
+    };
+    Engine::RectTransform& frame = addFrame(highlight);
+    // Targets that do not fill their rectangle (an L) get a frame round each cell instead.
+    std::vector<Engine::RectTransform*> cellFrames;
+    for (int i = 0; i < kMaxFramedCells; ++i) {
+        Engine::RectTransform& cell =
+            AddRect(world, "Tutorial Cell Highlight", &layout.GetTransform());
+        cell.SetAnchors({0.f, 0.f}, {0.f, 0.f});
+        cell.SetPivot({0.5f, 0.5f});
+        cell.SetSizeDelta({});
+        addFrame(cell);
+        cell.GetGameObject().SetActive(false);
+        cellFrames.push_back(&cell);
+    }
 
     Engine::RectTransform& hand = AddRect(world, "Hand", &layout.GetTransform());
     hand.SetAnchors({0.f, 0.f}, {0.f, 0.f});
@@ -71,6 +94,7 @@ TutorialController& BuildTutorial(Engine::World& world, Engine::Transform* uiRoo
     TutorialController& tutorial = root.GetGameObject().AddComponent<TutorialController>();
     tutorial.SetLayout(&layout.GetGameObject(), &highlight, &hand);
     tutorial.SetCamera(camera);
+    tutorial.SetFrames(&frame.GetGameObject(), std::move(cellFrames));
     tutorial.SetBlockConfigures(shapes);
     // Hidden from the first frame; Configure hides it again at start-up.
     layout.GetGameObject().SetActive(false);

@@ -10,12 +10,14 @@
 // Nothing in it takes touches: the pieces under the overlay stay draggable and the buttons
 // around it pressable. Call once per game scene, while the scene is being built.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
 
 namespace Engine {
 class Camera;
+class GameObject;
 class Transform;
 class World;
 }  // namespace Engine
@@ -29,6 +31,9 @@ struct TutorialScreenSettings {
     // Used only when the builder makes its own canvas (no parent given).
     int sortingOrder = 10;
     Engine::Vec2 referenceResolution{720.f, 1280.f};
+    // Called with that canvas's object once it is made: the scene fits it to the screen's shape
+    // there, as it fits every other canvas, so the hand keeps its size against the board.
+    std::function<void(Engine::GameObject&)> onCanvasBuilt;
 
     std::string frameSprite = "art/ui/tutorial_frame.svg";
     // The frame's line lies this fraction of the image's size in from each side; the image is

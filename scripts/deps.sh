@@ -11,10 +11,10 @@ TESSEL_PACKAGES=(
 )
 
 # Only scripts/web needs these: the wasm compiler, the tools that unpack and configure Debian's
-# source packages (SQLite's amalgamation needs tclsh), the font packed into the page, and the
-# browser its test drives.
+# source packages (SQLite's amalgamation needs tclsh), the font packed into the page, the icons'
+# rasteriser and the brotli compressor of the site's files, and the browser its test drives.
 TESSEL_WEB_PACKAGES=(
-    emscripten dpkg-dev tcl fonts-quicksand nlohmann-json3-dev
+    emscripten dpkg-dev tcl fonts-quicksand nlohmann-json3-dev librsvg2-bin brotli
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev
     libsqlite3-dev libfmt-dev chromium python3
 )

@@ -73,7 +73,7 @@ tessel_web_cmake() {
     emcmake cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
         -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 &&
-        cmake --build "$build" -j"$(nproc)" >>"$build.log" 2>&1 &&
+        cmake --build "$build" -j"${TESSEL_WEB_JOBS:-$(nproc)}" >>"$build.log" 2>&1 &&
         cmake --install "$build" >>"$build.log" 2>&1 || {
         echo "scripts/web: building $(basename "$src") failed; see $build.log" >&2
         return 1

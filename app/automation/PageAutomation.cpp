@@ -38,8 +38,10 @@ std::string Describe(const AutomationTargets& targets) {
     }
     state["buttons"] = buttons;
     if (GameManager* game = GameManager::s_InstanceExists() ? GameManager::Instance() : nullptr) {
-        if (game->scoreController() != nullptr)
+        if (game->scoreController() != nullptr) {
             state["score"] = game->scoreController()->currentScore();
+            state["best"] = game->scoreController()->highScore();
+        }
         if (game->board() != nullptr)
             state["filled"] = std::popcount(game->board()->Model().Filled());
     }

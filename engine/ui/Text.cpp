@@ -12,6 +12,17 @@
 namespace Engine {
 
 namespace {
+Rect BoundsOf(const Vec2 (&corners)[4]) {
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& corner : corners) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
 std::vector<Text*>& Registry() {
     static std::vector<Text*> all;
     return all;
@@ -120,14 +131,7 @@ void Text::DrawUi(UiDrawContext& context, const UiElement& element) {
     const Vec2 corners[4] = {map.Apply({left, bottom + height}),
                              map.Apply({left + width, bottom + height}),
                              map.Apply({left + width, bottom}), map.Apply({left, bottom})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& corner : corners) {
-        minX = std::min(minX, corner.x);
-        maxX = std::max(maxX, corner.x);
-        minY = std::min(minY, corner.y);
-        maxY = std::max(maxY, corner.y);
-    }
-    m_DrawnRect = {minX, minY, maxX - minX, maxY - minY};
+    m_DrawnRect = BoundsOf(corners);
     context.batch.AddQuad(corners, color);
     context.batch.Flush(context.device, texture);
 }
@@ -157,6 +161,7 @@ void Text::DrawWorld(RenderDevice& device, GeometryBatch& batch, const Affine2& 
     const Vec2 corners[4] = {
         map.Apply({left, height * 0.5f}), map.Apply({left + width, height * 0.5f}),
         map.Apply({left + width, -height * 0.5f}), map.Apply({left, -height * 0.5f})};
+    m_DrawnRect = BoundsOf(corners);
     batch.AddQuad(corners, color);
     batch.Flush(device, texture);
 }

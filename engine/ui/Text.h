@@ -41,8 +41,8 @@ public:
     // without bound, such as scores.
     bool shrinkToFit() const { return m_ShrinkToFit; }
     void SetShrinkToFit(bool shrink) { m_ShrinkToFit = shrink; }
-    // UI labels only: where the line was last drawn, in render pixels (origin top-left); empty
-    // before the first draw. Layout tests and the automation read it.
+    // Where the line was last drawn, in render pixels (origin top-left); empty before the
+    // first draw. Layout tests and the automation read it.
     const Rect& drawnRect() const { return m_DrawnRect; }
     // World-space labels only.
     int sortingOrder() const { return m_SortingOrder; }

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -160,6 +164,81 @@ TEST_P(GameFlowPraise, CounterCellsThenBonusWithItsTextAndThePraiseForTheClear) 
     EXPECT_NEAR(praiseAt.x, boardCentre.x, 1e-3f);
     EXPECT_NEAR(praiseAt.y, boardCentre.y, 1e-3f);
     EXPECT_EQ(ShownPraise(), nullptr) << "the badge went back to the pool";
+}
+
+// The screen rectangle of the praise badge as drawn now (its art's box at its scale).
+Engine::Rect PraiseOnScreen(GameSession& game, const HighlightText& praise) {
+    const Engine::Transform& node = praise.GetGameObject().GetTransform();
+    const Engine::Vec2 size = praise.renderer()->sprite()->WorldSize();
+    const Engine::Vec2 scale = node.LossyScale();
+    const Engine::Vec2 half{size.x * std::abs(scale.x) * 0.5f, size.y * std::abs(scale.y) * 0.5f};
+    const Engine::Camera& camera = *Engine::Camera::Main(game.World());
+    const Engine::Vec2 a = camera.WorldToScreen(node.Position().XY() - half);
+    const Engine::Vec2 b = camera.WorldToScreen(node.Position().XY() + half);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// A big clear right in the middle of the board: the "+ N" never runs through the praise badge
+// popping up there, over the whole of both animations. Six lines through the centre, and three
+// rows just above it.
+TEST_F(GameFlowPraise, TheBonusKeepsClearOfThePraiseForAClearInTheMiddle) {
+    for (const auto& [name, filled, target] : {std::tuple{"six lines through the centre",
+                                                          [] {
+                                                              Cells cells;
+                                                              for (int a = 0; a < 8; ++a)
+                                                                  for (int b = 3; b < 6; ++b)
+                                                                      if (a < 3 || a > 5) {
+                                                                          cells.emplace_back(a, b);
+                                                                          cells.emplace_back(b, a);
+                                                                      }
+                                                              return cells;
+                                                          }(),
+                                                          GridCoordinate{3, 3}},
+                                               std::tuple{"three rows above the centre",
+                                                          [] {
+                                                              Cells cells;
+                                                              for (int x = 0; x < 8; ++x)
+                                                                  for (int y = 4; y < 7; ++y)
+                                                                      if (x < 3 || x > 5)
+                                                                          cells.emplace_back(x, y);
+                                                              return cells;
+                                                          }(),
+                                                          GridCoordinate{3, 4}}}) {
+        SCOPED_TRACE(name);
+        game.Game().CleanBoard();
+        for (const GridCoordinate& cell : filled)
+            game.Fill(cell.x, cell.y);
+        game.SetSlot(1, "Block_9", BlockAngle::ANGLE_0, GridElementType::Yellow);
+        game.RunFrames(15);
+        game.Drop(1, target.x, target.y);
+        int together = 0;
+        for (int frame = 0; frame < 240; ++frame) {
+            game.RunFrames(1);
+            const FloatingScore* bonus = ShownBonus();
+            const HighlightText* praise = ShownPraise();
+            if (bonus == nullptr || praise == nullptr ||
+                bonus->GetGameObject().GetTransform().LocalScale().x <= 0.f ||
+                praise->GetGameObject().GetTransform().LocalScale().x <= 0.f ||
+                bonus->scoreText()->alpha() <= 0.05f)
+                continue;
+            ++together;
+            Engine::Rect ink = bonus->scoreText()->drawnRect();
+            ink.y += ink.height * 0.1f;  // the letters, not the line's gaps above and below
+            ink.height *= 0.8f;
+            const Engine::Rect badge = PraiseOnScreen(game, *praise);
+            const bool overlap = ink.x < badge.x + badge.width && badge.x < ink.x + ink.width &&
+                                 ink.y < badge.y + badge.height && badge.y < ink.y + ink.height;
+            EXPECT_FALSE(overlap) << "frame " << frame << ": \"" << bonus->scoreText()->text()
+                                  << "\" at y " << ink.y << ".." << ink.y + ink.height
+                                  << " runs through the praise at y " << badge.y << ".."
+                                  << badge.y + badge.height;
+            if (overlap)
+                break;
+        }
+        EXPECT_GT(together, 30) << "the two were not on screen together";
+        ASSERT_TRUE(game.Settle());
+        game.RunFrames(150);  // both gone
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 // a drop off the targets is refused and restarts it, the drop on them is taken and the next step
 // follows; a replay puts the step back; the three steps end the tutorial for good.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,7 +59,10 @@ TEST(TutorialPlay, PickingUpThePieceHidesTheHandAndOnlyTheTargetsTakeIt) {
     EXPECT_FALSE(Tutorial(game).IsHandShowing()) << "the hand goes as the piece is picked up";
     EXPECT_TRUE(Tutorial(game).IsShowing()) << "the frame stays while the piece is held";
     // Fits the board, but off the targets; then half on them: refused, the hand loops again.
+    // Held there, nothing lights up as a spot that takes the piece would.
     game.DragTo(game.Over(1, 0, 0));
+    EXPECT_TRUE(Testing::HighlightedCells(game.GameBoard()).empty())
+        << "an off-target spot lights up like the target";
     game.Lift();
     ASSERT_TRUE(game.Settle());
     EXPECT_TRUE(Tutorial(game).IsHandShowing()) << "a refused drop restarts the hand";
@@ -68,7 +72,11 @@ TEST(TutorialPlay, PickingUpThePieceHidesTheHandAndOnlyTheTargetsTakeIt) {
     EXPECT_EQ(CurrentTargets(game), kStep1Targets);
     EXPECT_TRUE(Tutorial(game).IsHandShowing());
 
-    game.Drop(1, 3, 3);
+    game.HoldOver(1, 3, 3);
+    EXPECT_THAT(Testing::HighlightedCells(game.GameBoard()),
+                ::testing::UnorderedElementsAreArray(kStep1Targets))
+        << "the target lights up";
+    game.Lift();
     EXPECT_FALSE(Tutorial(game).IsShowing()) << "the overlay hides as soon as the drop is taken";
     Settle(game);
     EXPECT_EQ(CurrentTargets(game), kStep2Targets);

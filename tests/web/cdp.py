@@ -54,15 +54,27 @@ class Browser:
         self._buffer = b""
         self._next_id = 0
         self.events = []
-        target = self.call("Target.createTarget", url="about:blank")["targetId"]
-        self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
-        for domain in ("Page", "Runtime", "Log"):
-            self.call(f"{domain}.enable", session=True)
-        self.call("Emulation.setDeviceMetricsOverride", session=True, width=width,
-                  height=height, deviceScaleFactor=scale, mobile=touch)
-        if touch:
-            self.call("Emulation.setTouchEmulationEnabled", session=True, enabled=True,
+        self._size, self._touch, self._scale = (width, height), touch, scale
+        self.session = self._open_page()
+
+    def _open_page(self):
+        """A new page (a tab of the same profile, so the same storage) and its session id."""
+        # A window of its own: a tab behind another would be hidden, and get no frames.
+        target = self.call("Target.createTarget", url="about:blank", newWindow=True)["targetId"]
+        session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        for domain in ("Page", "Runtime", "Log", "Network"):
+            self.call(f"{domain}.enable", session=session)
+        width, height = self._size
+        self.call("Emulation.setDeviceMetricsOverride", session=session, width=width,
+                  height=height, deviceScaleFactor=self._scale, mobile=self._touch)
+        if self._touch:
+            self.call("Emulation.setTouchEmulationEnabled", session=session, enabled=True,
                       maxTouchPoints=1)
+        return session
+
+    def open_tab(self):
+        """A second page beside the first, as a player opens the game in another tab."""
+        return Tab(self, self._open_page())
 
     def close(self):
         try:
@@ -90,11 +102,12 @@ class Browser:
         return json.loads(text)
 
     def call(self, method, session=False, timeout=60, **params):
-        """Sends one command and returns its result; events met on the way are kept."""
+        """Sends one command and returns its result; events met on the way are kept. `session`:
+        False for the browser, True for the first page, or a page's session id."""
         self._next_id += 1
         message = {"id": self._next_id, "method": method, "params": params}
         if session:
-            message["sessionId"] = self.session
+            message["sessionId"] = self.session if session is True else session
         os.write(self._to_browser, json.dumps(message).encode() + b"\0")
         while True:
             reply = self._read_message(timeout)
@@ -105,9 +118,9 @@ class Browser:
             if "method" in reply:
                 self.events.append(reply)
 
-    def evaluate(self, expression, timeout=60):
+    def evaluate(self, expression, timeout=60, session=True):
         """The value of a page expression (promises are awaited)."""
-        result = self.call("Runtime.evaluate", session=True, timeout=timeout,
+        result = self.call("Runtime.evaluate", session=session, timeout=timeout,
                            expression=expression, awaitPromise=True, returnByValue=True)
         if "exceptionDetails" in result:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
@@ -131,17 +144,44 @@ class Browser:
         return [" ".join(str(a.get("value", "")) for a in e["params"]["args"])
                 for e in self.events if e["method"] == "Runtime.consoleAPICalled"]
 
-    def navigate(self, url):
-        self.call("Page.navigate", session=True, url=url)
+    def navigate(self, url, session=True):
+        self.call("Page.navigate", session=session, url=url)
 
-    def touch(self, kind, x, y):
+    def set_offline(self, offline, session=True):
+        """Cuts the page off the network (or gives it back), as a phone in flight mode."""
+        self.call("Network.emulateNetworkConditions", session=session, offline=offline,
+                  latency=0, downloadThroughput=-1, uploadThroughput=-1)
+
+    def touch(self, kind, x, y, session=True):
         """One real touch event at CSS pixels: kind is start, move or end."""
         points = [] if kind == "end" else [{"x": x, "y": y, "id": 0}]
-        self.call("Input.dispatchTouchEvent", session=True,
+        self.call("Input.dispatchTouchEvent", session=session,
                   type={"start": "touchStart", "move": "touchMove", "end": "touchEnd"}[kind],
                   touchPoints=points)
 
-    def screenshot(self):
+    def screenshot(self, session=True):
         import base64
-        data = self.call("Page.captureScreenshot", session=True, format="png")["data"]
+        data = self.call("Page.captureScreenshot", session=session, format="png")["data"]
         return base64.b64decode(data)
+
+
+class Tab:
+    """A further page of a Browser, with the first page's operations."""
+
+    def __init__(self, browser, session):
+        self.browser, self.session = browser, session
+
+    def call(self, method, **params):
+        return self.browser.call(method, session=self.session, **params)
+
+    def evaluate(self, expression, timeout=60):
+        return self.browser.evaluate(expression, timeout, session=self.session)
+
+    def navigate(self, url):
+        self.browser.navigate(url, session=self.session)
+
+    def touch(self, kind, x, y):
+        self.browser.touch(kind, x, y, session=self.session)
+
+    def screenshot(self):
+        return self.browser.screenshot(session=self.session)

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The browser build end to end, in headless Chromium: real touch events play the tutorial's
 first drop and a few bot drops, the pause popup opens and closes, and a reload restores the game.
+Then the site as an installed app: what a first visit downloads, the browser's installability
+check, a reload with the network gone, and two tabs of the one saved game.
 
     web_e2e.py SITE_DIR OUT_DIR
 
@@ -10,8 +12,6 @@ cell of the tray's pieces must show its colour (a black cell is the miscompile s
 against). Exits non-zero with a message naming the failed step.
 """
 
-import functools
-import http.server
 import json
 import os
 import struct
@@ -20,8 +20,13 @@ import threading
 import time
 import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
 from cdp import Browser  # noqa: E402
+from serve import make_server  # noqa: E402
+from app_checks import (check_first_visit, check_installable, check_offline_reload,  # noqa: E402
+                        check_start_log, check_two_tabs)
 
 WIDTH, HEIGHT = 450, 900
 # No simulated ad network fills, so no test ad covers the game (ads have their own tests).
@@ -33,14 +38,9 @@ def fail(message):
     sys.exit(1)
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 def serve(site):
-    handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    """The site as scripts/web --serve serves it (compressed, with its cache headers)."""
+    server = make_server(site)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, f"http://127.0.0.1:{server.server_address[1]}/{QUERY}"
 
@@ -181,6 +181,7 @@ def main():
         browser.navigate(url)
         game.wait_for("the tutorial's first step", lambda s: s.get("ready") and "drop" in s, 60)
         print(f"first playable frame after {time.monotonic() - started:.1f} s")
+        check_first_visit(browser, server)
         _, _, rows = game.screenshot("tutorial")
         check_tray_cells(rows, "tutorial")
         game.drop("the tutorial's first step")
@@ -219,6 +220,11 @@ def main():
         _, _, rows = game.screenshot("restored")
         check_tray_cells(rows, "restored")
         print(f"restored after reload: score {after['score']}, {after['filled']} filled cells")
+
+        check_installable(browser)
+        check_start_log(browser)
+        check_offline_reload(game, browser, server, url)
+        check_two_tabs(game, browser, url)
 
         errors = browser.console_errors()
         if errors:

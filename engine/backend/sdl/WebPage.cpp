@@ -6,7 +6,15 @@
 #include <emscripten.h>
 #include <emscripten/stack.h>
 
+#include <cstdint>
 #include <cstdio>
+
+// Once main() has returned, puts the stack pointer back at `keep` (RunFramesInPage says why).
+// clang-format off
+EM_JS(void, tessel_keep_stack_after_main, (uintptr_t keep), {
+    addOnPostRun(() => stackRestore(keep));
+});
+// clang-format on
 
 namespace Engine {
 
@@ -43,10 +51,7 @@ void RunFramesInPage(Backend::FrameFunction frame, void* context) {
     // call wrappers of code built with exceptions. So once main() has returned, and before
     // anything else can run, the stack pointer is put back below those objects for good: every
     // later frame and event callback then uses the stack beneath them.
-    // clang-format off
-    EM_ASM({ const keep = $0; addOnPostRun(() => stackRestore(keep)); },
-           emscripten_stack_get_current());
-    // clang-format on
+    tessel_keep_stack_after_main(emscripten_stack_get_current());
     // 0: the page's own frame rate (requestAnimationFrame); true: do not come back here.
     emscripten_set_main_loop(&PageFrame, 0, true);
     __builtin_unreachable();
@@ -63,16 +68,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tessel_page_visibility(int visible) {
         Engine::PageFrame();  // the save runs now: no animation frame comes while hidden
 }
 
+// The page owns the browser storage (it mounts it, reads it when its tab owns the save, and
+// copies the files back only then): it is asked, never bypassed.
 // clang-format off
 EM_JS(void, tessel_persist_storage, (), {
-    if (Module.tesselSyncing) { Module.tesselSyncAgain = true; return; }
-    Module.tesselSyncing = true;
-    const sync = () => FS.syncfs(false, (error) => {
-        if (error) console.error('Tessel: saving to browser storage failed:', error);
-        if (Module.tesselSyncAgain) { Module.tesselSyncAgain = false; sync(); }
-        else Module.tesselSyncing = false;
-    });
-    sync();
+    if (Module.tesselPersist) Module.tesselPersist();
+    else console.error('Tessel: the page gives no Module.tesselPersist: nothing reaches storage');
 });
 // clang-format on
 

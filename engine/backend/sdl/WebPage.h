@@ -16,8 +16,9 @@ namespace Engine {
 // (a hidden tab gets no animation frames).
 [[noreturn]] void RunFramesInPage(Backend::FrameFunction frame, void* context);
 
-// Copies the in-memory files under the data folder to the browser's storage. Calls that come
-// while a copy is running are folded into one more copy after it.
+// Asks the page to copy the in-memory files under the data folder to the browser's storage
+// (Module.tesselPersist). The page folds calls that come while a copy runs into one more copy,
+// and copies nothing from a tab that does not own the save.
 void PersistPageStorage();
 
 // What answers the page's tessel_automation() (a text, JSON by convention), for the browser
