@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
 #include "app/NotificationsCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
@@ -72,9 +73,26 @@ std::string ResolveDataDir(const CommandLineOptions& options, bool create, std::
     return dir;
 }
 
+// A folder that holds the game's resources (its designer data is the surest sign).
+bool HoldsResources(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder / "data" / "shapes.json", ec);
+}
+
+// Where the resources are, looked for at every start so an installed game, a build folder and
+// a moved tree all find theirs: TESSEL_RESOURCES when set (an explicit choice wins), then
+// ../share/tessel beside the binary (an installed game), then the source tree the binary was
+// built from (a build folder).
 std::string ResourceRoot() {
-    if (const char* override = std::getenv("TESSEL_RESOURCES"))
+    if (const char* override = std::getenv("TESSEL_RESOURCES"); override && *override)
         return override;
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = self.parent_path().parent_path() / "share/tessel";
+        if (HoldsResources(installed))
+            return installed.string();
+    }
     return TESSEL_RESOURCE_DIR;
 }
 
@@ -256,6 +274,7 @@ int RunGame(const CommandLineOptions& options, const std::string& dataDir,
 
     Logger::OpenLogFile((data / "tessel.log").string(), kLogFileMaxBytes);
     undo.Add([] { Logger::CloseLogFile(); });
+    Logger::d({"Resources from", Engine::Resources::Root()});
     // The outside services' stand-ins write what they would have sent into the data folder.
     Sdk::SetDataFolder(dataDir);
     Logger::SetCrashLog(&crashLog);
@@ -430,6 +449,16 @@ int RunTessel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (!script)
             return 2;
         commands = std::move(*script);
+    }
+    // Held until the game and every undo of its run are done, so no second game saves over it.
+    DataFolderLock lock;
+    std::string holder;
+    if (lock.Acquire(dataDir, holder) == DataFolderLock::Outcome::InUse) {
+        err << fmt::format(
+            "tessel: the data folder '{}' is in use by another game ({}); close that game first "
+            "or pass another --data-dir ('prefs' and 'notifications' work beside it)\n",
+            dataDir, holder);
+        return 1;
     }
     bool changesLost = false;
     const int code =

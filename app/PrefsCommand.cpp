@@ -1,6 +1,7 @@
 #include "app/PrefsCommand.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -74,6 +75,8 @@ bool OpenStore(PrefsStore& store, const std::string& dataDir, std::ostream& err,
         store.OpenInMemory();
         return true;
     }
+    // A running game holds the file only for its commits: wait for one to end.
+    store.SetBusyTimeout(std::chrono::seconds(2));
     store.Open(path);
     if (store.IsInMemory()) {
         err << "tessel prefs: cannot open " << path << "\n";

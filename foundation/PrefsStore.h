@@ -5,11 +5,12 @@
 // Writes are kept in memory, pending, and a read sees every earlier write. `Save()` commits every
 // pending write in one transaction: after it returns true the values survive the process being
 // killed, while pending writes are lost by a kill. A commit that fails (a full disk, a file taken
-// away) is rolled back whole and its writes stay pending, to be retried by the next `Save()`; the
-// failure is logged once, not once per write or per retry. So the file only ever holds the values
-// of some moment at which `Save()` succeeded, never a mix of two. SQLite's write-ahead log keeps
-// the file readable whatever moment a kill lands on (the rollback journal does so where SQLite is
-// built without the log, as in the browser).
+// away, another process holding the file: a commit never waits for one) is rolled back whole and
+// its writes stay pending, to be retried by the next `Save()`; the failure is logged once, not once
+// per write or per retry. So the file only ever holds the values of some moment at which `Save()`
+// succeeded, never a mix of two. SQLite's write-ahead log keeps the file readable whatever moment a
+// kill lands on (the rollback journal does so where SQLite is built without the log, as in the
+// browser).
 //
 // A batch (BeginBatch / EndBatch) holds commits back: a Save inside it only asks for one, and
 // the outermost EndBatch commits once, so the saves of several components land as one moment.
@@ -111,8 +112,11 @@ public:
     void BeginBatch() { ++m_BatchDepth; }
     bool EndBatch();
 
-    // How long a write waits for another process (a support tool) that holds the file, before
-    // it is dropped. Kept across `Open`.
+    // How long a commit waits for another process (a support tool, a second game) that holds
+    // the file before it fails; kept across `Open`. The default is no wait at all: the game
+    // saves on the main thread, where SQLite's busy wait would stall frames, and a commit that
+    // finds the file held keeps its writes pending for the next save point like any failed
+    // commit. A support tool, which has no frames to keep, may wait.
     void SetBusyTimeout(std::chrono::milliseconds timeout);
 
     // Every readable entry, sorted by key (byte order).
@@ -158,7 +162,7 @@ private:
     bool m_CommitFailing = false;     // the last commit failed (and was logged)
     int m_BatchDepth = 0;
     bool m_SaveWanted = false;  // a Save came during the batch
-    std::chrono::milliseconds m_BusyTimeout{2000};
+    std::chrono::milliseconds m_BusyTimeout{0};
     std::function<void()> m_OnCommitted;
 };
 

@@ -100,8 +100,9 @@ void HandleTutorial(const Refs& refs) {
     }
     if (!current) {
         tutorial.Hide();
+        // Not saved here: the caller's settle commits it together with the moment that ended
+        // the tutorial, so no kill can leave the flag beside the last step's board and tray.
         PrefsUtils::SetInt(Consts::PREFS_SHOWN_TUTORIAL, 1);
-        PrefsUtils::Save();
         return;
     }
 

@@ -55,7 +55,10 @@ struct Refs {
 // and is shown, the frame is put around its targets and the hand loop starts from slot 1. A step
 // whose targets are not all empty on the board as it stands is skipped with an error line (it
 // could never be finished). When no step is left the overlay hides and "prefs_shown_tutorial"
-// is stored as 1 and saved: the tutorial never shows again.
+// is stored as 1, not committed: the caller settles the game's moment right after (the end of
+// start-up, of a placement or of a replay; a losing drop's lose flow in the next frame), and
+// that commit carries the flag with the moment that ended the tutorial. The tutorial never
+// shows again.
 void HandleTutorial(const Refs& refs);
 
 // Puts the step in progress back on the board and tray, framed and with the hand, after

@@ -8,6 +8,7 @@ TESSEL_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fontconfig fonts-quicksand
     xvfb xauth sox ffmpeg jq chromium bsdutils
+    librsvg2-bin desktop-file-utils appstream
 )
 
 # Only scripts/web needs these: the wasm compiler, the tools that unpack and configure Debian's

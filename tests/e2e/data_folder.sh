@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The data folder as the binary treats it: the read-only support commands make nothing in it, a
-# game that ends with changes it could not save says so and exits 1, and options that would
-# silently do nothing headless are refused before any run.
+# game that ends with changes it could not save says so and exits 1, options that would silently
+# do nothing headless are refused before any run, and one game at a time plays on a folder.
 # Arguments: TESSEL_BINARY SOURCE_DIR OUTPUT_DIR
 set -euo pipefail
 tessel="$1"
@@ -50,4 +50,28 @@ grep -q "^e PrefsStore: closing .* could not be saved" "$data/tessel.log" \
 # With room again the same game ends clean.
 [ "$(code_of "$tessel" --headless --frames 60 --data-dir "$data")" -eq 0 ] \
     || fail "a game with room to save exited non-zero: $(grep -v '^d ' "$out/cmd.err" | tail -3)"
+# One game per data folder: a second is refused while the first runs, the support commands work
+# beside it, and a killed game leaves nothing locked.
+busy="$out/busy"
+"$tessel" --headless --realtime --autoplay --games 1000 --seed 4 --data-dir "$busy" \
+    > /dev/null 2> "$out/first.err" &
+pid=$!
+for _ in $(seq 200); do
+    grep -qx "$pid" "$busy/tessel.lock" 2> /dev/null && break
+    sleep 0.05
+done
+grep -qx "$pid" "$busy/tessel.lock" || { kill -KILL $pid; fail "the first game holds no lock"; }
+code="$(code_of "$tessel" --headless --frames 5 --data-dir "$busy")"
+[ "$code" -eq 1 ] || { kill -KILL $pid; fail "a second game on a folder in use exited $code"; }
+grep -q "in use by another game (process $pid)" "$out/cmd.err" \
+    || { kill -KILL $pid; fail "the second game did not say why: $(cat "$out/cmd.err")"; }
+for command in "prefs set support_note hello" "prefs get support_note" "prefs list" "notifications"; do
+    # shellcheck disable=SC2086
+    code="$(code_of "$tessel" --data-dir "$busy" $command)"
+    [ "$code" -eq 0 ] || { kill -KILL $pid; fail "'$command' beside a running game exited $code: $(cat "$out/cmd.err")"; }
+done
+kill -0 $pid 2> /dev/null || fail "the first game ended early: $(grep -v '^d ' "$out/first.err" | tail -3)"
+kill -KILL $pid; wait $pid 2> /dev/null || true
+[ "$(code_of "$tessel" --headless --frames 5 --data-dir "$busy")" -eq 0 ] \
+    || fail "a game after a killed one was refused: $(cat "$out/cmd.err")"
 echo "data folder checks passed"

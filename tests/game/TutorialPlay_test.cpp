@@ -1,14 +1,21 @@
 // The tutorial as a first-time player meets it: the running game, driven through the real touch
 // path and the game manager's own placement flow. Picking up the step's piece hides the hand,
 // a drop off the targets is refused and restarts it, the drop on them is taken and the next step
-// follows; a replay puts the step back; the three steps end the tutorial for good.
+// follows; a replay puts the step back; the three steps end the tutorial for good, the flag
+// committed with the moment that ends it.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "foundation/Consts.h"
+#include "foundation/PrefsStore.h"
+#include "foundation/PrefsUtils.h"
 #include "game/TutorialController.h"
 #include "game/TutorialFlow.h"
 #include "tests/support/GameSession.h"
@@ -142,6 +149,41 @@ TEST(TutorialPlay, TheThreeStepsEndTheTutorialForGood) {
     ASSERT_TRUE(next.StartPlaying());
     EXPECT_FALSE(next.Game().currentTutorialData().has_value());
     EXPECT_FALSE(Tutorial(next).IsShowing());
+}
+
+// A kill can land between any two commits. Every commit that marks the tutorial as shown must
+// also hold the moment after the drop that finished it (its cells, a full fresh tray), never the
+// last step's board with its one-piece tray, which a restart could neither play nor lose.
+TEST(TutorialPlay, TheFlagThatEndsTheTutorialIsCommittedWithTheMomentThatEndsIt) {
+    TempDir dir;
+    GameSession game(FirstTime(dir));
+    struct OnDisk {
+        int shown = 0;
+        std::string board, tray;
+    };
+    std::vector<OnDisk> commits;
+    PrefsUtils::Store().SetOnCommitted([&] {
+        PrefsStore reader;
+        reader.Open(dir.StorePath());
+        commits.push_back({reader.GetInt(Consts::PREFS_SHOWN_TUTORIAL, 0),
+                           reader.GetString(Consts::PREFS_BOARD_SAVED_DATA, ""),
+                           reader.GetString(Consts::PREFS_BLOCK_SAVED_DATA, "")});
+    });
+    ASSERT_TRUE(game.StartPlaying());
+    for (int step = 0; step < 3; ++step)
+        ASSERT_TRUE(game.BotDrop());
+    ASSERT_TRUE(game.Settle());
+    const std::string finished = game.GameBoard().GetBoardData();
+    PrefsUtils::Store().SetOnCommitted(nullptr);
+
+    const auto first =
+        std::find_if(commits.begin(), commits.end(), [](const OnDisk& c) { return c.shown == 1; });
+    ASSERT_NE(first, commits.end()) << "the flag reached the file";
+    EXPECT_EQ(first->board, finished) << "committed with the board the last drop left";
+    const auto tray = nlohmann::json::parse(first->tray, nullptr, false);
+    ASSERT_TRUE(tray.is_object()) << first->tray;
+    for (const auto& slot : tray["blocks"])
+        EXPECT_NE(slot["id"], "") << "a full fresh tray, not the step's one piece: " << first->tray;
 }
 
 }  // namespace
