@@ -9,6 +9,7 @@
 
 #include "app/Scenes.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/EchoText.h"
 #include "sdk/ads/AdServiceSettings.h"
 
 namespace Tessel {
@@ -138,8 +139,8 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
         if (arg == "notifications") {
             options.notificationsCommand = true;
             if (i + 1 < args.size()) {
-                return CommandLineError{
-                    fmt::format("notifications takes no arguments, not '{}'", args[i + 1])};
+                return CommandLineError{fmt::format("notifications takes no arguments, not '{}'",
+                                                    Engine::EchoText(args[i + 1]))};
             }
             break;
         }
@@ -166,14 +167,16 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 return CommandLineError{fmt::format("{} needs a value", arg)};
             if (arg == "--frames") {
                 if (!ParseInt(*value, options.frames) || options.frames < 1) {
-                    return CommandLineError{fmt::format(
-                        "--frames wants a whole number of frames above 0, not '{}'", *value)};
+                    return CommandLineError{
+                        fmt::format("--frames wants a whole number of frames above 0, not '{}'",
+                                    Engine::EchoText(*value))};
                 }
             } else if (arg == "--seed") {
                 int64_t seed = 0;
                 if (!ParseInt(*value, seed) || seed < 0) {
                     return CommandLineError{
-                        fmt::format("--seed wants a whole number of 0 or more, not '{}'", *value)};
+                        fmt::format("--seed wants a whole number of 0 or more, not '{}'",
+                                    Engine::EchoText(*value))};
                 }
                 options.seed = static_cast<uint64_t>(seed);
                 options.seedGiven = true;
@@ -191,7 +194,7 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                     return CommandLineError{
                         fmt::format("--size wants WIDTHxHEIGHT in pixels between 64 and 16384, "
                                     "e.g. 720x1560, not '{}'",
-                                    *value)};
+                                    Engine::EchoText(*value))};
                 }
                 options.size = size;
             } else if (arg == "--safe-area") {
@@ -200,7 +203,7 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                     return CommandLineError{
                         fmt::format("--safe-area wants X,Y,WIDTH,HEIGHT in pixels, e.g. "
                                     "0,90,720,1380, not '{}'",
-                                    *value)};
+                                    Engine::EchoText(*value))};
                 }
                 options.safeArea = rect;
             } else if (arg == "--screenshot") {
@@ -221,22 +224,24 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                 options.script = *value;
             } else if (arg == "--scene") {
                 if (!IsSceneName(*value)) {
-                    return CommandLineError{
-                        fmt::format("--scene wants one of {}, not '{}'", SceneNamesText(), *value)};
+                    return CommandLineError{fmt::format("--scene wants one of {}, not '{}'",
+                                                        SceneNamesText(),
+                                                        Engine::EchoText(*value))};
                 }
                 options.scene = *value;
             } else if (arg == "--games") {
                 int64_t games = 0;
                 if (!ParseInt(*value, games) || games < 1 || games > 100000) {
-                    return CommandLineError{fmt::format(
-                        "--games wants a number of games from 1 to 100000, not '{}'", *value)};
+                    return CommandLineError{
+                        fmt::format("--games wants a number of games from 1 to 100000, not '{}'",
+                                    Engine::EchoText(*value))};
                 }
                 options.games = static_cast<int>(games);
             } else if (arg == "--bot") {
                 const std::optional<BotSpec> bot = ParseBotSpec(*value);
                 if (!bot) {
-                    return CommandLineError{
-                        fmt::format("--bot wants {}, not '{}'", BOT_SPEC_HELP, *value)};
+                    return CommandLineError{fmt::format("--bot wants {}, not '{}'", BOT_SPEC_HELP,
+                                                        Engine::EchoText(*value))};
                 }
                 options.bot = *bot;
             } else if (arg == "--remote-config") {
@@ -246,8 +251,9 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             } else if (arg == "--remote-latency") {
                 float seconds = 0.f;
                 if (!ParseFloat(*value, seconds) || seconds < 0.f || seconds > 60.f) {
-                    return CommandLineError{fmt::format(
-                        "--remote-latency wants seconds from 0 to 60, not '{}'", *value)};
+                    return CommandLineError{
+                        fmt::format("--remote-latency wants seconds from 0 to 60, not '{}'",
+                                    Engine::EchoText(*value))};
                 }
                 options.remoteLatency = seconds;
             } else if (arg == "--from-notification") {
@@ -256,7 +262,7 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                     return CommandLineError{fmt::format(
                         "--from-notification wants a notification id (1 or more, as 'tessel "
                         "notifications' lists them), not '{}'",
-                        *value)};
+                        Engine::EchoText(*value))};
                 }
                 options.fromNotification = id;
             } else if (arg == "--now") {
@@ -265,7 +271,7 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                     return CommandLineError{fmt::format(
                         "--now wants a local date and time \"YYYY-MM-DD HH:MM:SS\", e.g. "
                         "\"2026-05-05 10:00:00\", not '{}'",
-                        *value)};
+                        Engine::EchoText(*value))};
                 }
             } else if (arg == "--ad-fill") {
                 Sdk::AdServiceSettings check;
@@ -280,11 +286,12 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                     !(options.timeScale >= kMinTimeScale) || options.timeScale > kMaxTimeScale) {
                     return CommandLineError{
                         fmt::format("--time-scale wants a number from {} to {}, not '{}'",
-                                    kMinTimeScale, kMaxTimeScale, *value)};
+                                    kMinTimeScale, kMaxTimeScale, Engine::EchoText(*value))};
                 }
             }
         } else {
-            return CommandLineError{fmt::format("unknown option '{}' (try --help)", arg)};
+            return CommandLineError{
+                fmt::format("unknown option '{}' (try --help)", Engine::EchoText(arg))};
         }
     }
     if (options.labCommand)
