@@ -195,8 +195,10 @@ GUIGameOver& BuildGameOverPopup(World& world, Transform* parent, const AppSettin
                                           {360.f, 100.f}, [&popup] { popup.OpenPolicy(); }));
     MakeImage(world, policy, "Icon", "art/ui/icon_policy.svg", {-118.f, 0.f}, {40.f, 40.f},
               kSoftLabelColour);
-    MakeLabel(world, policy, "Label", "Privacy Policy", 30.f, {20.f, 0.f}, {300.f, 50.f},
-              kSoftLabelColour);
+    Engine::Text& policyCaption = MakeLabel(world, policy, "Label", GUIGameOver::kPolicyCaption,
+                                            30.f, {20.f, 0.f}, {300.f, 50.f}, kSoftLabelColour);
+    policyCaption.SetShrinkToFit(true);  // the notice with the address is longer
+    popup.SetPolicyCaption(&policyCaption);
 
     // Keyboard and gamepad players see which control Enter presses; the first key picks replay.
     Engine::SelectionHighlight::Build(world, root.GetTransform(), kGold);
