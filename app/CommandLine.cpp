@@ -10,6 +10,7 @@
 
 #include "app/Scenes.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/EchoText.h"
 #include "sdk/ads/AdServiceSettings.h"
 
 namespace Tessel {
@@ -108,14 +109,16 @@ const OptionSpec kOptions[] = {
     {"--frames", "N", "quit cleanly after N frames",
      [](const std::string& v, CommandLineOptions& o) -> Problem {
          if (!ParseInt(v, o.frames) || o.frames < 1)
-             return fmt::format("--frames wants a whole number of frames above 0, not '{}'", v);
+             return fmt::format("--frames wants a whole number of frames above 0, not '{}'",
+                                Engine::EchoText(v));
          return std::nullopt;
      }},
     {"--seed", "N", "seed the random source (same seed, same game)",
      [](const std::string& v, CommandLineOptions& o) -> Problem {
          int64_t seed = 0;
          if (!ParseInt(v, seed) || seed < 0)
-             return fmt::format("--seed wants a whole number of 0 or more, not '{}'", v);
+             return fmt::format("--seed wants a whole number of 0 or more, not '{}'",
+                                Engine::EchoText(v));
          o.seed = static_cast<uint64_t>(seed);
          o.seedGiven = true;
          return std::nullopt;
@@ -137,7 +140,7 @@ const OptionSpec kOptions[] = {
              return fmt::format(
                  "--size wants WIDTHxHEIGHT in pixels between 64 and 16384, e.g. 720x1560, not "
                  "'{}'",
-                 v);
+                 Engine::EchoText(v));
          }
          o.size = size;
          return std::nullopt;
@@ -147,7 +150,8 @@ const OptionSpec kOptions[] = {
          Engine::Rect rect;
          if (!ParseRect(v, rect)) {
              return fmt::format(
-                 "--safe-area wants X,Y,WIDTH,HEIGHT in pixels, e.g. 0,90,720,1380, not '{}'", v);
+                 "--safe-area wants X,Y,WIDTH,HEIGHT in pixels, e.g. 0,90,720,1380, not '{}'",
+                 Engine::EchoText(v));
          }
          o.safeArea = rect;
          return std::nullopt;
@@ -168,7 +172,7 @@ const OptionSpec kOptions[] = {
          if (!ParseFloat(v, o.timeScale) || !(o.timeScale >= kMinTimeScale) ||
              o.timeScale > kMaxTimeScale) {
              return fmt::format("--time-scale wants a number from {} to {}, not '{}'",
-                                kMinTimeScale, kMaxTimeScale, v);
+                                kMinTimeScale, kMaxTimeScale, Engine::EchoText(v));
          }
          return std::nullopt;
      }},
@@ -191,7 +195,8 @@ const OptionSpec kOptions[] = {
      "start in this scene: Boot (the game, the default) or Home (the screen framework's scene)",
      [](const std::string& v, CommandLineOptions& o) -> Problem {
          if (!IsSceneName(v))
-             return fmt::format("--scene wants one of {}, not '{}'", SceneNamesText(), v);
+             return fmt::format("--scene wants one of {}, not '{}'", SceneNamesText(),
+                                Engine::EchoText(v));
          o.scene = v;
          return std::nullopt;
      }},
@@ -204,7 +209,8 @@ const OptionSpec kOptions[] = {
      [](const std::string& v, CommandLineOptions& o) -> Problem {
          int64_t games = 0;
          if (!ParseInt(v, games) || games < 1 || games > 100000)
-             return fmt::format("--games wants a number of games from 1 to 100000, not '{}'", v);
+             return fmt::format("--games wants a number of games from 1 to 100000, not '{}'",
+                                Engine::EchoText(v));
          o.games = static_cast<int>(games);
          return std::nullopt;
      }},
@@ -214,7 +220,7 @@ const OptionSpec kOptions[] = {
      [](const std::string& v, CommandLineOptions& o) -> Problem {
          const std::optional<BotSpec> bot = ParseBotSpec(v);
          if (!bot)
-             return fmt::format("--bot wants {}, not '{}'", BOT_SPEC_HELP, v);
+             return fmt::format("--bot wants {}, not '{}'", BOT_SPEC_HELP, Engine::EchoText(v));
          o.bot = *bot;
          return std::nullopt;
      }},
@@ -228,7 +234,8 @@ const OptionSpec kOptions[] = {
      [](const std::string& v, CommandLineOptions& o) -> Problem {
          float seconds = 0.f;
          if (!ParseFloat(v, seconds) || seconds < 0.f || seconds > 60.f)
-             return fmt::format("--remote-latency wants seconds from 0 to 60, not '{}'", v);
+             return fmt::format("--remote-latency wants seconds from 0 to 60, not '{}'",
+                                Engine::EchoText(v));
          o.remoteLatency = seconds;
          return std::nullopt;
      }},
@@ -240,7 +247,7 @@ const OptionSpec kOptions[] = {
              return fmt::format(
                  "--from-notification wants a notification id (1 or more, as 'tessel "
                  "notifications' lists them), not '{}'",
-                 v);
+                 Engine::EchoText(v));
          }
          o.fromNotification = id;
          return std::nullopt;
@@ -252,7 +259,7 @@ const OptionSpec kOptions[] = {
              return fmt::format(
                  "--now wants a local date and time \"YYYY-MM-DD HH:MM:SS\", e.g. \"2026-05-05 "
                  "10:00:00\", not '{}'",
-                 v);
+                 Engine::EchoText(v));
          }
          return std::nullopt;
      }},
@@ -401,14 +408,15 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
             if (command->args) {
                 (options.*command->args).assign(rest.begin(), rest.end());
             } else if (!rest.empty()) {
-                return CommandLineError{
-                    fmt::format("{} takes no arguments, not '{}'", arg, rest.front())};
+                return CommandLineError{fmt::format("{} takes no arguments, not '{}'", arg,
+                                                    Engine::EchoText(rest.front()))};
             }
             break;
         }
         const OptionSpec* option = FindOption(arg);
         if (!option)
-            return CommandLineError{fmt::format("unknown option '{}' (try --help)", arg)};
+            return CommandLineError{
+                fmt::format("unknown option '{}' (try --help)", Engine::EchoText(arg))};
         std::string value;
         if (!option->value.empty()) {
             if (i + 1 >= args.size())

@@ -57,6 +57,8 @@ public:
     static constexpr int kRenderWidth = 720;
     // The longest the start-up waits for a first interstitial, counted from the scene load.
     static constexpr double kInterstitialWaitSeconds = 7.0;
+    // Where the loading bar gets to (percent) by the end of a whole wait for an interstitial.
+    static constexpr float kWaitingProgress = 95.f;
     static constexpr float kBreakWaveDelay = 0.07f;
 
     // Scene settings, wired by the scene builder before Awake.

@@ -165,8 +165,13 @@ Engine::Routine GameManager::DoStartUp() {
     const bool anyFits = CheckAvailableSpaceForBlocks();
     Settle();
 
-    // A first interstitial, for at most kInterstitialWaitSeconds after the scene load.
+    // A first interstitial, for at most kInterstitialWaitSeconds after the scene load. The bar
+    // moves on through the wait (to kWaitingProgress when it lasts its whole time), so the
+    // player sees the game is alive; the last step fills it from wherever it got to.
     const Engine::Clock& clock = GetWorld().GetClock();
+    const double waitLeft = kInterstitialWaitSeconds - clock.TimeSinceSceneLoad();
+    if (m_Loading && waitLeft > 0.0 && !AdManager::Instance()->IsInterstitialLoaded())
+        m_Loading->UpdateProgress(kWaitingProgress, static_cast<float>(waitLeft), nullptr);
     co_await Engine::WaitWhile([&clock] {
         return !AdManager::Instance()->IsInterstitialLoaded() &&
                clock.TimeSinceSceneLoad() < kInterstitialWaitSeconds;

@@ -39,11 +39,20 @@ void GUILoading::UpdateProgress(float progressPercentage, float duration,
         Engine::InvokeOnce(onComplete);
         return;
     }
-    Engine::TweenFillAmount(*m_ProgressImage, progressPercentage / 100.f, duration)
-        .OnComplete([done = std::move(onComplete)]() mutable { Engine::InvokeOnce(done); });
+    // The newest move decides where the bar goes: one still running stops where it is (its
+    // callback is called, so nothing waits on it for ever), and the new one starts from there.
+    if (m_Tween.IsActive()) {
+        m_Tween.Kill();
+        Engine::InvokeOnce(m_OnTweenDone);
+    }
+    m_OnTweenDone = std::move(onComplete);
+    m_Tween = Engine::TweenFillAmount(*m_ProgressImage, progressPercentage / 100.f, duration)
+                  .OnComplete([this] { Engine::InvokeOnce(m_OnTweenDone); });
 }
 
 void GUILoading::Release() {
+    m_Tween.Kill();
+    m_OnTweenDone = nullptr;
     m_ProgressImage = nullptr;
     m_Canvas = nullptr;
 }

@@ -7,6 +7,7 @@
 // this object), then Show, UpdateProgress any number of times, Hide. Main thread only.
 
 #include "engine/routine/Callback.h"
+#include "engine/tween/TweenHandle.h"
 #include "foundation/BaseBehaviour.h"
 
 namespace Engine {
@@ -29,7 +30,8 @@ public:
     void Hide();
     // Tweens the bar's fill from where it is to progressPercentage / 100 over `duration`
     // seconds, then calls `onComplete` (may be empty) once. Without a bar the callback is
-    // called at once, so a start-up waiting on it never stalls.
+    // called at once, so a start-up waiting on it never stalls. A move still running when the
+    // next one starts stops where it is and calls its callback: the newest move decides.
     void UpdateProgress(float progressPercentage, float duration, Engine::Callback onComplete);
 
     Engine::Image* progressImage() const { return m_ProgressImage; }
@@ -41,6 +43,8 @@ protected:
 private:
     Engine::Image* m_ProgressImage = nullptr;
     Engine::Canvas* m_Canvas = nullptr;
+    Engine::TweenHandle m_Tween;
+    Engine::Callback m_OnTweenDone;
 };
 
 }  // namespace Tessel

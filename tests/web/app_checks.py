@@ -1,10 +1,15 @@
 """The site as an installed app, in the browser test's headless Chromium: what a first visit
-downloads, the installability check, the start's log levels, a reload with the network gone, and
-two tabs of the one saved game. Each check takes the running test's game, browser and server
+downloads, the installability check, the start's log levels, a new build deployed, a reload with
+the network gone, and two tabs of the one saved game. Each check takes the running test's game, browser and server
 (web_e2e.py) and exits non-zero with a message naming the failed step."""
 
+import os
+import re
+import shutil
 import sys
 import time
+
+from serve import stop
 
 # What a first visit may download (bodies as sent, all files): the size of the game before it
 # was an installable app, gzipped. The service worker's copy must not download it twice.
@@ -65,14 +70,63 @@ def check_start_log(browser):
         fail("the game's start line is not a debug line of the console")
 
 
+def deploy_new_build(site, folder):
+    """A copy of `site` as the next build would be: the program under another build name, and
+    the page and service worker that name it. Returns that name."""
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(site, folder)
+    old = next(n for n in os.listdir(folder) if re.fullmatch(r"v-[0-9a-f]+", n))
+    new = "v-" + "".join(reversed(old[2:]))
+    os.rename(os.path.join(folder, old), os.path.join(folder, new))
+    for name in ("index.html", "sw.js"):
+        path = os.path.join(folder, name)
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text.replace(old, new))
+        for suffix in (".br", ".gz"):
+            if os.path.exists(path + suffix):
+                os.remove(path + suffix)
+    return new
+
+
+def check_new_build(game, browser, server, url, site, work):
+    """A new build deployed on the same address replaces the old one whole: the next start after
+    the service worker has updated runs the new build's program, wasm and data, the old build's
+    cache is gone, and the saved game carries over."""
+    new = deploy_new_build(site, work)
+    server.RequestHandlerClass.site = work
+    before = game.state()
+    browser.navigate(url)  # the old build still answers; the browser finds the new worker
+    game.wait_for("the game after the deploy", lambda s: s.get("ready"), 60)
+    caches = []
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and caches != [f"tessel-{new}"]:
+        time.sleep(0.2)
+        caches = browser.evaluate("caches.keys()")
+    if caches != [f"tessel-{new}"]:
+        fail(f"the service worker did not replace its cache with the new build's: {caches}")
+    browser.navigate(url)
+    after = game.wait_for("the new build's game", lambda s: s.get("ready"), 60)
+    loaded = browser.evaluate(
+        "[document.querySelector('meta[name=\"tessel-build\"]').content].concat("
+        "performance.getEntriesByType('resource').map(e => new URL(e.name).pathname)"
+        ".filter(p => /tessel\\.(js|wasm|data)$/.test(p)))")
+    build, program = loaded[0], loaded[1:]
+    if build != new or len(program) != 3 or any(not p.startswith(f"/{new}/") for p in program):
+        fail(f"after the deploy the page ran build {build} with {program}, not {new} whole")
+    if saved_of(after) != saved_of(before):
+        fail(f"the new build started from {saved_of(after)}, not the saved {saved_of(before)}")
+    print(f"a new build replaced the old one whole ({new}); the saved game carried over")
+
+
 def check_offline_reload(game, browser, server, url):
     """After a first visit the game comes back, saved game included, with no network at all."""
     game.drop("a drop before going offline")
     before = game.state()
     browser.evaluate("Module._tessel_page_visibility(0), true")
     time.sleep(1.0)  # the browser's storage write finishes
-    server.shutdown()
-    server.server_close()
+    stop(server)
     browser.set_offline(True)
     browser.navigate(url)
     after = game.wait_for("the game offline", lambda s: s.get("ready"), 60)

@@ -25,8 +25,8 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
 from cdp import Browser  # noqa: E402
 from serve import make_server  # noqa: E402
-from app_checks import (check_first_visit, check_installable, check_offline_reload,  # noqa: E402
-                        check_start_log, check_two_tabs)
+from app_checks import (check_first_visit, check_installable, check_new_build,  # noqa: E402
+                        check_offline_reload, check_start_log, check_two_tabs)
 
 WIDTH, HEIGHT = 450, 900
 # No simulated ad network fills, so no test ad covers the game (ads have their own tests).
@@ -223,6 +223,7 @@ def main():
 
         check_installable(browser)
         check_start_log(browser)
+        check_new_build(game, browser, server, url, site, os.path.join(out, "next-build"))
         check_offline_reload(game, browser, server, url)
         check_two_tabs(game, browser, url)
 

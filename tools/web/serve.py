@@ -18,6 +18,7 @@ import hashlib
 import http.server
 import os
 import re
+import socket
 import sys
 import threading
 import urllib.parse
@@ -44,11 +45,23 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
     sent = []
     lock = threading.Lock()
     _etags = {}
+    # Open connections (kept alive between requests), so that stop() can close them too.
+    connections = set()
 
     protocol_version = "HTTP/1.1"
 
     def log_message(self, *args):
         pass
+
+    def setup(self):
+        super().setup()
+        with self.lock:
+            self.connections.add(self.connection)
+
+    def finish(self):
+        with self.lock:
+            self.connections.discard(self.connection)
+        super().finish()
 
     def do_HEAD(self):
         self._answer(body=False)
@@ -133,10 +146,25 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
 
 def make_server(site, port=0, host="127.0.0.1"):
     """A threaded server of `site` (not yet serving); its handler class holds the counts."""
-    handler = type("Handler", (SiteHandler,), {"site": site, "sent": [], "_etags": {}})
+    handler = type("Handler", (SiteHandler,),
+                   {"site": site, "sent": [], "_etags": {}, "connections": set()})
     server = http.server.ThreadingHTTPServer((host, port), handler)
     server.daemon_threads = True
     return server
+
+
+def stop(server):
+    """Stops serving and closes every connection, kept-alive ones included: the site is gone."""
+    server.shutdown()
+    server.server_close()
+    handler = server.RequestHandlerClass
+    with handler.lock:
+        open_now = list(handler.connections)
+    for connection in open_now:
+        try:
+            connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
 
 
 def main():

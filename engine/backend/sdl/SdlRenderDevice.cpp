@@ -8,8 +8,11 @@
 #include <fstream>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/backend/sdl/SdlImage.h"
 #include "engine/backend/sdl/WindowLayout.h"
+#include "engine/core/LogSink.h"
 
 namespace Engine {
 
@@ -83,7 +86,8 @@ bool SdlRenderDevice::MakeTexture(Entry& entry) {
 bool SdlRenderDevice::AdoptSurface(Entry& entry, SDL_Surface* surface, bool opaque) {
     entry.contents = ++m_Contents;
     if (surface == nullptr) {
-        std::fprintf(stderr, "Cannot load image %s: %s\n", entry.source.c_str(), SDL_GetError());
+        Engine::LogWarning(
+            fmt::format("Cannot load image {}: {}", entry.source.c_str(), SDL_GetError()));
         return false;
     }
     entry.opaque = opaque;
@@ -91,8 +95,8 @@ bool SdlRenderDevice::AdoptSurface(Entry& entry, SDL_Surface* surface, bool opaq
     entry.texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
     SDL_FreeSurface(surface);
     if (entry.texture == nullptr) {
-        std::fprintf(stderr, "Cannot make a texture of %s: %s\n", entry.source.c_str(),
-                     SDL_GetError());
+        Engine::LogWarning(
+            fmt::format("Cannot make a texture of {}: {}", entry.source.c_str(), SDL_GetError()));
         return false;
     }
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -342,9 +346,8 @@ bool SdlRenderDevice::MakeLayer() {
     if (m_Layer == nullptr) {
         // Every frame is then drawn whole, as it would be without the layer.
         m_LayerRefused = true;
-        std::fprintf(stderr,
-                     "No off-screen layer on this renderer; drawing every frame whole: %s\n",
-                     SDL_GetError());
+        Engine::LogWarning(fmt::format(
+            "No off-screen layer on this renderer; drawing every frame whole: {}", SDL_GetError()));
         return false;
     }
     SDL_SetTextureBlendMode(m_Layer, SDL_BLENDMODE_NONE);
@@ -454,9 +457,10 @@ void SdlRenderDevice::SubmitCommand(const DrawList::Command& command) {
         bool& reported = drawn != nullptr ? drawn->refusalReported : m_FillRefusalReported;
         if (!reported) {
             reported = true;
-            std::fprintf(stderr, "Draw refused by the renderer: %s, %d vertices, %d indices: %s\n",
-                         drawn != nullptr ? drawn->source.c_str() : "a flat fill",
-                         command.vertexCount, command.indexCount, SDL_GetError());
+            Engine::LogWarning(
+                fmt::format("Draw refused by the renderer: {}, {} vertices, {} indices: {}",
+                            drawn != nullptr ? drawn->source.c_str() : "a flat fill",
+                            command.vertexCount, command.indexCount, SDL_GetError()));
         }
     }
 }
@@ -481,12 +485,13 @@ void SdlRenderDevice::SetLogicalSize(Vec2 size) {
 
 bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
     const auto fail = [&path](const char* what) {
-        std::fprintf(stderr, "Cannot write screenshot %s: %s: %s\n", path.c_str(), what,
-                     SDL_GetError());
+        Engine::LogError(
+            fmt::format("Cannot write screenshot {}: {}: {}", path.c_str(), what, SDL_GetError()));
         return false;
     };
     if (!m_HasShown) {
-        std::fprintf(stderr, "Cannot write screenshot %s: no frame has been drawn\n", path.c_str());
+        Engine::LogError(
+            fmt::format("Cannot write screenshot {}: no frame has been drawn", path.c_str()));
         return false;
     }
     Submit();
@@ -509,7 +514,7 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
 bool SdlRenderDevice::SaveDrawList(const std::string& path) const {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr) {
-        std::fprintf(stderr, "Cannot write the draw list %s\n", path.c_str());
+        Engine::LogError(fmt::format("Cannot write the draw list {}", path.c_str()));
         return false;
     }
     std::fprintf(file, "tessel-draw-list 2\nwindow %d %d\nletterbox %d %d %d %d\n",
