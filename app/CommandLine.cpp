@@ -156,6 +156,14 @@ const OptionSpec kOptions[] = {
          o.safeArea = rect;
          return std::nullopt;
      }},
+    {"--renderer", "NAME", "the window's renderer: auto (default), gpu or software",
+     [](const std::string& v, CommandLineOptions& o) -> Problem {
+         if (v != "auto" && v != "gpu" && v != "software")
+             return fmt::format("--renderer wants auto, gpu or software, not '{}'",
+                                Engine::EchoText(v));
+         o.renderer = v;
+         return std::nullopt;
+     }},
     {"--screenshot", "FILE", "write a PNG of the last frame",
      [](const std::string& v, CommandLineOptions& o) {
          return TakeName(v, o.screenshot, "--screenshot wants a file name");

@@ -112,6 +112,9 @@ std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options
     Engine::SdlBackendOptions sdl;
     sdl.windowSize = options.size;
     sdl.safeArea = options.safeArea;
+    sdl.renderer = options.renderer == "gpu"        ? Engine::SdlBackendOptions::Renderer::Gpu
+                   : options.renderer == "software" ? Engine::SdlBackendOptions::Renderer::Software
+                                                    : Engine::SdlBackendOptions::Renderer::Auto;
     sdl.fixedStep = options.fixedStep;
     sdl.title = "Tessel";
     sdl.iconPath = Engine::Resources::Path("art/icon.svg");
@@ -298,6 +301,10 @@ int RunGame(const CommandLineOptions& options, const std::string& dataDir,
         device->Store();
     }
 
+    // A data folder deleted under the game is made again by the store's next commit; the log
+    // goes on in the new folder, so the store's warning about it is in the new tessel.log.
+    store.SetOnFolderRemade(
+        [&data] { Logger::OpenLogFile((data / "tessel.log").string(), kLogFileMaxBytes); });
     store.Open((data / PrefsStore::kFileName).string());
     PrefsUtils::Attach(&store);
     undo.Add([&store, &changesLost] {
