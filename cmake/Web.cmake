@@ -54,10 +54,8 @@ add_compile_definitions(TESSEL_NO_THREADS)
 # stops the compiler from turning ordinary calls into tail calls; the coroutines' symmetric
 # transfer is a required tail call and is still made one.
 add_compile_options(-fexceptions -mtail-call -fno-optimize-sibling-calls)
-# This libc++ has coroutines only in std::experimental (engine/routine/Coroutine.h), and clang
-# warns at every co_await that it will drop them in LLVM 15. Nothing can move: the std names
-# need a newer libc++, whose <coroutine> the header then takes by itself.
-add_compile_options(-Wno-deprecated-experimental-coroutine)
+# The warning about this libc++'s std::experimental coroutines is turned off with the others
+# (tessel_warnings, cmake/BuildFlags.cmake).
 add_link_options(-fexceptions -mtail-call)
 
 set(TESSEL_WEB_FONT /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf)

@@ -14,6 +14,7 @@
 
 #include "foundation/Logger.h"
 #include "sdk/sqlite/SqliteFile.h"
+#include "sdk/sqlite/SqliteStatement.h"
 
 namespace Tessel {
 
@@ -113,23 +114,24 @@ struct PrefsStore::Row {
         return fmt::format("{} {}", actual == PrefKind::Int ? "an" : "a", PrefKindName(actual));
     }
 
-    static Row Read(sqlite3_stmt* statement, int kindColumn) {
+    static Row Read(const Sdk::SqliteStatement& statement, int kindColumn) {
         Row row;
-        row.kind = sqlite3_column_int(statement, kindColumn);
+        // As SQLite's own int read: the low 32 bits of whatever integer is stored.
+        row.kind = static_cast<int>(statement.Integer(kindColumn));
         const int valueColumn = kindColumn + 1;
-        row.type = sqlite3_column_type(statement, valueColumn);
+        row.type = statement.Type(valueColumn);
         if (row.type == SQLITE_INTEGER) {
-            row.integer = sqlite3_column_int64(statement, valueColumn);
+            row.integer = statement.Integer(valueColumn);
         } else if (row.type == SQLITE_FLOAT) {
-            row.real = sqlite3_column_double(statement, valueColumn);
+            row.real = statement.Real(valueColumn);
         } else if (row.type == SQLITE_TEXT) {
-            const auto* bytes = sqlite3_column_text(statement, valueColumn);
-            row.text.assign(reinterpret_cast<const char*>(bytes),
-                            static_cast<std::size_t>(sqlite3_column_bytes(statement, valueColumn)));
+            row.text = statement.Text(valueColumn);
         }
         return row;
     }
 };
+
+PrefsStore::PrefsStore() = default;
 
 PrefsStore::~PrefsStore() {
     Close();
@@ -256,14 +258,16 @@ PrefsStore::Attempt PrefsStore::TryOpen(const std::string& path) {
 }
 
 bool PrefsStore::PrepareStatements(std::string& error) {
-    const std::pair<const char*, sqlite3_stmt**> statements[] = {{kSelect, &m_Select},
-                                                                 {kUpsert, &m_Upsert},
-                                                                 {kDelete, &m_Delete},
-                                                                 {kDeleteAll, &m_DeleteAll},
-                                                                 {kList, &m_List}};
+    const std::pair<const char*, std::unique_ptr<Sdk::SqliteStatement>*> statements[] = {
+        {kSelect, &m_Select},
+        {kUpsert, &m_Upsert},
+        {kDelete, &m_Delete},
+        {kDeleteAll, &m_DeleteAll},
+        {kList, &m_List}};
     for (const auto& [sql, statement] : statements) {
-        if (sqlite3_prepare_v3(m_Db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
-            SQLITE_OK) {
+        *statement = std::make_unique<Sdk::SqliteStatement>(m_Db, sql, SQLITE_PREPARE_PERSISTENT);
+        // Stop at the first failure: the connection's error code is the caller's reason.
+        if (!(*statement)->Valid()) {
             error = sqlite3_errmsg(m_Db);
             return false;
         }
@@ -298,21 +302,17 @@ void PrefsStore::CopyReadOnlyFile(const std::string& path) {
     sqlite3* file = nullptr;
     if (sqlite3_open_v2(uri.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
         SQLITE_OK) {
-        sqlite3_stmt* rows = nullptr;
-        if (sqlite3_prepare_v2(file, kList, -1, &rows, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* insert = nullptr;
-            if (sqlite3_prepare_v2(m_Db, "INSERT OR REPLACE INTO prefs VALUES (?1, ?2, ?3)", -1,
-                                   &insert, nullptr) == SQLITE_OK) {
-                while (sqlite3_step(rows) == SQLITE_ROW) {
-                    for (int column = 0; column < 3; ++column)
-                        sqlite3_bind_value(insert, column + 1, sqlite3_column_value(rows, column));
-                    sqlite3_step(insert);
-                    sqlite3_reset(insert);
-                }
+        // Both statements are finalised at the end of this block, before the file closes.
+        Sdk::SqliteStatement rows(file, kList);
+        Sdk::SqliteStatement insert(m_Db, "INSERT OR REPLACE INTO prefs VALUES (?1, ?2, ?3)");
+        if (rows.Valid() && insert.Valid()) {
+            while (rows.Step() == SQLITE_ROW) {
+                for (int column = 0; column < 3; ++column)
+                    insert.BindFrom(column + 1, rows, column);
+                insert.Step();
+                insert.Reset();
             }
-            sqlite3_finalize(insert);
         }
-        sqlite3_finalize(rows);
     }
     sqlite3_close(file);
 }
@@ -345,10 +345,8 @@ bool PrefsStore::Close() {
 
 void PrefsStore::CloseConnection() {
     m_FileIdentity.reset();
-    for (sqlite3_stmt** statement : {&m_Select, &m_Upsert, &m_Delete, &m_DeleteAll, &m_List}) {
-        sqlite3_finalize(*statement);
-        *statement = nullptr;
-    }
+    for (auto* statement : {&m_Select, &m_Upsert, &m_Delete, &m_DeleteAll, &m_List})
+        statement->reset();
     if (m_Db != nullptr) {
         sqlite3_close(m_Db);
         m_Db = nullptr;
@@ -409,34 +407,34 @@ bool PrefsStore::CommitPending(std::string& error) {
     if (Exec(m_Db, "BEGIN IMMEDIATE", error) != SQLITE_OK) {
         return false;
     }
-    auto step = [&](sqlite3_stmt* statement) {
-        const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    auto step = [&](Sdk::SqliteStatement& statement) {
+        const bool done = statement.Step() == SQLITE_DONE;
         if (!done) {
             error = sqlite3_errmsg(m_Db);
         }
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
+        statement.Reset();
         return done;
     };
-    if (m_PendingDeleteAll && !step(m_DeleteAll)) {
+    if (m_PendingDeleteAll && !step(*m_DeleteAll)) {
         return false;
     }
+    // Keys and texts are bound in place: the pending map holds them until the step is done.
     for (const auto& [key, value] : m_Pending) {
-        sqlite3_stmt* statement = value ? m_Upsert : m_Delete;
-        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        Sdk::SqliteStatement& statement = value ? *m_Upsert : *m_Delete;
+        statement.BindView(1, key);
         if (value) {
-            sqlite3_bind_int(statement, 2, static_cast<int>(value->kind));
+            statement.Bind(2, static_cast<int64_t>(value->kind));
             switch (value->kind) {
                 case PrefKind::Int:
-                    sqlite3_bind_int64(statement, 3, value->integer);
+                    statement.Bind(3, value->integer);
                     break;
                 case PrefKind::Float:
-                    sqlite3_bind_double(statement, 3, value->real);
+                    statement.BindReal(3, value->real);
                     break;
                 case PrefKind::String:
                     // A non-null pointer even for "": a null one would store NULL.
-                    sqlite3_bind_text(statement, 3, value->text.c_str(),
-                                      static_cast<int>(value->text.size()), SQLITE_STATIC);
+                    statement.BindView(3,
+                                       std::string_view(value->text.c_str(), value->text.size()));
                     break;
             }
         }
@@ -506,17 +504,16 @@ std::optional<PrefsStore::Row> PrefsStore::ReadRow(std::string_view key) {
 }
 
 std::optional<PrefsStore::Row> PrefsStore::ReadStoredRow(std::string_view key) {
-    sqlite3_bind_text(m_Select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    m_Select->BindView(1, key);
     std::optional<Row> row;
-    const int rc = sqlite3_step(m_Select);
+    const int rc = m_Select->Step();
     if (rc == SQLITE_ROW) {
-        row = Row::Read(m_Select, 0);
+        row = Row::Read(*m_Select, 0);
         row->key = key;
     } else if (rc != SQLITE_DONE) {
         Logger::e(fmt::format("PrefsStore: cannot read \"{}\" ({})", key, sqlite3_errmsg(m_Db)));
     }
-    sqlite3_reset(m_Select);
-    sqlite3_clear_bindings(m_Select);
+    m_Select->Reset();
     return row;
 }
 
@@ -610,15 +607,12 @@ std::vector<PrefsStore::Entry> PrefsStore::List() {
     std::set<std::string, std::less<>> keys;
     if (!m_PendingDeleteAll) {
         int rc = SQLITE_OK;
-        while ((rc = sqlite3_step(m_List)) == SQLITE_ROW) {
-            const auto* key = sqlite3_column_text(m_List, 0);
-            keys.emplace(key != nullptr ? reinterpret_cast<const char*>(key) : "",
-                         static_cast<std::size_t>(sqlite3_column_bytes(m_List, 0)));
-        }
+        while ((rc = m_List->Step()) == SQLITE_ROW)
+            keys.insert(m_List->Text(0));
         if (rc != SQLITE_DONE) {
             Logger::e(fmt::format("PrefsStore: cannot list {} ({})", m_Path, sqlite3_errmsg(m_Db)));
         }
-        sqlite3_reset(m_List);
+        m_List->Reset();
     }
     for (const auto& pending : m_Pending) {
         keys.insert(pending.first);

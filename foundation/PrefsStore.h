@@ -34,13 +34,17 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
+
+namespace Sdk {
+class SqliteStatement;
+}  // namespace Sdk
 
 namespace Tessel {
 
@@ -71,7 +75,7 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
-    PrefsStore() = default;
+    PrefsStore();
     // Commits pending writes.
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
@@ -172,11 +176,12 @@ private:
     void WarnKind(std::string_view key, const Row& row, PrefKind wanted);
 
     sqlite3* m_Db = nullptr;
-    sqlite3_stmt* m_Select = nullptr;
-    sqlite3_stmt* m_Upsert = nullptr;
-    sqlite3_stmt* m_Delete = nullptr;
-    sqlite3_stmt* m_DeleteAll = nullptr;
-    sqlite3_stmt* m_List = nullptr;
+    // Prepared once per connection, kept and reset between runs; finalised before it closes.
+    std::unique_ptr<Sdk::SqliteStatement> m_Select;
+    std::unique_ptr<Sdk::SqliteStatement> m_Upsert;
+    std::unique_ptr<Sdk::SqliteStatement> m_Delete;
+    std::unique_ptr<Sdk::SqliteStatement> m_DeleteAll;
+    std::unique_ptr<Sdk::SqliteStatement> m_List;
     std::string m_Path;
     std::string m_MovedAsidePath;
     bool m_InMemory = false;

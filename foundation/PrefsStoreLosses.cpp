@@ -12,6 +12,7 @@
 
 #include "foundation/Logger.h"
 #include "foundation/PrefsStore.h"
+#include "sdk/sqlite/SqliteStatement.h"
 #include "sdk/sqlite/WalCheck.h"
 
 namespace Tessel {
@@ -87,14 +88,14 @@ void PrefsStore::RemakeLostFile() {
         m_Path, remade ? " (with its folder, made again)" : ""));
 
     // Every committed value, copied out of the deleted file the connection still reads.
-    sqlite3_stmt* copy = nullptr;
-    int rc = sqlite3_prepare_v2(m_Db, "VACUUM INTO ?1", -1, &copy, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_bind_text(copy, 1, m_Path.c_str(), -1, SQLITE_TRANSIENT);
-        rc = sqlite3_step(copy);
+    int rc = SQLITE_OK;
+    std::string copyError;
+    {
+        Sdk::SqliteStatement copy(m_Db, "VACUUM INTO ?1");
+        copy.Bind(1, m_Path);
+        rc = copy.Step();
+        copyError = sqlite3_errmsg(m_Db);
     }
-    const std::string copyError = sqlite3_errmsg(m_Db);
-    sqlite3_finalize(copy);
     if (rc != SQLITE_DONE) {
         Logger::e(fmt::format(
             "PrefsStore: cannot make {} again ({}); saves go on into the deleted file and are "

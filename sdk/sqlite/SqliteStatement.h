@@ -14,9 +14,11 @@ namespace Sdk {
 
 class SqliteStatement {
 public:
-    SqliteStatement(sqlite3* db, const char* sql) {
+    // `prepareFlags`: SQLITE_PREPARE_PERSISTENT for a statement kept and stepped many times
+    // (Reset between runs).
+    SqliteStatement(sqlite3* db, const char* sql, unsigned prepareFlags = 0) {
         if (db != nullptr)
-            m_PrepareResult = sqlite3_prepare_v2(db, sql, -1, &m_Statement, nullptr);
+            m_PrepareResult = sqlite3_prepare_v3(db, sql, -1, prepareFlags, &m_Statement, nullptr);
     }
     ~SqliteStatement() { sqlite3_finalize(m_Statement); }
     SqliteStatement(const SqliteStatement&) = delete;
@@ -28,6 +30,22 @@ public:
         if (Valid())
             sqlite3_bind_text(m_Statement, index, text.data(), static_cast<int>(text.size()),
                               SQLITE_TRANSIENT);
+    }
+    // The text is read in place, not copied: it must stay alive and unchanged until the
+    // statement is Reset (a hot path's key or value, spared the copy).
+    void BindView(int index, std::string_view text) {
+        if (Valid())
+            sqlite3_bind_text(m_Statement, index, text.data(), static_cast<int>(text.size()),
+                              SQLITE_STATIC);
+    }
+    void BindReal(int index, double value) {
+        if (Valid())
+            sqlite3_bind_double(m_Statement, index, value);
+    }
+    // Binds column `column` of `row`'s current row as it is stored (any type, NULL included).
+    void BindFrom(int index, const SqliteStatement& row, int column) {
+        if (Valid() && row.Valid())
+            sqlite3_bind_value(m_Statement, index, sqlite3_column_value(row.m_Statement, column));
     }
     void Bind(int index, int64_t value) {
         if (Valid())
@@ -42,7 +60,17 @@ public:
             return sqlite3_step(m_Statement);
         return m_PrepareResult != SQLITE_OK ? m_PrepareResult : SQLITE_MISUSE;
     }
+    // Readies a kept statement for its next run: the last one's row and bindings go.
+    void Reset() {
+        if (Valid()) {
+            sqlite3_reset(m_Statement);
+            sqlite3_clear_bindings(m_Statement);
+        }
+    }
     int64_t Integer(int column) const { return sqlite3_column_int64(m_Statement, column); }
+    double Real(int column) const { return sqlite3_column_double(m_Statement, column); }
+    // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
+    int Type(int column) const { return sqlite3_column_type(m_Statement, column); }
     bool IsNull(int column) const {
         return sqlite3_column_type(m_Statement, column) == SQLITE_NULL;
     }
