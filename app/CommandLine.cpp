@@ -87,6 +87,7 @@ const char* UsageText() {
            "                      own, file by file, checked as the lab checks it\n"
            "  --size WxH          window or screen size in pixels (default: phone-shaped)\n"
            "  --safe-area X,Y,W,H the part of the screen free of notches, in pixels\n"
+           "  --renderer NAME     the window's renderer: auto (default), gpu or software\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --draw-list FILE    write the last frame's draw list (for bench/window)\n"
            "  --time-scale F      scale game time, 0.25 to 100 (0.25 slows animations down, 4 "
@@ -161,7 +162,8 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                    arg == "--draw-list" || arg == "--script" || arg == "--games" ||
                    arg == "--ad-fill" || arg == "--remote-config" || arg == "--remote-latency" ||
                    arg == "--from-notification" || arg == "--now" || arg == "--bot" ||
-                   arg == "--settled-log" || arg == "--scene" || arg == "--data") {
+                   arg == "--settled-log" || arg == "--scene" || arg == "--data" ||
+                   arg == "--renderer") {
             auto value = needValue(i, arg);
             if (!value)
                 return CommandLineError{fmt::format("{} needs a value", arg)};
@@ -206,6 +208,11 @@ std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
                                     Engine::EchoText(*value))};
                 }
                 options.safeArea = rect;
+            } else if (arg == "--renderer") {
+                if (*value != "auto" && *value != "gpu" && *value != "software")
+                    return CommandLineError{
+                        fmt::format("--renderer wants auto, gpu or software, not '{}'", *value)};
+                options.renderer = *value;
             } else if (arg == "--screenshot") {
                 if (value->empty())
                     return CommandLineError{"--screenshot wants a file name"};

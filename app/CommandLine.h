@@ -32,6 +32,7 @@ struct CommandLineOptions {
     std::string designerData;  // --data DIR: designer data read in place of resources/data
     std::optional<Engine::Vec2> size;
     std::optional<Engine::Rect> safeArea;
+    std::string renderer = "auto";  // --renderer auto|gpu|software (the window's renderer)
     std::string screenshot;
     std::string drawList;  // --draw-list FILE, written after the last frame
     float timeScale = 1.f;

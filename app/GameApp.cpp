@@ -112,6 +112,9 @@ std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options
     Engine::SdlBackendOptions sdl;
     sdl.windowSize = options.size;
     sdl.safeArea = options.safeArea;
+    sdl.renderer = options.renderer == "gpu"        ? Engine::SdlBackendOptions::Renderer::Gpu
+                   : options.renderer == "software" ? Engine::SdlBackendOptions::Renderer::Software
+                                                    : Engine::SdlBackendOptions::Renderer::Auto;
     sdl.fixedStep = options.fixedStep;
     sdl.title = "Tessel";
     sdl.iconPath = Engine::Resources::Path("art/icon.svg");

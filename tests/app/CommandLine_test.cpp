@@ -31,6 +31,8 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_EQ(o.games, 3);
     EXPECT_EQ(o.scene, "");
     EXPECT_EQ(std::get<CommandLineOptions>(Parse({"--scene", "Home"})).scene, "Home");
+    EXPECT_EQ(o.renderer, "auto");
+    EXPECT_EQ(std::get<CommandLineOptions>(Parse({"--renderer", "software"})).renderer, "software");
 }
 
 TEST(CommandLine, PrefsSubcommandTakesTheRest) {
@@ -79,6 +81,7 @@ TEST(CommandLine, BadOptionsAreNamed) {
         {{"--headless", "--fixed-step"}, "--fixed-step"},
         {{"--games", "2"}, "--autoplay"},
         {{"--scene", "Menu"}, "Boot, GamePlay, Home"},
+        {{"--renderer", "opengl"}, "auto, gpu or software"},
         {{"--remote-config", ""}, "--remote-config wants a file"},
         {{"--remote-latency", "61"}, "--remote-latency"},
         {{"--remote-latency", "-1"}, "--remote-latency"},
