@@ -10,6 +10,19 @@
 namespace Engine {
 namespace {
 
+// AddressSanitizer keeps freed blocks in quarantine instead of handing them back.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedBlocksGoBack = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFreedBlocksGoBack = false;
+#else
+constexpr bool kFreedBlocksGoBack = true;
+#endif
+#else
+constexpr bool kFreedBlocksGoBack = true;
+#endif
+
 // The peak is a high-water mark: a block touched and freed again still counts, while the
 // current figure drops back.
 TEST(ProcessStats, ThePeakKeepsMemoryThatWasResidentAndFreedAgain) {
@@ -26,7 +39,9 @@ TEST(ProcessStats, ThePeakKeepsMemoryThatWasResidentAndFreedAgain) {
         EXPECT_GE(during, before + 60000);
     }
     // A block this large is mapped on its own and goes back to the system when freed.
-    EXPECT_LE(CurrentRssKilobytes(), during - 60000) << "the current figure drops back";
+    if (kFreedBlocksGoBack) {
+        EXPECT_LE(CurrentRssKilobytes(), during - 60000) << "the current figure drops back";
+    }
     EXPECT_GE(PeakRssKilobytes(), before + 60000) << "the peak keeps it";
 }
 
