@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 #include "engine/app/ProcessStats.h"
@@ -32,9 +31,10 @@ TEST(ProcessStats, ThePeakKeepsMemoryThatWasResidentAndFreedAgain) {
     int64_t during = 0;
     {
         auto block = std::make_unique<char[]>(kBytes);
-        std::memset(block.get(), 1, kBytes);  // resident, page by page
-        volatile char keep = block[kBytes - 1];
-        (void)keep;
+        // Resident, page by page; volatile writes, so no compiler drops the block as unused.
+        volatile char* bytes = block.get();
+        for (size_t i = 0; i < kBytes; i += 4096)
+            bytes[i] = 1;
         during = CurrentRssKilobytes();
         EXPECT_GE(during, before + 60000);
     }
