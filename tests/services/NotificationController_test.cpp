@@ -23,6 +23,7 @@
 #include "services/LogEvents.h"
 #include "services/NotificationController.h"
 #include "tests/support/DeepJson.h"
+#include "tests/support/FrameStep.h"
 #include "tests/support/ResourceRoot.h"
 
 namespace Tessel {
@@ -33,7 +34,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Optional;
 
-constexpr double kFrame = 1.0 / 60.0;
 bool s_FirebaseReady = false;
 
 const char* kTwoTimes =
@@ -69,7 +69,7 @@ public:
         world = std::make_unique<Engine::World>(nullptr, 7);
         world->GetLocalClock().SetStart(now);
         controller = &world->CreateObject("Notifications").AddComponent<NotificationController>();
-        world->Step(kFrame);
+        world->Step(Testing::kFrameSeconds);  // Awake
         return *controller;
     }
     // Runs the whole scheduling routine as the start-up starts it.
@@ -77,11 +77,7 @@ public:
         controller->SetupNotificationsWithDelay(delay);
         Seconds(delay + 1.f + 0.1f);
     }
-    void Seconds(float seconds) {
-        const int frames = static_cast<int>(seconds * 60.f + 0.5f);
-        for (int i = 0; i < frames; ++i)
-            world->Step(kFrame);
-    }
+    void Seconds(float seconds) { Testing::StepSeconds(*world, seconds); }
     std::vector<std::string> FireTimes() {
         std::vector<std::string> times;
         const auto stored = device.Store().Notifications();
@@ -307,6 +303,42 @@ TEST(NotificationController, BadDocumentsAndEntriesAreTreatedAsAbsentWithAWarnin
             EXPECT_TRUE(next.Lines(Logger::Level::Warning).empty());
         }
     }
+}
+
+// A device that keeps nothing (a platform refusing the channel and every post) is said in the
+// log, once per refusal, instead of the schedule silently not being there.
+TEST(NotificationController, ARefusedChannelAndRefusedPostsAreSaidInTheLog) {
+    class RefusingDevice : public Sdk::DeviceNotifications {
+    public:
+        bool RegisterChannel(const Sdk::NotificationChannel&) override { return false; }
+        std::optional<Sdk::NotificationIntent> GetLastNotificationIntent() override { return {}; }
+        void CancelAllDisplayedNotifications() override {}
+        void CancelAllScheduledNotifications() override {}
+        int64_t SendNotification(const Sdk::DeviceNotification&, std::string_view) override {
+            return 0;
+        }
+    };
+    Testing::ScopedResourceRoot resources;
+    Device phone;
+    RefusingDevice refusing;
+    Sdk::DeviceNotifications::Install(&refusing);
+    PrefsUtils::SetString(Consts::PREFS_NOTIFICATION_TIMES, kTwoTimes);
+    PrefsUtils::SetString(Consts::PREFS_NOTIFICATION_CONTENTS, kOneContent);
+    ScopedLogCapture capture;
+    phone.Launch();
+    phone.Schedule();
+    const std::vector<std::string> warnings = capture.Lines(Logger::Level::Warning);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& line) {
+                                return line.find("did not keep the channel") != std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& line) {
+                                return line.find("refused the notification Come back") !=
+                                       std::string::npos;
+                            }),
+              2);
 }
 
 TEST(NotificationController, OpeningFromANotificationIsReportedOnceWhenFirebaseIsReady) {
