@@ -1,6 +1,7 @@
 #pragma once
 // The options of the `tessel` binary. Parsing never exits: it returns the options or a message
-// that main prints before exiting with code 2.
+// that main prints before exiting with code 2. Each option is one row of a table in
+// CommandLine.cpp (name, value, help text, check); the parser and --help are both made from it.
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,7 @@ struct CommandLineOptions {
     std::string designerData;  // --data DIR: designer data read in place of resources/data
     std::optional<Engine::Vec2> size;
     std::optional<Engine::Rect> safeArea;
+    std::string renderer = "auto";  // --renderer auto|gpu|software (the window's renderer)
     std::string screenshot;
     std::string drawList;  // --draw-list FILE, written after the last frame
     float timeScale = 1.f;
@@ -67,7 +69,7 @@ struct CommandLineError {
 std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
     const std::vector<std::string>& args);
 
-// The --help text.
-const char* UsageText();
+// The --help text, made from the same table as the parser.
+std::string UsageText();
 
 }  // namespace Tessel

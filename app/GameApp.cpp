@@ -29,6 +29,7 @@
 #include "engine/app/ProcessStats.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/platform/BoundedFile.h"
 #include "engine/platform/Resources.h"
 #include "foundation/Logger.h"
 #include "foundation/PrefsStore.h"
@@ -111,6 +112,9 @@ std::unique_ptr<Engine::Backend> CreateBackend(const CommandLineOptions& options
     Engine::SdlBackendOptions sdl;
     sdl.windowSize = options.size;
     sdl.safeArea = options.safeArea;
+    sdl.renderer = options.renderer == "gpu"        ? Engine::SdlBackendOptions::Renderer::Gpu
+                   : options.renderer == "software" ? Engine::SdlBackendOptions::Renderer::Software
+                                                    : Engine::SdlBackendOptions::Renderer::Auto;
     sdl.fixedStep = options.fixedStep;
     sdl.title = "Tessel";
     sdl.iconPath = Engine::Resources::Path("art/icon.svg");
@@ -229,18 +233,12 @@ private:
 // The script's commands; nullopt, with the message written, when the file cannot be read or a
 // line is bad.
 std::optional<std::vector<ScriptCommand>> ReadScript(const std::string& path, std::ostream& err) {
-    std::error_code ec;
-    std::ifstream file;
-    if (std::filesystem::is_regular_file(path, ec))
-        file.open(path, std::ios::binary);
-    std::stringstream text;
-    if (file)
-        text << file.rdbuf();
-    if (!file.is_open() || file.bad()) {
-        err << fmt::format("tessel: cannot read the script '{}' (not a readable file)\n", path);
+    const Engine::FileText file = Engine::ReadBoundedFile(path, kMaxScriptBytes);
+    if (!file.ok()) {
+        err << fmt::format("tessel: cannot read the script '{}' ({})\n", path, file.problem);
         return std::nullopt;
     }
-    auto parsed = ParseScript(text.str(), path);
+    auto parsed = ParseScript(file.text, path);
     if (auto* error = std::get_if<ScriptError>(&parsed)) {
         err << "tessel: " << error->message << "\n";
         return std::nullopt;
@@ -274,6 +272,10 @@ int RunGame(const CommandLineOptions& options, const std::string& dataDir,
 
     Logger::OpenLogFile((data / "tessel.log").string(), kLogFileMaxBytes);
     undo.Add([] { Logger::CloseLogFile(); });
+    // The engine's and the stand-ins' warnings (a missing image, a store that cannot be used)
+    // reach the log file like the game's own.
+    Logger::ReceiveEngineLines(true);
+    undo.Add([] { Logger::ReceiveEngineLines(false); });
     Logger::d({"Resources from", Engine::Resources::Root()});
     // The outside services' stand-ins write what they would have sent into the data folder.
     Sdk::SetDataFolder(dataDir);
@@ -299,6 +301,10 @@ int RunGame(const CommandLineOptions& options, const std::string& dataDir,
         device->Store();
     }
 
+    // A data folder deleted under the game is made again by the store's next commit; the log
+    // goes on in the new folder, so the store's warning about it is in the new tessel.log.
+    store.SetOnFolderRemade(
+        [&data] { Logger::OpenLogFile((data / "tessel.log").string(), kLogFileMaxBytes); });
     store.Open((data / PrefsStore::kFileName).string());
     PrefsUtils::Attach(&store);
     undo.Add([&store, &changesLost] {

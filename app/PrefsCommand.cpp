@@ -9,6 +9,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "engine/core/EchoText.h"
 #include "engine/core/ParseNumber.h"
 #include "foundation/Consts.h"
 #include "foundation/PrefsStore.h"
@@ -128,14 +129,15 @@ int RunSet(const std::vector<std::string>& args, PrefsStore& store, const std::s
     std::optional<int> intValue;
     std::optional<float> floatValue;
     if (chosen == PrefKind::Int && !(intValue = ParseWhole<int>(text))) {
-        err << "tessel prefs: '" << text << "' is not an int (a whole number from "
-            << std::numeric_limits<int>::min() << " to " << std::numeric_limits<int>::max()
-            << ")\n";
+        err << "tessel prefs: '" << Engine::EchoText(text)
+            << "' is not an int (a whole number from " << std::numeric_limits<int>::min() << " to "
+            << std::numeric_limits<int>::max() << ")\n";
         return kPrefsExitUsage;
     }
     if (chosen == PrefKind::Float &&
         (!(floatValue = ParseWhole<float>(text)) || !std::isfinite(*floatValue))) {
-        err << "tessel prefs: '" << text << "' is not a finite float (for example 0.5 or 1e-3)\n";
+        err << "tessel prefs: '" << Engine::EchoText(text)
+            << "' is not a finite float (for example 0.5 or 1e-3)\n";
         return kPrefsExitUsage;
     }
 
@@ -146,7 +148,7 @@ int RunSet(const std::vector<std::string>& args, PrefsStore& store, const std::s
         return kPrefsExitFailed;
     }
     if (!IsGameKey(key)) {
-        err << "tessel prefs: note: the game does not read '" << key << "'\n";
+        err << "tessel prefs: note: the game does not read '" << Engine::EchoText(key) << "'\n";
     }
     switch (chosen) {
         case PrefKind::Int:
@@ -196,7 +198,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dat
         }
         const std::optional<PrefsStore::Entry> entry = store.Find(args[1]);
         if (!entry) {
-            err << "tessel prefs: '" << args[1] << "' is not set\n";
+            err << "tessel prefs: '" << Engine::EchoText(args[1]) << "' is not set\n";
             return kPrefsExitFailed;
         }
         out << entry->text << '\n';

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonDocument.h"
 #include "engine/platform/Resources.h"
 #include "foundation/Logger.h"
 
@@ -205,7 +206,11 @@ std::vector<GridCoordinate> BlockConfigures::GetBlockCoordinatesWithAngles(
 bool BlockConfigures::LoadFromJson(std::string_view text, std::string* error,
                                    bool requireAuthoredData) {
     try {
-        const Json root = Json::parse(text);
+        std::string parseError;
+        const std::optional<Json> parsed = Engine::ParseJson(text, &parseError);
+        if (!parsed)
+            throw std::runtime_error(parseError);
+        const Json& root = *parsed;
         if (!root.is_object() || !root.contains("blocks") || !root["blocks"].is_array()) {
             throw std::runtime_error("the root must be an object with a \"blocks\" array");
         }

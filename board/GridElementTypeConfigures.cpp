@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
+#include "engine/platform/JsonDocument.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/Logger.h"
@@ -26,7 +27,11 @@ const GridElementTypeData& GridElementTypeConfigures::GetDataByType(GridElementT
 
 bool GridElementTypeConfigures::LoadFromJson(std::string_view text, std::string* error) {
     try {
-        const nlohmann::json root = nlohmann::json::parse(text);
+        std::string parseError;
+        const std::optional<nlohmann::json> parsed = Engine::ParseJson(text, &parseError);
+        if (!parsed)
+            throw std::runtime_error(parseError);
+        const nlohmann::json& root = *parsed;
         if (!root.is_object() || !root.contains("colours") || !root["colours"].is_array()) {
             throw std::runtime_error("the root must be an object with a \"colours\" array");
         }

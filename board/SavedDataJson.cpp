@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonDocument.h"
 #include "foundation/Logger.h"
 
 namespace Tessel {
@@ -28,15 +29,10 @@ std::optional<nlohmann::json> ParseSavedDocument(std::string_view text, std::str
                               what, text.size()));
         return std::nullopt;
     }
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        Logger::w(fmt::format("{}: stored document is not valid JSON; treated as absent", what));
-        return std::nullopt;
-    }
-    if (!root.is_object()) {
-        Logger::w(fmt::format("{}: stored document is not a JSON object; treated as absent", what));
-        return std::nullopt;
-    }
+    std::string error;
+    std::optional<nlohmann::json> root = Engine::ParseJsonObject(text, &error);
+    if (!root)
+        Logger::w(fmt::format("{}: stored document refused: {}; treated as absent", what, error));
     return root;
 }
 

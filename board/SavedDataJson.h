@@ -5,7 +5,8 @@
 //     non-numeric value reads as 0;
 //   - a missing (or non-text) text field reads as the empty text;
 //   - a missing (or non-array) array reads as an empty array.
-// A stored text that is too long, is not JSON or whose root is not an object is treated as no
+// A stored text that is too long, is not JSON, nests too deep or whose root is not an object is
+// treated as no
 // document at all, with a warning line naming `what`.
 
 #include <cstdint>
@@ -21,7 +22,8 @@ namespace Tessel {
 inline constexpr size_t MAX_SAVED_DOCUMENT_BYTES = 16 * 1024;
 
 // The parsed document, or nullopt (with a warning "<what>: ...") when `text` is longer than
-// MAX_SAVED_DOCUMENT_BYTES, is not valid JSON or its root is not an object.
+// MAX_SAVED_DOCUMENT_BYTES, is not valid JSON, nests deeper than Engine::kMaxJsonDepth or its root
+// is not an object.
 std::optional<nlohmann::json> ParseSavedDocument(std::string_view text, std::string_view what);
 
 // The integer at `key` of an object node, by the rule above. Numbers beyond the int64 range are

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "engine/core/LogSink.h"
 #include "sdk/crashlog/CrashLog.h"
 #include "sdk/crashlog/LineFile.h"
 
@@ -168,6 +169,26 @@ void Logger::CloseLogFile() {
     LoggerState& state = State();
     std::lock_guard lock(state.mutex);
     state.file.Close();
+}
+
+void Logger::ReceiveEngineLines(bool on) {
+    if (!on) {
+        Engine::SetLogSink(nullptr);
+        return;
+    }
+    Engine::SetLogSink([](Engine::LogLevel level, const std::string& message) {
+        switch (level) {
+            case Engine::LogLevel::Debug:
+                d(message);
+                break;
+            case Engine::LogLevel::Warning:
+                w(message);
+                break;
+            case Engine::LogLevel::Error:
+                e(message);
+                break;
+        }
+    });
 }
 
 void Logger::SetCrashLog(Sdk::CrashLog* crashLog) {

@@ -90,6 +90,11 @@ public:
     static void e(std::initializer_list<LogPart> data);
     static void e(std::span<const LogPart> data);
 
+    // While on, the warnings of the engine, its backends and the service stand-ins (which cannot
+    // include the logger) are lines of this logger at their own level, so they reach the log
+    // file too; off, they go to stderr only. The app turns it on for its run.
+    static void ReceiveEngineLines(bool on);
+
     // Starts copying lines to `path` (appending), capped at `maxBytes` with one rotation to
     // "<path>.1". Returns false when the file cannot be opened; logging goes on without it.
     static bool OpenLogFile(const std::string& path, std::size_t maxBytes);

@@ -131,12 +131,6 @@ struct PrefsStore::Row {
     }
 };
 
-struct PrefsStore::Attempt {
-    enum class Outcome { Ok, Unreadable, Unusable };
-    Outcome outcome = Outcome::Ok;
-    std::string error;
-};
-
 PrefsStore::~PrefsStore() {
     Close();
 }
@@ -146,6 +140,7 @@ PrefsStore::OpenStatus PrefsStore::Open(const std::string& path) {
     m_Path = path;
     m_MovedAsidePath.clear();
     m_InMemory = false;
+    m_WarnedReplaced = false;
 
     // Checked before SQLite sees the file: opening a read-only file "for writing" succeeds
     // read-only, and its write-ahead log files would be left behind to refuse later writes.
@@ -159,8 +154,10 @@ PrefsStore::OpenStatus PrefsStore::Open(const std::string& path) {
         return OpenStatus::ReadOnly;
     }
 
+    WarnOfLostSaves(path);
     Attempt attempt = TryOpen(path);
     if (attempt.outcome == Attempt::Outcome::Ok) {
+        RememberFile();
         return OpenStatus::Opened;
     }
     if (attempt.outcome == Attempt::Outcome::Unreadable) {
@@ -179,6 +176,7 @@ PrefsStore::OpenStatus PrefsStore::Open(const std::string& path) {
             path, attempt.error, m_MovedAsidePath));
         attempt = TryOpen(path);
         if (attempt.outcome == Attempt::Outcome::Ok) {
+            RememberFile();
             return OpenStatus::RecoveredFromCorrupt;
         }
     }
@@ -346,6 +344,7 @@ bool PrefsStore::Close() {
 }
 
 void PrefsStore::CloseConnection() {
+    m_FileIdentity.reset();
     for (sqlite3_stmt** statement : {&m_Select, &m_Upsert, &m_Delete, &m_DeleteAll, &m_List}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
@@ -378,6 +377,7 @@ bool PrefsStore::Commit() {
     if (!HasPendingWrites()) {
         return !m_CommitFailing;
     }
+    RemakeLostFile();
     std::string error;
     if (!CommitPending(error)) {
         if (sqlite3_get_autocommit(m_Db) == 0) {

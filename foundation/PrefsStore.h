@@ -15,6 +15,12 @@
 // A batch (BeginBatch / EndBatch) holds commits back: a Save inside it only asks for one, and
 // the outermost EndBatch commits once, so the saves of several components land as one moment.
 //
+// Losses that SQLite would let pass in silence are said at warning level: an empty (0-byte) file
+// where a store was, a write-ahead log whose recovery drops saves written after a damaged frame
+// (both found at open), and the file deleted under the running game (with its folder, found at
+// the next commit): the folder is made again (`SetOnFolderRemade` tells the app, which reopens
+// what it keeps there) and every value, the pending moment included, is saved into a new file.
+//
 // A file that is not a readable database is moved aside to "<path>.corrupt-<n>" (never deleted)
 // and the store starts empty. A file (or folder) that cannot be written is detected at open and
 // never touched: the store runs in memory for this run, starting from the values the file holds.
@@ -106,6 +112,11 @@ public:
     void SetOnCommitted(std::function<void()> onCommitted) {
         m_OnCommitted = std::move(onCommitted);
     }
+    // Called when a commit found the store's folder deleted and made it again, before the new
+    // file is written: the app reopens the files it keeps in the folder (its log).
+    void SetOnFolderRemade(std::function<void()> onFolderRemade) {
+        m_OnFolderRemade = std::move(onFolderRemade);
+    }
     // Pending writes that no commit has put on disk yet.
     bool HasPendingWrites() const { return !m_Pending.empty() || m_PendingDeleteAll; }
     // Nests: only the outermost EndBatch commits, and only if a Save was asked for inside.
@@ -126,7 +137,12 @@ public:
 
 private:
     struct Row;
-    struct Attempt;
+    // How one try at opening the file went.
+    struct Attempt {
+        enum class Outcome { Ok, Unreadable, Unusable };
+        Outcome outcome = Outcome::Ok;
+        std::string error;
+    };
     // A write not yet committed: a value, or none for a deleted key.
     struct Value {
         PrefKind kind = PrefKind::String;
@@ -136,6 +152,13 @@ private:
     };
 
     Attempt TryOpen(const std::string& path);
+    // Says what an empty file or a damaged write-ahead log at `path` will lose (before opening).
+    static void WarnOfLostSaves(const std::string& path);
+    // Notes which file the path names now, so a later commit can tell it was deleted.
+    void RememberFile();
+    // When the opened file is no longer at the path (deleted, its folder too), makes the folder
+    // and a new file there holding every committed value, and goes on in it.
+    void RemakeLostFile();
     bool PrepareStatements(std::string& error);
     void CloseConnection();
     void FallBackToMemory();
@@ -164,6 +187,10 @@ private:
     bool m_SaveWanted = false;  // a Save came during the batch
     std::chrono::milliseconds m_BusyTimeout{0};
     std::function<void()> m_OnCommitted;
+    std::function<void()> m_OnFolderRemade;
+    // The opened file's device and inode; unset for an in-memory store.
+    std::optional<std::pair<uint64_t, uint64_t>> m_FileIdentity;
+    bool m_WarnedReplaced = false;
 };
 
 }  // namespace Tessel

@@ -1,5 +1,5 @@
 // Every settings file and stored settings text, each reader given the same document: the app,
-// sound, Play Games, layout, ad and notification settings.
+// sound, Play Games, layout, ad, simulated ad service (ads.json) and notification settings.
 
 #include <chrono>
 #include <string>
@@ -9,6 +9,7 @@
 #include "app/SceneLayout.h"
 #include "fuzz/FuzzSupport.h"
 #include "screens/AppSettings.h"
+#include "sdk/ads/AdServiceSettings.h"
 #include "sdk/playgames/PlayGamesSettings.h"
 #include "services/NotificationSettings.h"
 #include "services/SoundSettings.h"
@@ -28,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)ToJson(*priorities);
     if (const auto ids = ParseAdSettings(text, problems))
         (void)ToJson(*ids);
+    Sdk::AdServiceSettings service;
+    (void)Sdk::AdServiceSettings::ApplyJson(text, "fuzz", service, problems);
     std::vector<NotificationContent> contents;
     ReadNotificationContents(text, contents);
     std::vector<NotificationTime> times;

@@ -25,6 +25,7 @@
 #include "screens/GUILoading.h"
 #include "screens/GUIMenu.h"
 #include "screens/GUIPausePopup.h"
+#include "screens/GUIQuit.h"
 #include "screens/GUIRating.h"
 #include "screens/GUIThanks.h"
 #include "screens/GUITransition.h"
@@ -299,6 +300,10 @@ bool GameManager::CloseTopDialogOnBack() {
     }
     if (m_PausePopup != nullptr && m_PausePopup->IsShown()) {
         m_PausePopup->Resume();
+        return true;
+    }
+    if (GUIQuit* quit = GetWorld().FindComponent<GUIQuit>(); quit != nullptr && quit->IsShown()) {
+        quit->Resume();  // back answers "no"
         return true;
     }
     return false;

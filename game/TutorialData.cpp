@@ -11,6 +11,7 @@
 #include "board/Board.h"
 #include "board/SavedDataJson.h"
 #include "board/SavedTray.h"
+#include "engine/platform/JsonDocument.h"
 #include "foundation/Logger.h"
 
 namespace Tessel {
@@ -91,9 +92,11 @@ std::optional<TutorialData> ParseTutorialFile(std::string_view text, std::string
         Logger::e(fmt::format("Tutorial: {} skipped: {}", name, why));
         return std::nullopt;
     };
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object())
-        return refuse("not a JSON object");
+    std::string error;
+    std::optional<nlohmann::json> parsed = Engine::ParseJsonObject(text, &error);
+    if (!parsed)
+        return refuse(error);
+    nlohmann::json& root = *parsed;
 
     TutorialData step;
     if (std::string fault = ReadTargets(root, step.targetPositions); !fault.empty())

@@ -1,5 +1,7 @@
 #include "screens/BasePopup.h"
 
+#include "engine/ui/EventSystem.h"
+
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -65,6 +67,8 @@ void BasePopup::Show(Engine::Callback onCompleted) {
 
     KillFades();
     m_IsShown = true;
+    if (Engine::EventSystem* events = Engine::EventSystem::Current(GetWorld()))
+        events->PushNavigationScope(m_ContainerRectTrans->GetTransform(), m_DefaultSelection);
     m_ShadowFade = Engine::TweenFade(*m_ShadowImage, SHADOW_ALPHA, ANIMATION_DURATION);
     m_ContentsFade = Engine::TweenFade(*m_ContainerCanvasGroup, 1.f, ANIMATION_DURATION)
                          .OnComplete([this, done = std::move(onCompleted)]() mutable {
@@ -93,6 +97,8 @@ void BasePopup::Hide(Engine::Callback onCompleted) {
     // The buttons keep taking touches until the fade ends.
     KillFades();
     m_IsShown = false;
+    if (Engine::EventSystem* events = Engine::EventSystem::Current(GetWorld()))
+        events->PopNavigationScope(m_ContainerRectTrans->GetTransform());
     m_ContentsFade = Engine::TweenFade(*m_ContainerCanvasGroup, 0.f, ANIMATION_DURATION);
     m_ShadowFade = Engine::TweenFade(*m_ShadowImage, 0.f, ANIMATION_DURATION)
                        .OnComplete([this, done = std::move(onCompleted)]() mutable {
@@ -127,6 +133,11 @@ void BasePopup::SetContainerInput(bool on) {
 }
 
 void BasePopup::Release() {
+    if (m_ContainerRectTrans != nullptr) {
+        if (Engine::EventSystem* events = Engine::EventSystem::Current(GetWorld()))
+            events->PopNavigationScope(m_ContainerRectTrans->GetTransform());
+    }
+    m_DefaultSelection = nullptr;
     m_Canvas = nullptr;
     m_ContainerRectTrans = nullptr;
     m_ContainerCanvasGroup = nullptr;

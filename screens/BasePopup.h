@@ -23,6 +23,7 @@
 #include "foundation/BaseBehaviour.h"
 
 namespace Engine {
+class Selectable;
 class Canvas;
 class CanvasGroup;
 class Image;
@@ -48,6 +49,10 @@ public:
         m_ContainerCanvasGroup = group;
     }
     void SetShadowImage(Engine::Image* shadow) { m_ShadowImage = shadow; }
+    // The control the keyboard's or gamepad's first key selects while the popup is shown
+    // (null: its first control). The arrows, Tab and the d-pad stay inside the popup until it
+    // hides (EventSystem::PushNavigationScope).
+    void SetDefaultSelection(Engine::Selectable* selectable) { m_DefaultSelection = selectable; }
 
     // Binds the parts (the "Contents" child, the shadow image and the canvas of the root object
     // when not set) and puts the popup into its hidden state. A missing part is logged as an
@@ -86,6 +91,7 @@ private:
     Engine::RectTransform* m_ContainerRectTrans = nullptr;
     Engine::CanvasGroup* m_ContainerCanvasGroup = nullptr;
     Engine::Image* m_ShadowImage = nullptr;
+    Engine::Selectable* m_DefaultSelection = nullptr;
     float m_ScreenWidth = 0.f;
     bool m_HasConfigured = false;
     bool m_IsShown = false;

@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SelectionHighlight.h"
 #include "engine/ui/Text.h"
 #include "screens/GUIGameOver.h"
 #include "screens/GUIHighscore.h"
@@ -194,9 +195,14 @@ GUIGameOver& BuildGameOverPopup(World& world, Transform* parent, const AppSettin
                                           {360.f, 100.f}, [&popup] { popup.OpenPolicy(); }));
     MakeImage(world, policy, "Icon", "art/ui/icon_policy.svg", {-118.f, 0.f}, {40.f, 40.f},
               kSoftLabelColour);
-    MakeLabel(world, policy, "Label", "Privacy Policy", 30.f, {20.f, 0.f}, {300.f, 50.f},
-              kSoftLabelColour);
+    Engine::Text& policyCaption = MakeLabel(world, policy, "Label", GUIGameOver::kPolicyCaption,
+                                            30.f, {20.f, 0.f}, {300.f, 50.f}, kSoftLabelColour);
+    policyCaption.SetShrinkToFit(true);  // the notice with the address is longer
+    popup.SetPolicyCaption(&policyCaption);
 
+    // Keyboard and gamepad players see which control Enter presses; the first key picks replay.
+    Engine::SelectionHighlight::Build(world, root.GetTransform(), kGold);
+    popup.SetDefaultSelection(replay.GetGameObject().GetComponent<Engine::Button>());
     popup.SetCanvas(root.GetComponent<Engine::Canvas>());
     popup.SetContainer(&contents, &group);
     popup.SetShadowImage(&shadow);
@@ -237,6 +243,8 @@ GUIRating& BuildRatingPopup(World& world, Transform* parent, const AppSettings& 
                           {240.f, 96.f}, [&popup] { popup.Rate(); }));
     MakeLabel(world, rateNow, "Label", "RATE NOW", 36.f, {0.f, 4.f}, {220.f, 56.f});
 
+    Engine::SelectionHighlight::Build(world, root.GetTransform(), kGold);
+    popup.SetDefaultSelection(rateNow.GetGameObject().GetComponent<Engine::Button>());
     popup.SetCanvas(root.GetComponent<Engine::Canvas>());
     popup.SetContainer(&contents, &group);
     popup.SetShadowImage(&shadow);
@@ -282,6 +290,7 @@ GUIQuit& BuildQuitPopup(World& world, Transform* parent, const EndOfGameScreenOp
     panelRect->SetAnchoredPosition({GUIQuit::kPanelHiddenX, 0.f});
     panelImage.GetGameObject().SetActive(false);
 
+    Engine::SelectionHighlight::Build(world, root.GetTransform(), kGold);
     popup.SetContainer(panelRect);
     popup.SetShadowImage(&shadow);
     popup.SetButtons(std::move(buttons));

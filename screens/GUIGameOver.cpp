@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
@@ -132,10 +133,31 @@ void GUIGameOver::OpenPolicy() {
         Logger::w({"Game over: nothing can open", m_PrivacyPolicyUrl, "- staying in the game"});
         if (game != nullptr)
             game->screenType(ScreenType::NORMAL);
+        if (m_PolicyCaption != nullptr) {
+            StopRoutine(m_NoticeRoutine);
+            m_NoticeRoutine = StartRoutine(DoShowPolicyNotice());
+        }
     }
 }
 
+std::string GUIGameOver::PolicyNotice(const std::string& url) {
+    std::string_view address = url;
+    for (std::string_view scheme : {"https://", "http://"}) {
+        if (address.starts_with(scheme))
+            address.remove_prefix(scheme.size());
+    }
+    return "No browser opened it: visit " + std::string(address);
+}
+
+Engine::Routine GUIGameOver::DoShowPolicyNotice() {
+    m_PolicyCaption->SetText(PolicyNotice(m_PrivacyPolicyUrl));
+    co_await Engine::WaitSeconds(kPolicyNoticeSeconds);
+    m_PolicyCaption->SetText(kPolicyCaption);
+}
+
 void GUIGameOver::Release() {
+    StopRoutine(m_NoticeRoutine);
+    m_PolicyCaption = nullptr;
     BasePopup::Release();
     m_HighscoreText = nullptr;
     m_CurrentScoreText = nullptr;

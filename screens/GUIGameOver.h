@@ -41,6 +41,13 @@ public:
     void SetRatingPopup(GUIRating* rating) { m_Rating = rating; }
     // The privacy-policy page, e.g. AppSettings::privacyPolicyUrl.
     void SetPrivacyPolicyUrl(std::string url) { m_PrivacyPolicyUrl = std::move(url); }
+    // The policy link's caption: when nothing can open the page, it tells the player so, with
+    // the address to visit, for kPolicyNoticeSeconds, then reads kPolicyCaption again.
+    void SetPolicyCaption(Engine::Text* caption) { m_PolicyCaption = caption; }
+    static constexpr const char* kPolicyCaption = "Privacy Policy";
+    static constexpr float kPolicyNoticeSeconds = 4.f;
+    // What the caption says while the page could not be opened.
+    static std::string PolicyNotice(const std::string& url);
     const std::string& privacyPolicyUrl() const { return m_PrivacyPolicyUrl; }
 
     // Stores the numbers the next Show presents.
@@ -78,6 +85,7 @@ protected:
 
 private:
     Engine::Routine DoCountScore();
+    Engine::Routine DoShowPolicyNotice();
     void ShowCount(int value);
 
     Engine::Text* m_HighscoreText = nullptr;
@@ -87,6 +95,8 @@ private:
     GUIRating* m_Rating = nullptr;
     std::string m_PrivacyPolicyUrl = "https://tessel.invalid/privacy";
     Engine::RoutineHandle m_CountRoutine;
+    Engine::Text* m_PolicyCaption = nullptr;
+    Engine::RoutineHandle m_NoticeRoutine;
     bool m_HideRequested = false;  // Hide called since the last Show
 };
 

@@ -1,5 +1,9 @@
 #include "screens/GUIQuit.h"
 
+#include "engine/ui/Button.h"
+
+#include "engine/ui/EventSystem.h"
+
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -128,6 +132,14 @@ void GUIQuit::Show() {
                         Engine::TweenScale(button, kButtonRestScale, kPopStepSeconds));
     }
     timeline.OnComplete([this] { m_State = State::SHOWING; });
+    // Keys and the gamepad stay on its buttons while it shows; the first key selects "no".
+    if (Engine::EventSystem* events = Engine::EventSystem::Current(GetWorld())) {
+        Engine::Selectable* first =
+            m_ButtonTransArray.empty()
+                ? nullptr
+                : m_ButtonTransArray.front()->GetGameObject().GetComponent<Engine::Button>();
+        events->PushNavigationScope(m_ContainerRectTrans->GetTransform(), first);
+    }
     LogEvents::Log("show_popup_game_quit");
 }
 
@@ -138,6 +150,8 @@ void GUIQuit::Hide() {
     for (Engine::RectTransform* button : m_ButtonTransArray)
         button->GetTransform().SetLocalScale(
             {kButtonRestScale, kButtonRestScale, kButtonRestScale});
+    if (Engine::EventSystem* events = Engine::EventSystem::Current(GetWorld()))
+        events->PopNavigationScope(m_ContainerRectTrans->GetTransform());
 
     Engine::SequenceHandle timeline = GetWorld().Tweens().CreateSequence(&GetGameObject());
     const size_t count = m_ButtonTransArray.size();
@@ -172,7 +186,15 @@ void GUIQuit::Quit() {
         platform->Quit();
 }
 
+bool GUIQuit::IsShown() const {
+    return m_ContainerRectTrans != nullptr && m_ContainerRectTrans->GetGameObject().ActiveSelf();
+}
+
 void GUIQuit::Release() {
+    if (m_ContainerRectTrans != nullptr) {
+        if (Engine::EventSystem* events = Engine::EventSystem::Current(GetWorld()))
+            events->PopNavigationScope(m_ContainerRectTrans->GetTransform());
+    }
     m_ContainerRectTrans = nullptr;
     m_ShadowImage = nullptr;
     m_ButtonTransArray.clear();

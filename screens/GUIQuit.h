@@ -76,6 +76,8 @@ public:
     void Hide();
     // Button operations: Resume hides and logs "No_Quit"; Quit logs "Yes_Quit" and ends the app.
     void Resume();
+    // The panel is up (showing, or sliding in or out).
+    bool IsShown() const;
     void Quit();
 
 protected:

@@ -37,13 +37,15 @@ void GUIRating::Rate() {
     LogEvents::Log("Button_rate_5star");
     const std::string url = StoreUrl();
     Engine::Platform* platform = GetWorld().GetPlatform();
-    if (platform == nullptr || !platform->OpenURL(url)) {
+    if (platform != nullptr && platform->OpenURL(url)) {
+        // Only a page the platform reports open counts as a visit to the store.
+        LogEvents::Log("open_store");
+    } else {
         // Nothing left the app, so no focus change will come to reset the reason.
         Logger::w({"Rating: nothing can open", url, "- staying in the game"});
         if (game != nullptr)
             game->screenType(ScreenType::NORMAL);
     }
-    LogEvents::Log("open_store");
     PrefsUtils::SetInt(Consts::PREFS_RATED_5_STARS, 1);
     // The store takes the player out of the app, which may end it there.
     PrefsUtils::Save();

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SelectionHighlight.h"
 #include "engine/ui/Text.h"
 #include "screens/BoardCover.h"
 #include "screens/GUILoading.h"
@@ -253,7 +254,10 @@ GUIPausePopup& BuildPausePopup(Engine::World& world, Engine::Transform* parent,
     Engine::Button& resume = MakeWordButton(world, panel, "resume", "button_green.svg",
                                             "icon_play.svg", "RESUME", -250.f);
 
+    // Keyboard and gamepad players see which control Enter presses; the first key picks resume.
+    Engine::SelectionHighlight::Build(world, root.GetTransform(), kTitle);
     auto& popup = root.AddComponent<GUIPausePopup>();
+    popup.SetDefaultSelection(&resume);
     popup.SetCanvas(&canvas);
     popup.SetContainer(contents.GetComponent<Engine::RectTransform>(), &group);
     popup.SetShadowImage(&shadow);

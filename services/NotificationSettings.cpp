@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EchoText.h"
 #include "engine/platform/JsonDocument.h"
 #include "foundation/Logger.h"
 
@@ -13,24 +14,35 @@ namespace Tessel {
 
 namespace {
 
+// A reader's problem: logged as a warning, or collected when the caller checks a text before
+// keeping it.
+void Warn(std::vector<std::string>* problems, std::string message) {
+    if (problems != nullptr)
+        problems->push_back(std::move(message));
+    else
+        Logger::w(message);
+}
+
 // The array under `key` of the document's root object, or null (with a warning). `error` is the
 // parser's reason when there is no root.
 const nlohmann::json* FindList(const std::optional<nlohmann::json>& root, const std::string& error,
-                               const char* key, const char* what) {
+                               const char* key, const char* what,
+                               std::vector<std::string>* problems) {
     if (!root) {
-        Logger::w(fmt::format("Notification {} ignored: {}", what, error));
+        Warn(problems, fmt::format("Notification {} ignored: {}", what, error));
         return nullptr;
     }
     const auto list = root->find(key);
     if (list == root->end() || !list->is_array()) {
-        Logger::w(fmt::format("Notification {} ignored: \"{}\" must be an array", what, key));
+        Warn(problems, fmt::format("Notification {} ignored: \"{}\" must be an array", what, key));
         return nullptr;
     }
     return &*list;
 }
 
 // The field's value, or the reader's default when missing; a field of the wrong kind warns.
-int IntField(const nlohmann::json& element, const char* key, const char* what, size_t index) {
+int IntField(const nlohmann::json& element, const char* key, const char* what, size_t index,
+             std::vector<std::string>* problems) {
     const auto field = element.find(key);
     if (field == element.end())
         return 0;
@@ -39,71 +51,76 @@ int IntField(const nlohmann::json& element, const char* key, const char* what, s
         if (value >= INT32_MIN && value <= INT32_MAX)
             return static_cast<int>(value);
     }
-    Logger::w(fmt::format("Notification {} {}: \"{}\" is {}, not a whole number; read as 0", what,
-                          index, key, field->dump()));
+    Warn(problems, fmt::format("Notification {} {}: \"{}\" is {}, not a whole number; read as 0",
+                               what, index, key, Engine::EchoText(field->dump())));
     return 0;
 }
 
 std::string TextField(const nlohmann::json& element, const char* key, const char* what,
-                      size_t index) {
+                      size_t index, std::vector<std::string>* problems) {
     const auto field = element.find(key);
     if (field == element.end())
         return {};
     if (field->is_string())
         return field->get<std::string>();
-    Logger::w(fmt::format("Notification {} {}: \"{}\" is {}, not text; read as empty", what, index,
-                          key, field->dump()));
+    Warn(problems, fmt::format("Notification {} {}: \"{}\" is {}, not text; read as empty", what,
+                               index, key, Engine::EchoText(field->dump())));
     return {};
 }
 
 }  // namespace
 
-bool ReadNotificationContents(std::string_view text, std::vector<NotificationContent>& out) {
+bool ReadNotificationContents(std::string_view text, std::vector<NotificationContent>& out,
+                              std::vector<std::string>* problems) {
     std::string error;
     const std::optional<nlohmann::json> root = Engine::ParseJsonObject(text, &error);
-    const nlohmann::json* list = FindList(root, error, "contents", "contents");
+    const nlohmann::json* list = FindList(root, error, "contents", "contents", problems);
     if (list == nullptr)
         return false;
     for (size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& element = (*list)[i];
         if (!element.is_object()) {
-            Logger::w(fmt::format("Notification content {} skipped: not an object", i));
+            Warn(problems, fmt::format("Notification content {} skipped: not an object", i));
             continue;
         }
         NotificationContent content;
-        content.id = IntField(element, "id", "content", i);
-        content.iconId = TextField(element, "small_icon", "content", i);
-        content.title = TextField(element, "title", "content", i);
-        content.message = TextField(element, "message", "content", i);
+        content.id = IntField(element, "id", "content", i, problems);
+        content.iconId = TextField(element, "small_icon", "content", i, problems);
+        content.title = TextField(element, "title", "content", i, problems);
+        content.message = TextField(element, "message", "content", i, problems);
         out.push_back(std::move(content));
     }
     return true;
 }
 
 bool ReadNotificationTimes(std::string_view text, std::chrono::seconds fallback,
-                           std::vector<NotificationTime>& out) {
+                           std::vector<NotificationTime>& out, std::vector<std::string>* problems) {
     std::string error;
     const std::optional<nlohmann::json> root = Engine::ParseJsonObject(text, &error);
-    const nlohmann::json* list = FindList(root, error, "times", "times");
+    const nlohmann::json* list = FindList(root, error, "times", "times", problems);
     if (list == nullptr)
         return false;
     for (size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& element = (*list)[i];
         if (!element.is_object()) {
-            Logger::w(fmt::format("Notification time {} skipped: not an object", i));
+            Warn(problems, fmt::format("Notification time {} skipped: not an object", i));
             continue;
         }
         NotificationTime entry;
-        entry.day = IntField(element, "day", "time", i);
+        entry.day = IntField(element, "day", "time", i, problems);
         if (std::abs(entry.day) > kMaxNotificationDay) {
-            Logger::w(fmt::format("Notification time {} skipped: day {} is more than {} days away",
-                                  i, entry.day, kMaxNotificationDay));
+            Warn(problems,
+                 fmt::format("Notification time {} skipped: day {} is more than {} days away", i,
+                             entry.day, kMaxNotificationDay));
             continue;
         }
         const std::optional<std::chrono::seconds> time =
-            ParseTimeOfDay(TextField(element, "time", "time", i), error);
+            ParseTimeOfDay(TextField(element, "time", "time", i, problems), error);
         if (time) {
             entry.time = *time;
+        } else if (problems != nullptr) {
+            problems->push_back(fmt::format("Notification time {}: {}", i, error));
+            entry.time = fallback;
         } else {
             const std::string message = "Remote parse time error: " + error;
             Logger::e({"Exception:", message});
@@ -140,12 +157,13 @@ std::optional<std::chrono::seconds> ParseTimeOfDay(std::string_view text, std::s
     }
     if (!wellFormed || count < 2) {
         error = fmt::format("'{}' is not a time of day (hours:minutes:seconds, such as 11:00:00)",
-                            text);
+                            Engine::EchoText(text));
         return std::nullopt;
     }
     if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) {
-        error = fmt::format(
-            "'{}' is out of range (hours go up to 23, minutes and seconds up to 59)", text);
+        error =
+            fmt::format("'{}' is out of range (hours go up to 23, minutes and seconds up to 59)",
+                        Engine::EchoText(text));
         return std::nullopt;
     }
     return std::chrono::hours{parts[0]} + std::chrono::minutes{parts[1]} +

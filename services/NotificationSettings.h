@@ -37,14 +37,18 @@ inline constexpr int kMaxNotificationDay = 36500;
 
 // Appends the document's contents to `out`, in document order. False (with a warning) when the
 // document cannot be read at all: not a JSON object, or no "contents" array. An empty array is a
-// readable document that asks for no reminders.
-bool ReadNotificationContents(std::string_view text, std::vector<NotificationContent>& out);
+// readable document that asks for no reminders. Given `problems`, every problem (a warning, and
+// for the times a time that does not read) goes there instead of the log, so a text can be
+// checked before it is kept.
+bool ReadNotificationContents(std::string_view text, std::vector<NotificationContent>& out,
+                              std::vector<std::string>* problems = nullptr);
 
 // Appends the document's times to `out`, in document order. A time that does not read as a time
 // of day is logged as a parse error and replaced by `fallback`. False (with a warning) when the
 // document cannot be read at all: not a JSON object, or no "times" array.
 bool ReadNotificationTimes(std::string_view text, std::chrono::seconds fallback,
-                           std::vector<NotificationTime>& out);
+                           std::vector<NotificationTime>& out,
+                           std::vector<std::string>* problems = nullptr);
 
 // "11:00:00" or "11:00" (hours 0-23, minutes and seconds 0-59) as seconds after midnight; for
 // anything else nullopt, with the reason in `error`.

@@ -1,16 +1,20 @@
 #include "services/RemoteConfigure.h"
 
+#include <cassert>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdSettings.h"
 #include "engine/platform/JsonDocument.h"
 #include "engine/platform/Resources.h"
 #include "foundation/Logger.h"
 #include "foundation/PrefsUtils.h"
 #include "sdk/firebase/RemoteConfig.h"
+#include "services/NotificationSettings.h"
 
 namespace Tessel {
 
@@ -39,7 +43,49 @@ std::string ReadDefaultId(const std::optional<nlohmann::json>& settings, const c
     return id->get<std::string>();
 }
 
+// The first problem `read` reports for a text, or empty. `read` is the reader the value's user
+// runs, collecting its problems instead of logging them.
+template <class Read>
+std::string FirstProblem(Read read) {
+    std::vector<std::string> problems;
+    if (!read(problems) && problems.empty())
+        problems.push_back("it does not read");
+    return problems.empty() ? std::string() : problems.front();
+}
+
 }  // namespace
+
+std::string RemoteConfigure::CheckRemoteValue(std::string_view remoteKey, std::string_view value) {
+    if (value.size() > kMaxValueBytes)
+        return fmt::format("it is {} bytes, more than {}", value.size(), kMaxValueBytes);
+    if (value.empty())
+        return {};
+    const std::string_view key = remoteKey;
+    if (key == "notification_contents") {
+        return FirstProblem([&](std::vector<std::string>& problems) {
+            std::vector<NotificationContent> contents;
+            return ReadNotificationContents(value, contents, &problems);
+        });
+    }
+    if (key == "notification_times") {
+        return FirstProblem([&](std::vector<std::string>& problems) {
+            std::vector<NotificationTime> times;
+            return ReadNotificationTimes(value, std::chrono::seconds{0}, times, &problems);
+        });
+    }
+    if (key == "ad_id_settings") {
+        return FirstProblem([&](std::vector<std::string>& problems) {
+            return ParseAdSettings(value, problems).has_value();
+        });
+    }
+    if (key == "ad_priority_settings") {
+        return FirstProblem([&](std::vector<std::string>& problems) {
+            return ParseAdPrioritySettings(value, problems).has_value();
+        });
+    }
+    assert(false && "CheckRemoteValue: add a reader for every key of kCopiedKeys");
+    return "no reader for this key";
+}
 
 void RemoteConfigure::Awake() {
     Singleton::Awake();
@@ -110,11 +156,9 @@ void RemoteConfigure::SaveRemoteData() {
     Sdk::RemoteConfig& remote = Sdk::RemoteConfig::Get();
     for (const CopiedKey& key : kCopiedKeys) {
         const std::string value = remote.GetString(key.remoteKey);
-        if (value.size() > kMaxValueBytes) {
-            Logger::w(
-                fmt::format("Remote value \"{}\" is {} bytes, more than {}: refused, the "
-                            "stored value is kept",
-                            key.remoteKey, value.size(), kMaxValueBytes));
+        if (const std::string problem = CheckRemoteValue(key.remoteKey, value); !problem.empty()) {
+            Logger::w(fmt::format("Remote value \"{}\" refused ({}); the stored value is kept",
+                                  key.remoteKey, problem));
             continue;
         }
         PrefsUtils::SetString(key.prefsKey, value);

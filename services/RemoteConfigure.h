@@ -6,8 +6,12 @@
 // value fetched in this launch takes effect at the next one. A failed, throttled, cancelled or
 // pending fetch changes nothing stored.
 //
-// Remote values are data: they are stored as text and never run. A value over kMaxValueBytes is
-// refused with a warning and the stored value kept.
+// Remote values are data: they are stored as text and never run. Each is read, before it is
+// stored, by the reader that will use it at the next launch; a value that reader cannot use
+// whole (over kMaxValueBytes, not JSON, nested too deep, of the wrong shape, an entry of the
+// wrong kind) is refused with a warning and the stored value kept, so a bad download never
+// replaces a good value. An empty value is stored: it sends its reader back to the built-in
+// text.
 //
 // The fetch's answer comes back on the main thread (the dispatcher's drain at the start of a
 // frame); this component looks itself up then, so an answer that arrives after it is gone does
@@ -16,6 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "foundation/Consts.h"
 #include "foundation/Singleton.h"
@@ -46,6 +51,10 @@ public:
     // Set to false by whoever starts a fetch, true once its answer has been handled, whatever
     // the outcome.
     bool hasFetched = false;
+
+    // Why the value fetched for `remoteKey` (one of kCopiedKeys) must not be stored, or empty
+    // when it reads whole with the reader that will use it.
+    static std::string CheckRemoteValue(std::string_view remoteKey, std::string_view value);
 
     // hasFetched = false, then FetchData().
     void Initialize();

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/EchoText.h"
+
 namespace Tessel {
 
 namespace {
@@ -56,11 +58,19 @@ std::optional<Engine::NavigationKey> ScriptNavigationKey(std::string_view name) 
 std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::string& text,
                                                                   const std::string& fileName) {
     std::vector<ScriptCommand> commands;
-    std::istringstream lines(text);
-    std::string line;
+    std::string_view rest = text;
     int number = 0;
-    while (std::getline(lines, line)) {
+    while (!rest.empty()) {
+        const size_t newline = rest.find('\n');
+        const std::string_view whole = rest.substr(0, newline);
+        rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
         ++number;
+        if (whole.size() > kMaxScriptLineBytes) {
+            return ScriptError{fmt::format(
+                "{}:{}: the line is {} bytes, more than the {} a script line may be: '{}'",
+                fileName, number, whole.size(), kMaxScriptLineBytes, Engine::EchoText(whole))};
+        }
+        std::string line(whole);
         if (const auto hash = line.find('#'); hash != std::string::npos)
             line.erase(hash);
         std::istringstream in(line);
@@ -172,10 +182,10 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
         } else if (verb == "quit") {
             command.kind = ScriptCommand::Kind::Quit;
         } else {
-            return fail(fmt::format("unknown command '{}'", verb));
+            return fail(fmt::format("unknown command '{}'", Engine::EchoText(verb)));
         }
         if (!AtEnd(in))
-            return fail(fmt::format("too many words for '{}'", verb));
+            return fail(fmt::format("too many words for '{}'", Engine::EchoText(verb)));
         commands.push_back(command);
     }
     return commands;

@@ -20,6 +20,7 @@
 //   stats reset              frame statistics (--stats) start again from this frame
 //   quit                     end the run (as closing the window does)
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,7 +69,15 @@ struct ScriptError {
 // key) and for unknown names.
 std::optional<Engine::NavigationKey> ScriptNavigationKey(std::string_view name);
 
-// Parses a whole script; the first bad line makes it an error naming the file and line.
+// A script file is never larger than this, and none of its lines longer than kMaxScriptLineBytes
+// (a line of the format is a few dozen bytes): a larger file or a longer line is refused as a
+// whole, before anything of it is held or run.
+inline constexpr size_t kMaxScriptBytes = 4 << 20;
+inline constexpr size_t kMaxScriptLineBytes = 4096;
+
+// Parses a whole script, line by line; the first bad line (or one longer than
+// kMaxScriptLineBytes) makes it an error naming the file and line and quoting at most the start
+// of what was there.
 std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::string& text,
                                                                   const std::string& fileName);
 

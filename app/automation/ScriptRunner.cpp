@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/app/ProcessStats.h"
+#include "engine/core/EchoText.h"
 #include "engine/routine/Waits.h"
 #include "foundation/Logger.h"
 
@@ -144,7 +145,8 @@ Routine ScriptRunner::DoPress(const ScriptCommand& command) {
     AutomationTargets* targets = Targets();
     const auto centre = targets ? targets->ButtonCentre(command.text) : std::nullopt;
     if (!centre) {
-        Fail(fmt::format("line {}: no button '{}' is showing", command.line, command.text));
+        Fail(fmt::format("line {}: no button '{}' is showing", command.line,
+                         Engine::EchoText(command.text)));
         co_return;
     }
     co_await DoGesture(FingerGesture::Tap(*centre));

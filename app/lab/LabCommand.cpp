@@ -14,6 +14,7 @@
 #include "app/lab/LabReport.h"
 #include "app/lab/LabRun.h"
 #include "app/lab/LabStats.h"
+#include "engine/core/EchoText.h"
 
 namespace Tessel {
 
@@ -54,8 +55,9 @@ std::optional<std::string> ParseLabOptions(const std::vector<std::string>& args,
             continue;
         }
         if (i + 1 >= args.size()) {
-            return arg.rfind("--", 0) == 0 ? fmt::format("{} needs a value", arg)
-                                           : fmt::format("unknown argument '{}'", arg);
+            return arg.rfind("--", 0) == 0
+                       ? fmt::format("{} needs a value", arg)
+                       : fmt::format("unknown argument '{}'", Engine::EchoText(arg));
         }
         const std::string& value = args[++i];
         int64_t number = 0;
@@ -63,7 +65,7 @@ std::optional<std::string> ParseLabOptions(const std::vector<std::string>& args,
                          const char* what) -> std::optional<std::string> {
             if (!ParseWhole(value, number) || number < low || number > high)
                 return fmt::format("{} wants {} from {} to {}, not '{}'", arg, what, low, high,
-                                   value);
+                                   Engine::EchoText(value));
             return std::nullopt;
         };
         std::optional<std::string> bad;
@@ -82,7 +84,8 @@ std::optional<std::string> ParseLabOptions(const std::vector<std::string>& args,
         } else if (arg == "--bot") {
             const std::optional<BotSpec> bot = ParseBotSpec(value);
             if (!bot)
-                return fmt::format("--bot wants {}, not '{}'", BOT_SPEC_HELP, value);
+                return fmt::format("--bot wants {}, not '{}'", BOT_SPEC_HELP,
+                                   Engine::EchoText(value));
             options.plan.bot = *bot;
         } else if (arg == "--out" || arg == "--data" || arg == "--compare") {
             if (value.empty())
@@ -91,7 +94,7 @@ std::optional<std::string> ParseLabOptions(const std::vector<std::string>& args,
              : arg == "--data" ? options.data
                                : options.compare) = value;
         } else {
-            return fmt::format("unknown option '{}'", arg);
+            return fmt::format("unknown option '{}'", Engine::EchoText(arg));
         }
         if (bad)
             return bad;

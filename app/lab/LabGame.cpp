@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -13,22 +11,14 @@
 
 #include "board/ScoreRules.h"
 #include "engine/core/Random.h"
+#include "engine/platform/BoundedFile.h"
+#include "engine/platform/JsonDocument.h"
+#include "engine/platform/Resources.h"
 #include "game/TutorialController.h"
 
 namespace Tessel {
 
 namespace {
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
-}
 
 bool FitsInBoard(const std::vector<GridCoordinate>& offsets) {
     const auto [minX, maxX] = std::minmax_element(offsets.begin(), offsets.end(),
@@ -47,12 +37,16 @@ std::unique_ptr<LabData> LabData::Load(const std::string& folder, std::string& e
         error = fmt::format("{}: no such data folder", folder);
         return nullptr;
     }
-    const std::optional<std::string> text = ReadWholeFile(path);
-    if (!text) {
-        error = fmt::format("{}: missing or unreadable (a data folder holds {})", path.string(),
-                            SHAPES_FILE);
+    const Engine::FileText file =
+        Engine::ReadBoundedFile(path.string(), Engine::Resources::kMaxFileBytes);
+    if (!file.ok()) {
+        error =
+            fmt::format("{}: {} (a data folder holds {})", path.string(),
+                        file.status == Engine::FileText::Status::Missing ? "missing" : file.problem,
+                        SHAPES_FILE);
         return nullptr;
     }
+    const std::optional<std::string> text = file.text;
     auto data = std::make_unique<LabData>();
     data->m_Folder = folder;
     std::string why;
@@ -82,10 +76,13 @@ std::unique_ptr<LabData> LabData::Load(const std::string& folder, std::string& e
     data->m_SecondsPerDrop = Tutorial::HAND_REACH_DURATION + Tutorial::HAND_PRESS_DURATION +
                              Tutorial::HAND_DRAG_DURATION + Tutorial::HAND_RELEASE_DURATION;
     const std::filesystem::path labPath = std::filesystem::path(folder) / LAB_FILE;
-    if (std::filesystem::exists(labPath, ec)) {
-        const std::optional<std::string> labText = ReadWholeFile(labPath);
-        const nlohmann::json lab =
-            nlohmann::json::parse(labText.value_or(""), nullptr, /*allow_exceptions=*/false);
+    const Engine::FileText labFile =
+        Engine::ReadBoundedFile(labPath.string(), Engine::Resources::kMaxFileBytes);
+    if (labFile.status != Engine::FileText::Status::Missing) {
+        std::string why = labFile.problem;
+        const std::optional<nlohmann::json> parsed =
+            labFile.ok() ? Engine::ParseJsonObject(labFile.text, &why) : std::nullopt;
+        const nlohmann::json lab = parsed.value_or(nlohmann::json());
         constexpr double MOST_SECONDS = 600.0;
         const bool good =
             lab.is_object() &&
@@ -95,8 +92,8 @@ std::unique_ptr<LabData> LabData::Load(const std::string& folder, std::string& e
         if (!good) {
             error = fmt::format(
                 "{}: wants an object whose \"secondsPerDrop\" is a number of seconds above 0 "
-                "and at most {}",
-                labPath.string(), MOST_SECONDS);
+                "and at most {}{}",
+                labPath.string(), MOST_SECONDS, why.empty() ? "" : " (" + why + ")");
             return nullptr;
         }
         if (lab.contains("secondsPerDrop"))

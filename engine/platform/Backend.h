@@ -2,10 +2,12 @@
 // A backend is a Platform plus the loop-level duties the application needs from it: events,
 // frame pacing, presenting and screenshots. SDL and headless implement it.
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "engine/core/LogSink.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 
@@ -52,8 +54,8 @@ public:
     // Writes the last frame's draw list for a benchmark's replay. False, with a message on
     // stderr, when the backend keeps none.
     virtual bool SaveDrawList(const std::string& path) {
-        std::fprintf(stderr, "Cannot write the draw list %s: the %s backend keeps none\n",
-                     path.c_str(), Name());
+        Engine::LogError(fmt::format("Cannot write the draw list {}: the {} backend keeps none",
+                                     path.c_str(), Name()));
         return false;
     }
     // Asks the screen to take `pixels` (a turned phone, a resized window or browser), with

@@ -1,8 +1,8 @@
 #include "engine/platform/Resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/platform/BoundedFile.h"
 
 namespace Engine {
 
@@ -45,15 +45,14 @@ std::string Resources::Path(std::string_view relative) {
     return path;
 }
 
-std::optional<std::string> Resources::ReadFile(std::string_view relative) {
-    std::ifstream file(Path(relative), std::ios::binary);
-    if (!file)
+std::optional<std::string> Resources::ReadFile(std::string_view relative, std::string* problem) {
+    FileText file = ReadBoundedFile(Path(relative), kMaxFileBytes);
+    if (!file.ok()) {
+        if (problem != nullptr)
+            *problem = std::move(file.problem);
         return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad())
-        return std::nullopt;
-    return text.str();
+    }
+    return std::move(file.text);
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {

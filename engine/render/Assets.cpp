@@ -6,7 +6,10 @@
 #include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/core/LogSink.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/ImageHeader.h"
 #include "engine/render/Sprite.h"
@@ -36,7 +39,7 @@ const ::Engine::Sprite* Assets::Sprite(std::string_view path, float pixelsPerUni
     if (pixelsPerUnit > 0.f && ReadImagePixelSize(key.first, size)) {
         sprite = std::make_unique<::Engine::Sprite>(std::string(path), size, pixelsPerUnit);
     } else {
-        std::fprintf(stderr, "w cannot read image %s\n", key.first.c_str());
+        Engine::LogWarning(fmt::format("cannot read image {}", key.first.c_str()));
     }
     const ::Engine::Sprite* result = sprite.get();
     cache.sprites.emplace(std::move(key), std::move(sprite));
@@ -61,7 +64,7 @@ const AudioClip* Assets::Clip(std::string_view path) {
         std::fclose(file);
         clip = std::make_unique<AudioClip>(std::string(path));
     } else {
-        std::fprintf(stderr, "w cannot read sound %s\n", absolute.c_str());
+        Engine::LogWarning(fmt::format("cannot read sound {}", absolute.c_str()));
     }
     const AudioClip* result = clip.get();
     cache.clips.emplace(std::move(absolute), std::move(clip));

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include <fmt/format.h>
+
+#include "engine/core/LogSink.h"
 #include "engine/platform/Resources.h"
 
 namespace Engine {
@@ -158,7 +160,7 @@ TextureId Sprite::TextureFor(RenderDevice& device, float wantedWidth) const {
     if (texture == 0) {
         if (RasterCount() == 0) {
             m_Failed = true;
-            std::fprintf(stderr, "w cannot load image %s\n", m_Path.c_str());
+            Engine::LogWarning(fmt::format("cannot load image {}", m_Path.c_str()));
         }
         Raster* kept = best != nullptr ? best : largest;  // keep drawing a raster we have
         return kept != nullptr ? kept->texture : 0;

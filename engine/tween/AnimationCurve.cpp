@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonDocument.h"
+
 namespace Engine {
 
 namespace {
@@ -41,9 +43,10 @@ AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
 }
 
 bool AnimationCurve::LoadJson(std::string_view text) {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_array() || document.empty())
+    const std::optional<nlohmann::json> parsed = ParseJson(text);
+    if (!parsed || !parsed->is_array() || parsed->empty())
         return false;
+    const nlohmann::json& document = *parsed;
     std::vector<Keyframe> keys;
     keys.reserve(document.size());
     for (const nlohmann::json& entry : document) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -140,6 +141,8 @@ void EventSystem::ProcessStandardInput() {
     for (int i = 0; i < input.TouchCount(); ++i)
         HandleTouch(input.GetTouch(i));
     if (input.HasNavigation()) {
+        if (SelectScopeStart())
+            return;  // the first key of a dialog only shows where the selection is
         if (input.Navigation() == NavigationKey::Submit)
             SubmitSelected();
         else
@@ -188,10 +191,55 @@ void EventSystem::CancelSelected() {
     }
 }
 
+namespace {
+bool IsUnder(const Transform& node, const Transform& root) {
+    for (const Transform* at = &node; at != nullptr; at = at->Parent()) {
+        if (at == &root)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+void EventSystem::PushNavigationScope(const Transform& root, Selectable* first) {
+    PopNavigationScope(root);  // once in the stack, on top
+    m_Scopes.push_back({&root, first, first != nullptr ? first->Serial() : 0});
+}
+
+void EventSystem::PopNavigationScope(const Transform& root) {
+    const auto found = std::find_if(m_Scopes.begin(), m_Scopes.end(),
+                                    [&root](const Scope& scope) { return scope.root == &root; });
+    if (found == m_Scopes.end())
+        return;
+    m_Scopes.erase(found);
+    Selectable* selected = currentSelected();
+    if (selected != nullptr && IsUnder(selected->GetTransform(), root))
+        SetSelected(nullptr);
+}
+
+bool EventSystem::SelectScopeStart() {
+    const Scope* scope = CurrentScope();
+    if (scope == nullptr)
+        return false;
+    Selectable* selected = currentSelected();
+    if (selected != nullptr && IsUnder(selected->GetTransform(), *scope->root))
+        return false;
+    Selectable* first = Selectable::Find(scope->first, scope->firstSerial);
+    if (first == nullptr || !first->IsActiveAndEnabled() || !first->IsInteractable()) {
+        CollectCandidates();
+        first = m_Candidates.empty() ? nullptr : m_Candidates.front().selectable;
+    }
+    SetSelected(first);
+    return true;
+}
+
 void EventSystem::CollectCandidates() {
     m_Candidates.clear();
-    m_Walker.Walk(GetWorld(), [this](const UiElement& element) {
+    const Scope* scope = CurrentScope();
+    m_Walker.Walk(GetWorld(), [this, scope](const UiElement& element) {
         if (!element.interactable)
+            return;
+        if (scope != nullptr && !IsUnder(element.object->GetTransform(), *scope->root))
             return;
         for (const auto& component : element.object->Components()) {
             auto* selectable = dynamic_cast<Selectable*>(component.get());

@@ -89,6 +89,17 @@ public:
     // Moves the selection as the key says; see the class comment.
     void Navigate(NavigationKey key);
 
+    // --- dialogs ---------------------------------------------------------------------------
+    // While a dialog is shown the keys and the gamepad stay inside it: navigation only reaches
+    // the controls under `root`, and with nothing selected the first navigation key or Enter
+    // selects `first` (null: the first control in draw order) instead of doing nothing, so a
+    // touch player never sees a selection but a keyboard player gets one at once. Scopes stack;
+    // the newest applies. `root` must stay alive until PopNavigationScope(root).
+    void PushNavigationScope(const Transform& root, Selectable* first);
+    // Takes the scope of `root` off wherever it is in the stack (nothing if it is not there)
+    // and clears a selection under it.
+    void PopNavigationScope(const Transform& root);
+
     // --- input handler ---------------------------------------------------------------------
     // Null restores the standard handler. The handler must outlive its use here.
     void SetInputHandler(UiInputHandler* handler) { m_Handler = handler; }
@@ -116,8 +127,19 @@ private:
     // Fills m_Candidates with the reachable selectables, in draw order.
     void CollectCandidates();
 
+    struct Scope {
+        const Transform* root;
+        Selectable* first;  // checked against its serial before each use
+        uint64_t firstSerial;
+    };
+    // With nothing selected inside the newest scope: selects its first control; true when a
+    // scope took the key that way.
+    bool SelectScopeStart();
+    const Scope* CurrentScope() const { return m_Scopes.empty() ? nullptr : &m_Scopes.back(); }
+
     CanvasWalker m_Walker;
     std::vector<Candidate> m_Candidates;
+    std::vector<Scope> m_Scopes;
     UiInputHandler* m_Handler = nullptr;
     Selectable* m_Selected = nullptr;  // checked against its serial before each use
     uint64_t m_SelectedSerial = 0;

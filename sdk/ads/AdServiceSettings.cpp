@@ -1,12 +1,13 @@
 #include "sdk/ads/AdServiceSettings.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EchoText.h"
 #include "engine/core/ParseNumber.h"
+#include "engine/platform/BoundedFile.h"
 #include "engine/platform/JsonDocument.h"
 #include "engine/platform/Resources.h"
 #include "sdk/SdkSettings.h"
@@ -157,7 +158,7 @@ bool AdServiceSettings::ApplyFillOption(std::string_view option, AdServiceSettin
         start = end + 1;
         const size_t equals = item.find('=');
         if (equals == std::string_view::npos) {
-            error = "'" + std::string(item) +
+            error = "'" + Engine::EchoText(item) +
                     "' is not WHO=HOW (for example admob=fail, unity=2, iron.banner=never)";
             return false;
         }
@@ -169,7 +170,7 @@ bool AdServiceSettings::ApplyFillOption(std::string_view option, AdServiceSettin
                                                      ? std::optional<AdNetwork>(AdNetwork::AdMob)
                                                      : AdNetworkFromKey(who.substr(0, dot));
         if (!network) {
-            error = "unknown ad network '" + std::string(who.substr(0, dot)) +
+            error = "unknown ad network '" + Engine::EchoText(who.substr(0, dot)) +
                     "' (admob, unity, facebook, iron, or all)";
             return false;
         }
@@ -177,7 +178,7 @@ bool AdServiceSettings::ApplyFillOption(std::string_view option, AdServiceSettin
         if (dot != std::string_view::npos) {
             onlyKind = AdKindFromKey(who.substr(dot + 1));
             if (!onlyKind) {
-                error = "unknown ad kind '" + std::string(who.substr(dot + 1)) +
+                error = "unknown ad kind '" + Engine::EchoText(who.substr(dot + 1)) +
                         "' (banner, interstitial, rewardedVideo)";
                 return false;
             }
@@ -190,7 +191,7 @@ bool AdServiceSettings::ApplyFillOption(std::string_view option, AdServiceSettin
         } else {
             const double seconds = Engine::ParseNumber<double>(how).value_or(-1.0);
             if (!(seconds >= 0.0) || seconds > AdFillRule::kMaxSeconds) {
-                error = "'" + std::string(how) + "' for " + std::string(who) +
+                error = "'" + Engine::EchoText(how) + "' for " + Engine::EchoText(who) +
                         " is not fail, never or a number of seconds from 0 to 600";
                 return false;
             }
@@ -213,19 +214,21 @@ bool AdServiceSettings::ApplyFillOption(std::string_view option, AdServiceSettin
 
 AdServiceSettings AdServiceSettings::Load(std::vector<std::string>& errors) {
     AdServiceSettings settings;
-    if (const std::optional<std::string> text = Engine::Resources::ReadFile(RESOURCE_PATH))
+    std::string problem;
+    if (const std::optional<std::string> text =
+            Engine::Resources::ReadFile(RESOURCE_PATH, &problem))
         ApplyJson(*text, RESOURCE_PATH, settings, errors);
     else
-        errors.push_back(std::string("Ad service settings: cannot read ") + RESOURCE_PATH +
-                         " - using the built-in settings");
+        errors.push_back(std::string("Ad service settings: cannot read ") + RESOURCE_PATH + " (" +
+                         problem + ") - using the built-in settings");
     const std::string own = DataFilePath(kDataFolderFileName);
     if (!own.empty()) {
-        std::ifstream file(own, std::ios::binary);
-        if (file) {
-            std::stringstream text;
-            text << file.rdbuf();
-            ApplyJson(text.str(), own, settings, errors);
-        }
+        // The data folder's own file is optional; one that is there but cannot be used is said.
+        Engine::FileText file = Engine::ReadBoundedFile(own, Engine::Resources::kMaxFileBytes);
+        if (file.ok())
+            ApplyJson(file.text, own, settings, errors);
+        else if (file.status == Engine::FileText::Status::Refused)
+            errors.push_back(fmt::format("Ad service settings: {} {}; ignored", own, file.problem));
     }
     return settings;
 }

@@ -1,9 +1,9 @@
 #include "sdk/ads/SimulatedAdService.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LogSink.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/routine/Waits.h"
@@ -225,7 +225,7 @@ void SimulatedAdService::Message(const std::string& line) {
     if (m_Messages)
         m_Messages(line);
     else
-        std::fprintf(stderr, "%s\n", line.c_str());
+        Engine::LogWarning(line);
 }
 
 void SimulatedAdService::Reset() {

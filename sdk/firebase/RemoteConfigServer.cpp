@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EchoText.h"
 #include "engine/platform/JsonDocument.h"
 
 namespace Sdk {
@@ -33,7 +34,8 @@ const char* OutcomeName(Outcome outcome) {
 }
 
 std::optional<RemoteConfigServer> RemoteConfigServer::FromJson(std::string_view text,
-                                                               std::string& error) {
+                                                               std::string& error,
+                                                               std::vector<std::string>* warnings) {
     if (text.size() > kMaxDocumentBytes) {
         error = fmt::format("the document is {} bytes, more than the {} a server sends",
                             text.size(), kMaxDocumentBytes);
@@ -43,6 +45,13 @@ std::optional<RemoteConfigServer> RemoteConfigServer::FromJson(std::string_view 
     if (!root)
         return std::nullopt;
     RemoteConfigServer server;
+    for (const auto& [key, value] : root->items()) {
+        if (key != "values" && key != "fetch" && key != "throttle_seconds" && warnings != nullptr)
+            warnings->push_back(fmt::format(
+                "remote config server: unknown key \"{}\" ignored (the keys are values, fetch "
+                "and throttle_seconds)",
+                Engine::EchoText(key)));
+    }
     if (auto values = root->find("values"); values != root->end()) {
         if (!values->is_object()) {
             error = "\"values\" must be an object of key: value";
@@ -52,7 +61,8 @@ std::optional<RemoteConfigServer> RemoteConfigServer::FromJson(std::string_view 
             if (value.is_string()) {
                 server.values[key] = value.get<std::string>();
             } else if (value.is_null()) {
-                error = fmt::format("\"values\".\"{}\" is null; leave the key out instead", key);
+                error = fmt::format("\"values\".\"{}\" is null; leave the key out instead",
+                                    Engine::EchoText(key));
                 return std::nullopt;
             } else {
                 server.values[key] = value.dump();
@@ -69,8 +79,9 @@ std::optional<RemoteConfigServer> RemoteConfigServer::FromJson(std::string_view 
             }
         }
         if (!known) {
-            error = fmt::format(
-                "\"fetch\" is {}; use success, error, throttled, pending or canceled", name);
+            error =
+                fmt::format("\"fetch\" is {}; use success, error, throttled, pending or canceled",
+                            Engine::EchoText(name));
             return std::nullopt;
         }
     }
@@ -78,7 +89,7 @@ std::optional<RemoteConfigServer> RemoteConfigServer::FromJson(std::string_view 
         const double seconds = throttle->is_number() ? throttle->get<double>() : -1.0;
         if (!std::isfinite(seconds) || seconds < 0.0 || seconds > kMaxThrottleSeconds) {
             error = fmt::format("\"throttle_seconds\" is {}; use seconds from 0 to {}",
-                                throttle->dump(), kMaxThrottleSeconds);
+                                Engine::EchoText(throttle->dump()), kMaxThrottleSeconds);
             return std::nullopt;
         }
         server.throttleSeconds = seconds;

@@ -13,7 +13,9 @@
 //   }
 //
 // Every key is optional: an empty object is a server that defines no keys and answers every
-// fetch. How long the answer takes is a setting of the stand-in, not of the document.
+// fetch. A top-level key other than these three (a misspelt "valuse") is a warning, so a typo
+// is never silently a server that defines nothing. How long the answer takes is a setting of the
+// stand-in, not of the document.
 
 #include <map>
 #include <optional>
@@ -39,8 +41,10 @@ struct RemoteConfigServer {
 
     // Reads a document. Nullopt, with the reason in `error`, when it is not a JSON object, is
     // too large, or an entry has the wrong kind: a server a designer got wrong should fail
-    // loudly, not answer half of what was meant.
-    static std::optional<RemoteConfigServer> FromJson(std::string_view text, std::string& error);
+    // loudly, not answer half of what was meant. Unknown top-level keys add one sentence each
+    // to `warnings` (if given) and are otherwise ignored.
+    static std::optional<RemoteConfigServer> FromJson(std::string_view text, std::string& error,
+                                                      std::vector<std::string>* warnings = nullptr);
 };
 
 // "success", "error", "throttled", "pending", "canceled".

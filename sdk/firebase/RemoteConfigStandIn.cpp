@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "engine/core/World.h"
+#include "engine/platform/BoundedFile.h"
 
 namespace Sdk {
 
@@ -31,6 +28,7 @@ struct RemoteConfigStandIn::Answer {
     ConfigInfo info;
     Values values;
     std::string problem;
+    std::vector<std::string> warnings;
 };
 
 namespace {
@@ -182,17 +180,15 @@ RemoteConfigStandIn::Answer RemoteConfigStandIn::Serve(const ServerSource& sourc
     if (const auto* given = std::get_if<RemoteConfigServer>(&source)) {
         server = *given;
     } else if (const auto* path = std::get_if<std::string>(&source)) {
-        std::error_code ec;
-        if (std::filesystem::exists(*path, ec)) {
-            std::ifstream file(*path, std::ios::binary);
-            std::ostringstream text;
-            if (file)
-                text << file.rdbuf();
-            if (!file || file.bad())
-                return fail(fmt::format("remote config server '{}' cannot be read", *path));
+        // No file is a server that defines nothing; one that is there must be a usable file.
+        const Engine::FileText file =
+            Engine::ReadBoundedFile(*path, RemoteConfigServer::kMaxDocumentBytes);
+        if (file.status == Engine::FileText::Status::Refused)
+            return fail(fmt::format("remote config server '{}' {}", *path, file.problem));
+        if (file.ok()) {
             std::string error;
             std::optional<RemoteConfigServer> parsed =
-                RemoteConfigServer::FromJson(text.str(), error);
+                RemoteConfigServer::FromJson(file.text, error, &answer.warnings);
             if (!parsed)
                 return fail(fmt::format("remote config server '{}': {}", *path, error));
             server = std::move(*parsed);
@@ -237,8 +233,12 @@ void RemoteConfigStandIn::Apply(State& state, Answer answer, const FetchCallback
         state.fetched = std::move(answer.values);
         state.hasUnactivated = true;
     }
-    if (!answer.problem.empty() && state.problemSink)
-        state.problemSink(answer.problem);
+    if (state.problemSink) {
+        for (const std::string& warning : answer.warnings)
+            state.problemSink(warning);
+        if (!answer.problem.empty())
+            state.problemSink(answer.problem);
+    }
     if (callback)
         callback(FetchTask(answer.status));
 }

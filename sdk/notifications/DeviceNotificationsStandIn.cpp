@@ -1,10 +1,10 @@
 #include "sdk/notifications/DeviceNotificationsStandIn.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <fmt/format.h>
 
+#include "engine/core/LogSink.h"
 #include "engine/core/World.h"
 #include "sdk/SdkSettings.h"
 
@@ -48,7 +48,7 @@ void DeviceNotificationsStandIn::Report(const std::string& problem) const {
     if (m_ProblemSink)
         m_ProblemSink(problem);
     else
-        std::fprintf(stderr, "w %s\n", problem.c_str());
+        Engine::LogWarning(problem);
 }
 
 NotificationStore& DeviceNotificationsStandIn::Store() {

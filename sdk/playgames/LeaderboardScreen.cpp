@@ -1,5 +1,9 @@
 #include "sdk/playgames/LeaderboardScreen.h"
 
+#include "engine/ui/SelectionHighlight.h"
+
+#include "engine/ui/EventSystem.h"
+
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -37,6 +41,7 @@ constexpr Color kLitRow{0.204f, 0.659f, 0.325f, 0.35f};
 constexpr Color kRule{1.f, 1.f, 1.f, 0.18f};
 constexpr Color kButton{0.102f, 0.451f, 0.910f, 1.f};
 constexpr Color kMuted{0.741f, 0.757f, 0.776f, 1.f};
+constexpr Color kSelectionFrame{1.f, 1.f, 1.f, 1.f};
 
 // At most kMaxNameCharacters characters of a UTF-8 name, with an ellipsis when cut, so a long
 // name stays inside its column (labels do not clip).
@@ -115,6 +120,12 @@ LeaderboardScreen& LeaderboardScreen::Build(Engine::World& world, const Leaderbo
     close.GetGameObject().AddComponent<Engine::Image>(nullptr, kButton);
     auto& button = close.GetGameObject().AddComponent<Engine::Button>();
     button.onClick().AddListener([&screenComponent] { screenComponent.Close(); });
+    // Keys and the gamepad stay on its Close while it shows, framed.
+    if (Engine::EventSystem* events = Engine::EventSystem::Current(world)) {
+        events->PushNavigationScope(top, &button);
+        screenComponent.m_Events = events;
+    }
+    Engine::SelectionHighlight::Build(world, top, kSelectionFrame);
     AddLabel(world, "Label", close.GetTransform(), {0.5f, 0.5f}, {}, kCloseSize, 30.f,
              Engine::TextAlignment::Center)
         .SetText("Close");
@@ -178,6 +189,9 @@ void LeaderboardScreen::Update() {
 }
 
 void LeaderboardScreen::OnDestroy() {
+    if (m_Events != nullptr && Engine::EventSystem::Current(GetWorld()) == m_Events)
+        m_Events->PopNavigationScope(GetGameObject().GetTransform());
+    m_Events = nullptr;
     m_Closed = true;
     ClosedCallback onClosed = std::move(m_OnClosed);
     m_OnClosed = nullptr;

@@ -19,6 +19,7 @@
 #include "sdk/playgames/LeaderboardStore.h"
 
 namespace Engine {
+class EventSystem;
 class Text;
 class World;
 }  // namespace Engine
@@ -76,7 +77,8 @@ private:
     void Populate(const LeaderboardView& view);
 
     ClosedCallback m_OnClosed;
-    std::vector<Line> m_Lines;  // kRows rows, then the player's line
+    Engine::EventSystem* m_Events = nullptr;  // holds the screen's navigation scope
+    std::vector<Line> m_Lines;                // kRows rows, then the player's line
     int m_LitRow = 0;
     bool m_Closed = false;
 };

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/LogSink.h"
 #include "engine/core/World.h"
 #include "engine/routine/Waits.h"
 #include "sdk/SdkSettings.h"
@@ -120,10 +123,9 @@ LeaderboardStore& PlayGamesStandIn::Store() {
         return m_Store;
     m_StoreOpened = true;
     if (!m_Store.Open(path) && !path.empty()) {
-        std::fprintf(stderr,
-                     "Play Games stand-in: cannot use %s (%s); scores are kept in memory for "
-                     "this run\n",
-                     path.c_str(), m_Store.OpenError().c_str());
+        Engine::LogWarning(fmt::format(
+            "Play Games stand-in: cannot use {} ({}); scores are kept in memory for this run",
+            path.c_str(), m_Store.OpenError().c_str()));
     }
     return m_Store;
 }

@@ -17,6 +17,7 @@
 #include "engine/platform/Resources.h"
 #include "foundation/Logger.h"
 #include "tests/ads/AdRig.h"
+#include "tests/support/DeepJson.h"
 
 namespace Tessel {
 namespace {
@@ -314,6 +315,8 @@ TEST_F(AdManagerTest, BadSettingsTextsWarnAndLeaveAdsUnavailableWithoutACrash) {
          kIds, "\"interstitial\" is not a list", false},
         {"an empty id list", goodPriority, R"({"settings": []})", "hold no provider", false},
         {"ids without the list", goodPriority, R"({"ids": []})", "has no \"settings\"", false},
+        {"nested past the bound: the resource's lists serve", Testing::WithDeepMember(goodPriority),
+         kIds, "nested deeper than 64 levels", true},
         {"names that are not text", R"({"banner": [], "interstitial": [3, "admob"],
           "rewardedVideo": []})",
          kIds, "holds 3", true},

@@ -10,10 +10,12 @@
 #include "sdk/ads/AdServiceSettings.h"
 #include "sdk/ads/SimulatedAdService.h"
 #include "tests/ads/AdRig.h"
+#include "tests/support/DeepJson.h"
 
 namespace Sdk {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
@@ -55,6 +57,13 @@ TEST(AdServiceSettingsTest, ABadEntryKeepsItsValueWithOneMessage) {
     std::vector<std::string> errors;
     EXPECT_FALSE(AdServiceSettings::ApplyJson("[1]", "test", settings, errors));
     EXPECT_THAT(errors, SizeIs(1));
+    errors.clear();
+    EXPECT_FALSE(AdServiceSettings::ApplyJson(
+        Tessel::Testing::WithDeepMember(R"({"rewardedVideoSeconds": 4})"), "test", settings,
+        errors));
+    EXPECT_THAT(errors, ElementsAre(HasSubstr("nested deeper than 64 levels")));
+    EXPECT_EQ(settings.rewardedVideoSeconds, AdServiceSettings().rewardedVideoSeconds)
+        << "nothing of a refused document is taken";
 
     errors.clear();
     ASSERT_TRUE(AdServiceSettings::ApplyJson(

@@ -1,6 +1,9 @@
 // The automation script format.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "app/automation/Script.h"
 
@@ -77,4 +80,39 @@ TEST(Script, BadLinesNameFileAndLine) {
         EXPECT_EQ(std::get<ScriptError>(parsed).message.rfind("s.txt:2: ", 0), 0u)
             << std::get<ScriptError>(parsed).message;
     }
+}
+
+// A line past the cap is refused before it is parsed, and no message quotes more than the start
+// of what a line held, with every byte that is not printable shown as '?'.
+TEST(Script, LongLinesAreRefusedAndMessagesQuoteOnlyAShortPrintableStart) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const std::string longWord(kMaxScriptLineBytes + 1, 'w');
+    const std::string sixty(60, 'w');
+    const std::vector<Case> cases = {
+        {"a line one byte past the cap", "wait 1\n" + longWord + "\nquit\n",
+         "s.txt:2: the line is 4097 bytes, more than the 4096 a script line may be: '" + sixty +
+             "...'"},
+        {"a long comment is still a long line", "#" + longWord,
+         "s.txt:1: the line is 4098 bytes, more than the 4096 a script line may be: '#" +
+             std::string(59, 'w') + "...'"},
+        {"an unknown command of raw bytes",
+         std::string("\x01\x1b[31mred\x7f\xff", 11) + std::string(100, 'x'),
+         "s.txt:1: unknown command '??[31mred??" + std::string(49, 'x') + "...'"},
+        {"a NUL inside a word", std::string("wa\0it 1", 7), "s.txt:1: unknown command 'wa?it'"},
+        {"too many words after a long verb", "quit " + std::string(70, 'q'),
+         "s.txt:1: too many words for 'quit'"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseScript(c.text, "s.txt");
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << c.name;
+        EXPECT_EQ(std::get<ScriptError>(parsed).message, c.message) << c.name;
+    }
+    const std::string atTheCap = "wait 1" + std::string(kMaxScriptLineBytes - 6, ' ');
+    const auto parsed = ParseScript(atTheCap + "\n" + atTheCap, "s.txt");
+    ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed));
+    EXPECT_EQ(std::get<std::vector<ScriptCommand>>(parsed).size(), 2u) << "4096 bytes is a line";
 }

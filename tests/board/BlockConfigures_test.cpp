@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Resources.h"
 #include "foundation/Logger.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/ResourceRoot.h"
 
 namespace Tessel {
@@ -201,11 +202,13 @@ TEST(BlockConfiguresLoading, RejectsBadDocumentsAndKeepsTheEntries) {
     const char* good = R"({"blocks":[{"id":"A","template":{"name":"A","cells":[[0,0]]},
         "availableAngles":[0],"childrenCoordinateByAngleList":[{"angle":0,
         "childrenCoordinate":[{"x":0,"y":0}]}]}]})";
+    const std::string deep = Testing::WithDeepMember(good);
     struct Case {
         const char* name;
         const char* text;
     } cases[] = {
         {"not JSON", "{blocks"},
+        {"nested past the bound", deep.c_str()},
         {"root not an object", "[]"},
         {"no blocks", "{}"},
         {"empty catalogue", R"({"blocks":[]})"},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -183,6 +184,60 @@ TEST(ColourVision, EveryColourHasItsOwnGlyph) {
         const auto [it, fresh] = owner.emplace(tile.glyph, tile.path);
         EXPECT_TRUE(fresh) << tile.path << " and " << it->second << " share the glyph '"
                            << tile.glyph << "'";
+    }
+}
+
+// WCAG 2.2's contrast ratio of two sRGB colours (0..255 each).
+double ContrastRatio(const Rgb& a, const Rgb& b) {
+    auto luminance = [](const Rgb& c) {
+        return 0.2126 * ToLinear(int(std::lround(c[0]))) +
+               0.7152 * ToLinear(int(std::lround(c[1]))) +
+               0.0722 * ToLinear(int(std::lround(c[2])));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The glyph cut into each tile stands out from the tile's face at WCAG 2.2's level for graphics
+// a player must make out (3:1), at both ends of the face's gradient: the glyph's body (the last
+// filled shape of its drawing) laid over the face with its opacity, as the renderer blends.
+TEST(ColourVision, EveryGlyphStandsOutFromItsTileByThreeToOne) {
+    constexpr double kNonTextContrast = 3.0;
+    for (const char* colour : {"blue", "yellow", "pink", "green", "cyan"}) {
+        SCOPED_TRACE(colour);
+        const std::string tile = ReadResource(std::string("art/block_") + colour + ".svg");
+        const std::string glyph = ReadResource(std::string("art/glyph_") + colour + ".svg");
+        std::smatch face;
+        ASSERT_TRUE(std::regex_search(
+            tile, face, std::regex(R"(<linearGradient id="\w*Face"[\s\S]*?</linearGradient>)")));
+        const std::string gradient = face.str();
+        const std::regex fill(R"re(fill="#([0-9A-Fa-f]{6})" fill-opacity="([0-9.]+)")re");
+        std::string inkHex, opacityText;
+        for (auto it = std::sregex_iterator(glyph.begin(), glyph.end(), fill);
+             it != std::sregex_iterator(); ++it) {
+            inkHex = (*it)[1].str();
+            opacityText = (*it)[2].str();
+        }
+        ASSERT_FALSE(inkHex.empty()) << "no filled shape in the glyph";
+        const int ink = std::stoi(inkHex, nullptr, 16);
+        const double opacity = std::stod(opacityText);
+        const std::regex stop(R"(stop-color="#([0-9A-Fa-f]{6})\")");
+        int stops = 0;
+        for (auto it = std::sregex_iterator(gradient.begin(), gradient.end(), stop);
+             it != std::sregex_iterator(); ++it, ++stops) {
+            const int rgb = std::stoi((*it)[1].str(), nullptr, 16);
+            Rgb faceColour{}, glyphColour{};
+            for (int i = 0; i < 3; ++i) {
+                const int shift = 16 - 8 * i;
+                faceColour[i] = (rgb >> shift) & 0xFF;
+                glyphColour[i] =
+                    opacity * ((ink >> shift) & 0xFF) + (1.0 - opacity) * faceColour[i];
+            }
+            const double ratio = ContrastRatio(glyphColour, faceColour);
+            EXPECT_GE(ratio, kNonTextContrast)
+                << "the glyph is " << ratio << ":1 against the face's #" << (*it)[1].str();
+        }
+        EXPECT_GT(stops, 0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/Consts.h"
 #include "foundation/Logger.h"
 #include "tests/board/BoardTestFixture.h"
+#include "tests/support/DeepJson.h"
 
 namespace Tessel {
 namespace {
@@ -98,6 +99,8 @@ TEST(SavedBoard, TableOfBadDocuments) {
     } cases[] = {
         {"not JSON", "{\"grid\":[{\"coordX\":1", "", 1},
         {"not an object", "[1,2,3]", "", 1},
+        {"nested past the bound",
+         Testing::WithDeepMember(R"({"grid":[{"coordX":1,"coordY":1,"type":1}]})"), "", 1},
         {"a bare number", "42", "", 1},
         {"too large", huge, "", 1},
         {"grid not an array", R"({"grid":{"coordX":1}})", "", 1},

@@ -6,6 +6,7 @@
 
 #include "board/SavedTray.h"
 #include "foundation/Logger.h"
+#include "tests/support/DeepJson.h"
 
 namespace Tessel {
 namespace {
@@ -41,6 +42,7 @@ TEST(SavedTrayParse, NoDocumentCases) {
         {"not JSON", "{\"blocks\":[", true},
         {"plain text", "hello", true},
         {"array root", "[1,2,3]", true},
+        {"nested past the bound", Testing::WithDeepMember(R"({"blocks":[]})"), true},
         {"number root", "42", true},
         {"too long", "{\"blocks\":[],\"pad\":\"" + std::string(20000, 'x') + "\"}", true},
     };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The data folder as the binary treats it: the read-only support commands make nothing in it, a
 # game that ends with changes it could not save says so and exits 1, options that would silently
-# do nothing headless are refused before any run, and one game at a time plays on a folder.
+# do nothing headless are refused before any run, one game at a time plays on a folder, and a
+# folder deleted under a game is made again with the game's moment.
 # Arguments: TESSEL_BINARY SOURCE_DIR OUTPUT_DIR
 set -euo pipefail
 tessel="$1"
@@ -74,4 +75,21 @@ kill -0 $pid 2> /dev/null || fail "the first game ended early: $(grep -v '^d ' "
 kill -KILL $pid; wait $pid 2> /dev/null || true
 [ "$(code_of "$tessel" --headless --frames 5 --data-dir "$busy")" -eq 0 ] \
     || fail "a game after a killed one was refused: $(cat "$out/cmd.err")"
+# The data folder deleted while a game plays: the game makes it again, its log goes on there and
+# says so, and the moment the game ends on is saved into the new folder.
+gone="$out/gone"
+"$tessel" --headless --realtime --time-scale 4 --autoplay --games 1000 --seed 6 --frames 480 \
+    --data-dir "$gone" > /dev/null 2> "$out/gone.err" &
+pid=$!
+for _ in $(seq 200); do
+    [ -s "$gone/prefs.sqlite3" ] && break
+    sleep 0.05
+done
+sleep 1
+rm -rf "$gone"
+wait $pid || fail "the game whose folder was deleted exited $?: $(grep -v '^d ' "$out/gone.err" | tail -3)"
+grep -q "^w PrefsStore: .* was deleted while the game ran" "$gone/tessel.log" \
+    || fail "the new tessel.log does not say the folder was deleted: $(cat "$gone/tessel.log" 2> /dev/null | tail -3)"
+[ "$("$tessel" --data-dir "$gone" prefs get prefs_high_score)" -gt 0 ] \
+    || fail "the moment was not saved into the new folder"
 echo "data folder checks passed"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LogSink.h"
 #include "sdk/crashlog/CrashLog.h"
 #include "tests/support/TempDir.h"
 
@@ -203,6 +204,27 @@ TEST_F(LoggerTest, FileCrashLogAppendsAcrossRuns) {
     Sdk::FileCrashLog unopenable(dir.File("missing/folder/crash.txt"));
     EXPECT_FALSE(unopenable.IsOpen());
     unopenable.Log("dropped without harm");
+}
+
+// The engine and the stand-ins cannot include the logger: while the app has it receive their
+// lines, each is a line of the log file at its own level; once it stops, none reaches the file.
+TEST_F(LoggerTest, EngineLinesReachTheLogFileAtTheirLevelWhileReceived) {
+    TempDir folder("engine-lines");
+    const std::string path = folder.File("tessel.log");
+    ASSERT_TRUE(Logger::OpenLogFile(path, 1 << 20));
+    Logger::ReceiveEngineLines(true);
+    Engine::LogLine(Engine::LogLevel::Debug, "a debug line");
+    Engine::LogWarning("cannot read image art/missing.svg");
+    Engine::LogError("Cannot write screenshot out.png: no frame has been drawn");
+    Logger::ReceiveEngineLines(false);
+    Engine::LogWarning("after the app's run");
+    Logger::CloseLogFile();
+    EXPECT_THAT(m_Capture.Lines(),
+                ElementsAre("d a debug line", "w cannot read image art/missing.svg",
+                            "e Cannot write screenshot out.png: no frame has been drawn"));
+    EXPECT_EQ(ReadFile(path).find("after the app's run"), std::string::npos);
+    EXPECT_NE(ReadFile(path).find("w cannot read image art/missing.svg"), std::string::npos);
+    EXPECT_EQ(Logger::Count(Logger::Level::Warning), 1u);
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ TEST(GameFlowServices, ADamagedDeviceStoreIsKeptAsideAndTheRemindersAreScheduled
 }
 
 TEST(GameFlowServices, AFailedFirebaseCheckFetchesNothingAndReportsNoOpening) {
+    const std::string kRemoteIds = R"({"settings":[{"provider":"admob","bannerId":"remote"}]})";
     struct Case {
         Sdk::DependencyStatus firebase;
         int fetches;
@@ -183,7 +184,7 @@ TEST(GameFlowServices, AFailedFirebaseCheckFetchesNothingAndReportsNoOpening) {
         SCOPED_TRACE(Sdk::DependencyStatusName(c.firebase));
         Services services;
         services.firebase.SetAnswer(c.firebase);
-        services.remote.SetServer({{{"ad_id_settings", "remote ids"}}, {}, 0});
+        services.remote.SetServer({{{"ad_id_settings", kRemoteIds}}, {}, 0});
         services.device.SetOpenedFrom(
             Sdk::NotificationIntent{1, "tessel_notification_channel", {}});
         GameSession game;
@@ -191,7 +192,7 @@ TEST(GameFlowServices, AFailedFirebaseCheckFetchesNothingAndReportsNoOpening) {
         EXPECT_EQ(services.remote.FetchCount(), c.fetches);
         // The ad manager seeds the key from its resource at start-up; only a fetch stores the
         // server's text.
-        EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_AD_ID_SETTINGS, "") == "remote ids",
+        EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_AD_ID_SETTINGS, "") == kRemoteIds,
                   c.fetches == 1);
         EXPECT_EQ(services.Events("open_app_from_notification"), c.openingEvents);
         EXPECT_FALSE(services.FireTimes().empty()) << "reminders do not need Firebase";

@@ -1,10 +1,11 @@
 // The game's store when something outside the game goes wrong with its file: another program
-// holding it while the game saves.
+// holding it while the game saves, its folder deleted under the game.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <string>
 
 #include "foundation/Consts.h"
@@ -17,6 +18,7 @@
 namespace Tessel {
 namespace {
 
+using ::testing::Contains;
 using Testing::GameSession;
 using ::testing::HasSubstr;
 using Testing::TempDir;
@@ -58,6 +60,33 @@ TEST(GameFlowStoreFaults, AStoreHeldByAnotherProgramNeverMakesTheGameWait) {
     ASSERT_TRUE(game.BotDrop());
     EXPECT_FALSE(PrefsUtils::Store().HasPendingWrites());
     EXPECT_EQ(StoredScore(dir), game.Score().currentScore());
+}
+
+// The data folder deleted while the game plays: the next drop's commit makes it again and saves
+// the current moment there, so a restart goes on from where the player was.
+TEST(GameFlowStoreFaults, ADataFolderDeletedMidGameIsMadeAgainWithTheCurrentMoment) {
+    TempDir dir;
+    const std::filesystem::path data = dir.Path() / "data";
+    std::filesystem::create_directories(data);
+    ScopedLogCapture capture;
+    std::string board;
+    int score = 0;
+    {
+        GameSession game(data, 5);
+        ASSERT_TRUE(game.StartPlaying());
+        ASSERT_TRUE(game.BotDrop());
+        std::filesystem::remove_all(data);
+        for (int drop = 0; drop < 3; ++drop)
+            ASSERT_TRUE(game.BotDrop());
+        board = game.GameBoard().GetBoardData();
+        score = game.Score().currentScore();
+        EXPECT_TRUE(std::filesystem::is_directory(data)) << "made again at the first commit";
+    }
+    EXPECT_THAT(capture.Lines(Logger::Level::Warning), Contains(HasSubstr("was deleted")));
+    PrefsStore reader;
+    ASSERT_EQ(reader.Open((data / PrefsStore::kFileName).string()), PrefsStore::OpenStatus::Opened);
+    EXPECT_EQ(reader.GetInt(Consts::PREFS_LAST_SCORE, -1), score);
+    EXPECT_EQ(reader.GetString(Consts::PREFS_BOARD_SAVED_DATA, ""), board);
 }
 
 }  // namespace

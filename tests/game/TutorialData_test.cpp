@@ -13,6 +13,7 @@
 #include "game/TutorialController.h"
 #include "game/TutorialData.h"
 #include "tests/board/BlockSpawnerTestFixture.h"
+#include "tests/support/DeepJson.h"
 
 namespace Tessel {
 namespace {
@@ -62,6 +63,7 @@ TEST(TutorialData, BadFilesAreRefusedWithAnErrorLine) {
     const Case cases[] = {
         {"garbage", "Board_Tutorial_1 <html>"},
         {"not an object", "[1,2,3]"},
+        {"nested past the bound", Testing::WithDeepMember(file("", good))},
         {"no targets", R"({"board":{},)" + std::string(kTray) + "}"},
         {"empty targets", file("", "[]")},
         {"targets not an array", file("", R"({"coordX":2,"coordY":5})")},

@@ -217,4 +217,16 @@ TEST(EndOfGameGameOver, APolicyPageThatCannotOpenLeavesTheScreenTypeNormalAndSay
     const std::vector<std::string> warnings = log.Lines(Logger::Level::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_THAT(warnings[0], ::testing::HasSubstr("https://tessel.invalid/privacy"));
+
+    // The player is told on screen, where the link is, with the address to visit; a few
+    // seconds later the link reads as before.
+    const Engine::Transform* caption =
+        session.World().FindObject("policy")->GetTransform().Find("Label");
+    ASSERT_NE(caption, nullptr);
+    const Engine::Text& text = *caption->GetGameObject().GetComponent<Engine::Text>();
+    session.RunFrames(2);
+    EXPECT_THAT(text.text(), ::testing::HasSubstr("tessel.invalid/privacy"));
+    EXPECT_NE(text.text(), GUIGameOver::kPolicyCaption);
+    session.RunFrames(static_cast<int>(GUIGameOver::kPolicyNoticeSeconds * 60.f) + 5);
+    EXPECT_EQ(text.text(), GUIGameOver::kPolicyCaption);
 }

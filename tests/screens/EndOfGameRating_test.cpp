@@ -49,7 +49,12 @@ TEST(EndOfGameRating, RateNowOpensTheStorePageAndRemembersTheRatingWhetherOrNotI
 
         EXPECT_THAT(session.Backend().OpenedUrls(),
                     ElementsAre("market://details?id=com.tessel.game"));
-        EXPECT_THAT(session.TakeEvents(), ElementsAre("Button_rate_5star", "open_store"));
+        if (c.storeOpens) {
+            EXPECT_THAT(session.TakeEvents(), ElementsAre("Button_rate_5star", "open_store"));
+        } else {
+            EXPECT_THAT(session.TakeEvents(), ElementsAre("Button_rate_5star"))
+                << "no store visit is counted when no page opened";
+        }
         EXPECT_THAT(session.TakeSounds(), ElementsAre("click.wav"));
         EXPECT_EQ(session.Game().screenType(), c.screenTypeAfter);
         EXPECT_EQ(PrefsUtils::GetInt(Consts::PREFS_RATED_5_STARS, 0), 1);

@@ -103,6 +103,11 @@ TEST_P(ScreenShapesLayout, EveryScreenWithTheLargestScoresIsLaidOutCleanly) {
     ASSERT_TRUE(game.RunUntil([&] { return manager.Phase() == FlowPhase::GameOver; }));
     game.RunFrames(kFade + 150);  // the fade, then the score's count
     ExpectClean(game, "game-over popup");
+    game.Backend().SetOpenUrlSucceeds(false);
+    game.Tap("policy");
+    game.RunFrames(2);
+    ExpectClean(game, "the game over telling that the policy page could not open");
+    game.Backend().SetOpenUrlSucceeds(true);
 
     game.Tap("rate");
     game.RunFrames(kFade);

@@ -22,6 +22,8 @@
 #include "sdk/notifications/DeviceNotificationsStandIn.h"
 #include "services/LogEvents.h"
 #include "services/NotificationController.h"
+#include "tests/support/DeepJson.h"
+#include "tests/support/FrameStep.h"
 #include "tests/support/ResourceRoot.h"
 
 namespace Tessel {
@@ -32,7 +34,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Optional;
 
-constexpr double kFrame = 1.0 / 60.0;
 bool s_FirebaseReady = false;
 
 const char* kTwoTimes =
@@ -68,7 +69,7 @@ public:
         world = std::make_unique<Engine::World>(nullptr, 7);
         world->GetLocalClock().SetStart(now);
         controller = &world->CreateObject("Notifications").AddComponent<NotificationController>();
-        world->Step(kFrame);
+        world->Step(Testing::kFrameSeconds);  // Awake
         return *controller;
     }
     // Runs the whole scheduling routine as the start-up starts it.
@@ -76,11 +77,7 @@ public:
         controller->SetupNotificationsWithDelay(delay);
         Seconds(delay + 1.f + 0.1f);
     }
-    void Seconds(float seconds) {
-        const int frames = static_cast<int>(seconds * 60.f + 0.5f);
-        for (int i = 0; i < frames; ++i)
-            world->Step(kFrame);
-    }
+    void Seconds(float seconds) { Testing::StepSeconds(*world, seconds); }
     std::vector<std::string> FireTimes() {
         std::vector<std::string> times;
         const auto stored = device.Store().Notifications();
@@ -260,8 +257,8 @@ TEST(NotificationController, BadDocumentsAndEntriesAreTreatedAsAbsentWithAWarnin
 
     constexpr size_t kBuiltIn = SIZE_MAX;  // the stored text was unreadable: the resource's
     struct Case {
-        const char* contents;
-        const char* times;
+        std::string contents;
+        std::string times;
         size_t contentCount;
         size_t timeCount;
         size_t warnings;
@@ -271,6 +268,11 @@ TEST(NotificationController, BadDocumentsAndEntriesAreTreatedAsAbsentWithAWarnin
         {"not json", kTwoTimes, kBuiltIn, 2, 2},
         {R"(["contents"])", kTwoTimes, kBuiltIn, 2, 2},
         {R"({"contents": {"id": 1}})", kTwoTimes, kBuiltIn, 2, 2},
+        // Nested past the bound: refused before it is built, so no warning ever writes it out.
+        {Testing::WithDeepMember(kOneContent), kTwoTimes, kBuiltIn, 2, 2},
+        {kOneContent,
+         R"({"times": [{"day": )" + Testing::NestedArrays(32000) + R"(, "time": "11:00:00"}]})", 1,
+         kBuiltIn, 2},
         // A readable empty list asks for no reminders and is kept.
         {R"({"contents": []})", R"({"times": "11:00:00"})", 0, kBuiltIn, 2},
         // an element that is not an object is skipped; a field of the wrong kind reads as absent
@@ -279,7 +281,7 @@ TEST(NotificationController, BadDocumentsAndEntriesAreTreatedAsAbsentWithAWarnin
          1, 5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.contents) + " / " + c.times);
+        SCOPED_TRACE(c.contents.substr(0, 80) + " / " + c.times.substr(0, 80));
         const size_t contents = c.contentCount == kBuiltIn ? builtInContents : c.contentCount;
         const size_t times = c.timeCount == kBuiltIn ? builtInTimes : c.timeCount;
         Device phone;

@@ -159,9 +159,14 @@ class Browser:
                   type={"start": "touchStart", "move": "touchMove", "end": "touchEnd"}[kind],
                   touchPoints=points)
 
-    def screenshot(self, session=True):
+    def screenshot(self, scale=None, session=True):
+        """A PNG of the page; at `scale` of its device pixels (1 / device scale: CSS pixels)."""
         import base64
-        data = self.call("Page.captureScreenshot", session=session, format="png")["data"]
+        params = {"format": "png"}
+        if scale is not None:
+            size = self.evaluate("[innerWidth, innerHeight]")
+            params["clip"] = {"x": 0, "y": 0, "width": size[0], "height": size[1], "scale": scale}
+        data = self.call("Page.captureScreenshot", session=session, **params)["data"]
         return base64.b64decode(data)
 
 

@@ -100,8 +100,9 @@ def saturated(colour):
 
 
 class Game:
-    def __init__(self, browser, out):
+    def __init__(self, browser, out, page_width=WIDTH):
         self.browser, self.out, self.shots = browser, out, 0
+        self.page_width = page_width  # CSS pixels across the page, which the canvas fills
 
     def state(self):
         """The game's answer, with its points scaled from its screen to the page's pixels."""
@@ -109,7 +110,7 @@ class Game:
             "typeof Module !== 'undefined' && Module.calledRun ? "
             "Module.ccall('tessel_automation', 'string') : '{}'"))
         if "screen" in state:
-            scale = WIDTH / state["screen"][0]
+            scale = self.page_width / state["screen"][0]
             to_page = lambda p: [p[0] * scale, p[1] * scale]
             state["buttons"] = {k: to_page(v) for k, v in state["buttons"].items()}
             if "drop" in state:
@@ -173,6 +174,10 @@ def check_tray_cells(rows, name):
 def main():
     site, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
+    for renderer in ("2d", "webgl"):
+        phone_at_device_scale_3(site, out, renderer)
+        for scale in (1, 2, 2.625):
+            phone_at_device_scale(site, out, renderer, scale)
     server, url = serve(site)
     browser = Browser(WIDTH, HEIGHT)
     try:
@@ -231,6 +236,180 @@ def main():
         if errors:
             fail(f"console errors: {errors}")
         print("PASS")
+    finally:
+        browser.close()
+        server.shutdown()
+
+
+# A phone held upright, in CSS pixels, at device scale 3 (its canvas shows 1170 x 2532 device
+# pixels).
+PHONE = (390, 844)
+
+
+def drawn_everywhere(rows, name):
+    """The picture fills the screen: every ninth of it holds the game's drawing, not the page's
+    flat colour around a canvas drawn into one corner."""
+    height, width = len(rows), len(rows[0])
+    for gy in range(3):
+        for gx in range(3):
+            colours = {rows[y][x] for y in range(gy * height // 3, (gy + 1) * height // 3, 2)
+                       for x in range(gx * width // 3, (gx + 1) * width // 3, 2)}
+            if len(colours) < 20:
+                fail(f"{name}: the screen's part {gx},{gy} (of 3x3) is flat ({len(colours)} "
+                     "colours): the picture does not fill the screen")
+
+
+def piece_drawn_at(rows, point, name):
+    """The tray piece the game says is at `point` (CSS pixels) is drawn there: most of a box
+    about it is the piece's colour."""
+    x0, y0, reach = int(point[0]), int(point[1]), 12
+    box = [rows[y][x] for y in range(y0 - reach, y0 + reach) for x in range(x0 - reach, x0 + reach)
+           if 0 <= y < len(rows) and 0 <= x < len(rows[0])]
+    coloured = sum(1 for c in box if saturated(c))
+    if coloured < len(box) // 3:
+        fail(f"{name}: no piece drawn under the finger at {x0},{y0} ({coloured} of {len(box)} "
+             "samples coloured)")
+
+
+def canvas_shape(browser):
+    return browser.evaluate(
+        "({backing: [canvas.width, canvas.height], shown: [canvas.clientWidth, canvas.clientHeight],"
+        " webgl: !!canvas.getContext('webgl')})")
+
+
+def check_no_stretch(browser, game, name):
+    """The canvas's pixels have the shape it is shown at, and so has the game's frame."""
+    shape, state = canvas_shape(browser), game.state()
+    shown = shape["shown"][0] / shape["shown"][1]
+    for what, size in (("canvas", shape["backing"]), ("game frame", state["screen"])):
+        aspect = size[0] / size[1]
+        if abs(aspect / shown - 1) > 0.05:
+            fail(f"{name}: the {what} is {size[0]}x{size[1]} but shown at "
+                 f"{shape['shown'][0]}x{shape['shown'][1]}: stretched {aspect / shown:.2f} times")
+
+
+def turn(browser, game, width, height, landscape):
+    browser.call("Emulation.setDeviceMetricsOverride", session=True, width=width, height=height,
+                 deviceScaleFactor=3, mobile=True,
+                 screenOrientation={"type": "landscapePrimary" if landscape else "portraitPrimary",
+                                    "angle": 90 if landscape else 0})
+    game.page_width = width
+    game.wait_for(f"the game laid out {'wide' if landscape else 'tall'}",
+                  lambda s: "screen" in s and (s["screen"][0] > s["screen"][1]) == landscape
+                  and s.get("ready"))
+
+
+def drag_frame_rate(browser, game, name):
+    """Frames a second while a finger drags a piece over the board for 3 s (touch events made in
+    the page each frame, so no round trip of the test's own paces them), with the page's main
+    thread time a frame and the share of it in script. Printed, not checked: a benchmark."""
+    state = game.wait_for("a piece to drag", lambda s: s.get("ready") and "drop" in s)
+    press, release = state["drop"]["press"], state["drop"]["release"]
+    browser.call("Performance.enable", session=True)
+
+    def metrics():
+        values = browser.call("Performance.getMetrics", session=True)["metrics"]
+        return {m["name"]: m["value"] for m in values}
+
+    drag = """new Promise(done => {
+        const c = document.getElementById('canvas'), P = %s, R = %s;
+        const send = (type, x, y) => {
+            const t = new Touch({identifier: 7, target: c, clientX: x, clientY: y});
+            const held = type === 'touchend' ? [] : [t];
+            c.dispatchEvent(new TouchEvent(type, {touches: held, targetTouches: held,
+                changedTouches: [t], bubbles: true, cancelable: true}));
+        };
+        send('touchstart', P[0], P[1]);
+        let frames = 0; const t0 = performance.now();
+        const frame = () => {
+            const spent = performance.now() - t0;
+            if (spent >= 3000) { send('touchend', P[0], P[1]); done([frames, spent]); return; }
+            const t = Math.abs(((++frames) %% 120) / 60 - 1);  // over the board and back
+            send('touchmove', P[0] + (R[0] - P[0]) * (1 - t), P[1] + (R[1] - P[1]) * (1 - t) - 40);
+            requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(frame);
+    })""" % (json.dumps(press), json.dumps(release))
+    before = metrics()
+    frames, spent = browser.evaluate(drag)
+    after = metrics()
+    task = 1000 * (after["TaskDuration"] - before["TaskDuration"]) / frames
+    script = 1000 * (after["ScriptDuration"] - before["ScriptDuration"]) / frames
+    print(f"{name}: drag frame rate {1000 * frames / spent:.1f} frames a second "
+          f"(page main thread {task:.1f} ms a frame, {script:.1f} ms of it script)")
+    game.wait_for("the dragged piece back in the tray", lambda s: s.get("ready"))
+
+
+def open_phone(site, renderer, scale):
+    """The game on the phone at this device scale, on the 2D canvas (WebGL switched off in the
+    browser) or on WebGL (asked for by the address); (browser, server, game, first state)."""
+    flags = ["--disable-3d-apis"] if renderer == "2d" else []
+    server, url = serve(site)
+    if renderer == "webgl":
+        url += "&renderer=gpu"
+    browser = Browser(*PHONE, scale=scale, flags=flags)
+    game = Game(browser, None, page_width=PHONE[0])
+    browser.navigate(url)
+    state = game.wait_for("the tutorial's first step", lambda s: s.get("ready") and "drop" in s,
+                          60)
+    if canvas_shape(browser)["webgl"] != (renderer == "webgl"):
+        fail(f"{renderer} at scale {scale}: the game draws with {canvas_shape(browser)} instead")
+    return browser, server, game, state
+
+
+def phone_at_device_scale(site, out, renderer, scale):
+    """At another device scale: the picture fills the screen unstretched and a drop on the piece
+    as drawn is taken."""
+    name = f"phone at device scale {scale}, {'WebGL off' if renderer == '2d' else 'WebGL'}"
+    browser, server, game, state = open_phone(site, renderer, scale)
+    try:
+        _, _, rows = decode_png(browser.screenshot(scale=1 / scale))
+        drawn_everywhere(rows, name)
+        piece_drawn_at(rows, state["drop"]["press"], name)
+        check_no_stretch(browser, game, name)
+        game.drop(f"{name}: the tutorial's piece where it is drawn")
+        print(f"{name}: fills the screen, takes a drop on the piece as drawn "
+              f"(canvas {canvas_shape(browser)['backing']})")
+    finally:
+        browser.close()
+        server.shutdown()
+
+
+def phone_at_device_scale_3(site, out, renderer):
+    """A phone at device scale 3 on SDL's 2D-canvas renderer (WebGL switched off in the browser)
+    or on WebGL (asked for by the address): the picture fills the screen, a drop on the piece as
+    drawn is taken, and turning the phone to landscape and back lays the game out again without
+    stretching it while play goes on."""
+    name = f"phone at device scale 3, {'WebGL off' if renderer == '2d' else 'WebGL'}"
+    browser, server, game, state = open_phone(site, renderer, 3)
+    try:
+        tag = f"phone-{renderer}"
+        with open(os.path.join(out, f"{tag}-portrait.png"), "wb") as f:
+            f.write(browser.screenshot())
+        _, _, rows = decode_png(browser.screenshot(scale=1 / 3))
+        drawn_everywhere(rows, name)
+        piece_drawn_at(rows, state["drop"]["press"], name)
+        check_no_stretch(browser, game, name)
+        game.drop(f"{name}: the tutorial's piece where it is drawn")
+        drag_frame_rate(browser, game, name)
+
+        turn(browser, game, PHONE[1], PHONE[0], landscape=True)
+        check_no_stretch(browser, game, f"{name}, turned to landscape")
+        with open(os.path.join(out, f"{tag}-landscape.png"), "wb") as f:
+            f.write(browser.screenshot())
+        _, _, rows = decode_png(browser.screenshot(scale=1 / 3))
+        drawn_everywhere(rows, f"{name}, turned to landscape")
+        game.drop(f"{name}, in landscape")
+
+        turn(browser, game, PHONE[0], PHONE[1], landscape=False)
+        check_no_stretch(browser, game, f"{name}, turned back")
+        game.drop(f"{name}, turned back")
+        _, _, rows = decode_png(browser.screenshot(scale=1 / 3))
+        drawn_everywhere(rows, f"{name}, turned back")
+        errors = browser.console_errors()
+        if errors:
+            fail(f"{name}: console errors: {errors}")
+        print(f"{name}: fills the screen, takes a drop on the piece as drawn, turns both ways")
     finally:
         browser.close()
         server.shutdown()

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/LogSink.h"
 #include "engine/render/RenderDevice.h"
 
 namespace Engine {
@@ -94,10 +97,10 @@ double HeadlessBackend::NextFrameDelta(int /*targetFrameRate*/) {
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::string& path) {
-    std::fprintf(stderr,
-                 "Cannot write screenshot %s: the headless backend draws nothing; "
-                 "run without --headless (under Xvfb if there is no display).\n",
-                 path.c_str());
+    Engine::LogError(
+        fmt::format("Cannot write screenshot {}: the headless backend draws nothing; run without "
+                    "--headless (under Xvfb if there is no display).",
+                    path.c_str()));
     return false;
 }
 

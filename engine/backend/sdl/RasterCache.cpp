@@ -1,4 +1,5 @@
 #include "engine/backend/sdl/RasterCache.h"
+#include "engine/core/LogSink.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,9 +52,9 @@ RasterCache::RasterCache(std::string folder) : m_Folder(std::move(folder)) {
     std::error_code ec;
     std::filesystem::create_directories(m_Folder, ec);
     if (ec || !std::filesystem::is_directory(m_Folder, ec)) {
-        std::fprintf(stderr,
-                     "w the raster cache folder %s cannot be used; rasterising every start\n",
-                     m_Folder.c_str());
+        Engine::LogWarning(
+            fmt::format("the raster cache folder {} cannot be used; rasterising every start",
+                        m_Folder.c_str()));
         m_Folder.clear();
         return;
     }

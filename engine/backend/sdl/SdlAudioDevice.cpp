@@ -1,4 +1,7 @@
 #include "engine/backend/sdl/SdlAudioDevice.h"
+#include <fmt/format.h>
+
+#include "engine/core/LogSink.h"
 
 #include <SDL.h>
 
@@ -47,13 +50,13 @@ bool SdlAudioDevice::StreamsFile(const std::string& path) {
 SdlAudioDevice::SdlAudioDevice() {
     static_assert(kChannels < (1 << kChannelBits), "voice ids keep the channel in 8 bits");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "Sound is off: no audio device (%s)\n", SDL_GetError());
+        Engine::LogWarning(fmt::format("Sound is off: no audio device ({})", SDL_GetError()));
         return;
     }
     m_SubsystemStarted = true;
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
-        std::fprintf(stderr, "Sound is off: the audio device cannot be opened (%s)\n",
-                     Mix_GetError());
+        Engine::LogWarning(
+            fmt::format("Sound is off: the audio device cannot be opened ({})", Mix_GetError()));
         return;
     }
     m_Open = true;
@@ -89,7 +92,7 @@ ClipId SdlAudioDevice::LoadClip(const std::string& path) {
     else
         clip.chunk = Mix_LoadWAV(path.c_str());
     if (clip.chunk == nullptr && clip.music == nullptr) {
-        std::fprintf(stderr, "Cannot load sound %s: %s\n", path.c_str(), Mix_GetError());
+        Engine::LogWarning(fmt::format("Cannot load sound {}: {}", path.c_str(), Mix_GetError()));
         return 0;
     }
     m_Clips.push_back(clip);

@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -96,12 +99,44 @@ Vec2 InitialWindowSize(const SdlBackendOptions& options) {
     return DefaultWindowSize({static_cast<float>(usable.w), static_cast<float>(usable.h)});
 }
 
-// Accelerated with vsync where the machine has it, else the software renderer. Sets `vsync`
-// to whether presenting waits for the screen.
-SDL_Renderer* CreateRenderer(SDL_Window* window, bool& vsync) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        window, -1,
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+#ifdef __EMSCRIPTEN__
+// Whether the page's WebGL is drawn in software (SwiftShader, llvmpipe: a blocklisted GPU, a
+// machine or browser without one). Measured in headless Chromium at device scale 3, such a
+// WebGL canvas cost 25 ms of the page's main thread a frame (the game's own work: 1.3 ms),
+// since a compositor without a GPU reads the WebGL picture back every frame, while SDL's software
+// renderer drawing into a 2D canvas, with the frame's unchanging part kept in a layer, held
+// 60 frames a second at 5.7 ms.
+bool PageWebGlIsSoftware() {
+    // clang-format off
+    return EM_ASM_INT({
+        const canvas = document.createElement('canvas');
+        const fast = canvas.getContext('webgl', { failIfMajorPerformanceCaveat: true });
+        const gl = fast || document.createElement('canvas').getContext('webgl');
+        if (!gl) return 0;  // no WebGL at all: SDL takes its software renderer by itself
+        const info = gl.getExtension('WEBGL_debug_renderer_info');
+        const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+        const lose = gl.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+        return !fast || /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+    }) != 0;
+    // clang-format on
+}
+#endif
+
+// Accelerated with vsync where the machine has it (unless software is asked for or, in a
+// browser, WebGL is drawn in software), else the software renderer. Sets `vsync` to whether
+// presenting waits for the screen.
+SDL_Renderer* CreateRenderer(SDL_Window* window, SdlBackendOptions::Renderer choice, bool& vsync) {
+    bool accelerated = choice != SdlBackendOptions::Renderer::Software;
+#ifdef __EMSCRIPTEN__
+    if (choice == SdlBackendOptions::Renderer::Auto && PageWebGlIsSoftware())
+        accelerated = false;
+#endif
+    SDL_Renderer* renderer = nullptr;
+    if (accelerated)
+        renderer = SDL_CreateRenderer(
+            window, -1,
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (renderer == nullptr)
         renderer =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -142,7 +177,7 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
     }
 
     bool vsync = false;
-    SDL_Renderer* renderer = CreateRenderer(window, vsync);
+    SDL_Renderer* renderer = CreateRenderer(window, options.renderer, vsync);
     if (renderer == nullptr) {
         error = std::string("cannot create a renderer (") + SDL_GetError() + ")";
         SDL_DestroyWindow(window);

@@ -15,6 +15,11 @@ struct SdlBackendOptions {
     std::optional<Rect> safeArea;    // default: the whole window
     std::string title = "Tessel";
     std::string iconPath;  // SVG or PNG; empty: no icon
+    // Auto: the GPU's where the machine has one, else SDL's software renderer; in a browser
+    // also the software renderer (drawing into a 2D canvas) where WebGL itself is drawn in
+    // software. Gpu and Software ask for that one (Gpu still falls back when there is none).
+    enum class Renderer { Auto, Gpu, Software };
+    Renderer renderer = Renderer::Auto;
     // Every frame advances game time by one frame at the target rate however long it took, and
     // frames follow each other as fast as they are drawn: a windowed run that replays like a
     // headless one (the same seed and script give the same game and pictures).

@@ -2,13 +2,16 @@
 
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "engine/backend/sdl/FontLocator.h"
+#include "engine/core/LogSink.h"
 
 namespace Engine {
 
 SdlText::SdlText(SDL_Renderer* renderer) : m_Renderer(renderer) {
     if (TTF_Init() != 0) {
-        std::fprintf(stderr, "Text is off: SDL_ttf failed to start: %s\n", TTF_GetError());
+        Engine::LogWarning(fmt::format("Text is off: SDL_ttf failed to start: {}", TTF_GetError()));
         return;
     }
     m_Started = true;
@@ -20,8 +23,7 @@ const std::string& SdlText::FontPath() {
         m_Lookup.Join();
         m_LookedUp = true;
         if (m_Started && m_FontPath.empty()) {
-            std::fprintf(stderr,
-                         "Text is off: fontconfig found no font; install fonts-dejavu-core\n");
+            Engine::LogWarning("Text is off: fontconfig found no font; install fonts-dejavu-core");
         }
     }
     return m_FontPath;
@@ -43,8 +45,8 @@ TTF_Font* SdlText::FontForSize(int pixelSize) {
         return found->second;
     TTF_Font* font = TTF_OpenFont(FontPath().c_str(), pixelSize);
     if (font == nullptr) {
-        std::fprintf(stderr, "Cannot open font %s at %d px: %s\n", FontPath().c_str(), pixelSize,
-                     TTF_GetError());
+        Engine::LogWarning(fmt::format("Cannot open font {} at {} px: {}", FontPath().c_str(),
+                                       pixelSize, TTF_GetError()));
     }
     // A failure is remembered too, so that it is reported once rather than every frame.
     m_Fonts.emplace(pixelSize, font);
