@@ -1,6 +1,7 @@
 #pragma once
 // The options of the `tessel` binary. Parsing never exits: it returns the options or a message
-// that main prints before exiting with code 2.
+// that main prints before exiting with code 2. Each option is one row of a table in
+// CommandLine.cpp (name, value, help text, check); the parser and --help are both made from it.
 
 #include <cstdint>
 #include <optional>
@@ -68,7 +69,7 @@ struct CommandLineError {
 std::variant<CommandLineOptions, CommandLineError> ParseCommandLine(
     const std::vector<std::string>& args);
 
-// The --help text.
-const char* UsageText();
+// The --help text, made from the same table as the parser.
+std::string UsageText();
 
 }  // namespace Tessel

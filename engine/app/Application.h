@@ -1,8 +1,8 @@
 #pragma once
 // The main loop. One frame:
-//   1. backend and injected events: pointer and back-key events feed Input; focus and pause
-//      changes are collected
-//   2. World::BeginFrame (clock, touches), then the collected focus/pause hooks
+//   1. backend and injected events: pointer and back-key events feed Input; focus, pause and
+//      screen-size changes are collected
+//   2. World::BeginFrame (clock, touches), then the collected focus/pause/screen hooks
 //   3. before-frame hook (the automation driver acts here; its time is not the frame's)
 //   4. World::Update: Start, Update, routines, tweens, LateUpdate
 //   5. render and present (frame statistics time the work up to the present call apart from

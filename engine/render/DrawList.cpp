@@ -161,8 +161,8 @@ bool DrawList::IsOneToOneQuad(const Vertex* quad, int vertexCount, TextureSize t
         return false;
     const float width = std::fabs(topRight.x - topLeft.x) * pixelScale;
     const float height = std::fabs(bottomLeft.y - topLeft.y) * pixelScale;
-    return std::fabs(width - static_cast<float>(texturePixels.width)) <= 0.5f &&
-           std::fabs(height - static_cast<float>(texturePixels.height)) <= 0.5f;
+    return std::fabs(width - static_cast<float>(texturePixels.width)) < 1.f &&
+           std::fabs(height - static_cast<float>(texturePixels.height)) < 1.f;
 }
 
 }  // namespace Engine

@@ -36,8 +36,9 @@ public:
         // Every vertex of every draw merged here has alpha 1: over an opaque texture (or with
         // no texture) nothing shows through and blending can be off.
         bool opaqueColours = true;
-        // Every draw merged here puts the texture's pixels 1:1 onto render pixels (as the
-        // device judged when recording), so the nearest filter loses nothing.
+        // Every draw merged here is one quad that puts the texture's pixels 1:1 onto render
+        // pixels once snapped to whole pixels (as the device judged when recording), so the
+        // nearest filter loses nothing.
         bool oneToOne = false;
         // A draw merged here is one upright quad at alpha 1 that covers the whole output,
         // unclipped: drawn unblended with an opaque texture (or none), it hides everything
@@ -75,8 +76,10 @@ public:
     const std::vector<int>& CoveringCommands() const { return m_Covering; }
 
     // Whether `quad` (4 vertices in AddQuad order) is an upright rectangle that covers
-    // `texturePixels` within half a pixel once scaled by `pixelScale`, with the whole texture
-    // mapped onto it unturned (flips allowed).
+    // `texturePixels` within less than a pixel once scaled by `pixelScale`, with the whole
+    // texture mapped onto it unturned (flips allowed). A raster is made a whole number of pixels
+    // wide, up to a pixel wider than the art's size on screen: the device draws such a quad at
+    // the texture's own size on whole pixels, so its pixels land 1:1.
     static bool IsOneToOneQuad(const Vertex* quad, int vertexCount, TextureSize texturePixels,
                                float pixelScale);
 

@@ -191,6 +191,8 @@ bool NotificationStore::Open(const std::string& path) {
                 "notification stand-in: {} is damaged ({}); kept it as {} and started a fresh "
                 "store (the game schedules its reminders again)",
                 path, opened.error, m_MovedAsidePath));
+            // The in-memory store the damaged open fell back to gives way to the fresh file.
+            sqlite3_close(opened.db);
             opened = OpenSqliteFile(path, PrepareTables);
         }
     }

@@ -19,6 +19,7 @@
 #include "sdk/ads/SimulatedAdService.h"
 #include "sdk/ads/TestAdScreen.h"
 #include "sdk/ads/UnityAdsSdk.h"
+#include "tests/support/FrameStep.h"
 #include "tests/support/ResourceRoot.h"
 
 namespace Tessel::Testing {
@@ -33,8 +34,6 @@ inline void ResetAdStandIns() {
 
 class AdRig {
 public:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     // `fill` is an --ad-fill value applied over the designer data ("" keeps it).
     explicit AdRig(const std::string& fill = "") {
         ResetAdStandIns();
@@ -64,7 +63,7 @@ public:
     // The manager, made and initialised as the game manager does at its creation.
     AdManager& InitManager() {
         manager = &world->CreateObject("Ads").AddComponent<AdManager>();
-        world->Step(kFrame);  // Awake
+        world->Step(kFrameSeconds);  // Awake
         manager->Init();
         return *manager;
     }
@@ -73,20 +72,12 @@ public:
         PrefsUtils::SetString(Consts::PREFS_AD_ID_SETTINGS, ids);
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            world->Step(kFrame);
-    }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
+    void Frames(int count) { StepFrames(*world, count); }
+    void Seconds(double seconds) { StepSeconds(*world, seconds); }
     // Runs frames until `done()` holds; false after `maxSeconds`.
     template <class Done>
     bool RunUntil(Done done, double maxSeconds = 60.0) {
-        for (int i = 0; i < static_cast<int>(maxSeconds / kFrame); ++i) {
-            if (done())
-                return true;
-            world->Step(kFrame);
-        }
-        return done();
+        return StepUntil(*world, done, static_cast<int>(maxSeconds / kFrameSeconds));
     }
     Sdk::TestAdScreen* Ad() const { return Sdk::SimulatedAdService::Shared().Showing(); }
     // Closes the shown ad as the player does, once its close button shows.

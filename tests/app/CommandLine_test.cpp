@@ -1,5 +1,7 @@
 // The binary's options: good ones parse, bad ones name the problem.
 
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
@@ -97,4 +99,25 @@ TEST(CommandLine, BadOptionsAreNamed) {
         EXPECT_NE(std::get<CommandLineError>(parsed).message.find(c.mentions), std::string::npos)
             << std::get<CommandLineError>(parsed).message;
     }
+}
+
+// The help is made from the parser's own table: every option it lists is one the parser takes,
+// and its lines fit a terminal.
+TEST(CommandLine, HelpListsTheOptionsTheParserTakes) {
+    const std::string help = UsageText();
+    std::istringstream lines(help);
+    std::string line;
+    while (std::getline(lines, line)) {
+        EXPECT_LE(line.size(), 80u) << line;
+        if (line.rfind("  --", 0) != 0)
+            continue;
+        const std::string name = line.substr(2, line.find(' ', 2) - 2);
+        auto parsed = Parse({name});
+        if (auto* error = std::get_if<CommandLineError>(&parsed)) {
+            EXPECT_EQ(error->message.find("unknown option"), std::string::npos) << error->message;
+        }
+    }
+    EXPECT_NE(help.find("\n  --bot NAME[:SKILL]  the bot"), std::string::npos) << help;
+    EXPECT_NE(help.find("\n  --help              show this text"), std::string::npos) << help;
+    EXPECT_NE(help.find("tessel [--data-dir DIR] prefs list"), std::string::npos) << help;
 }

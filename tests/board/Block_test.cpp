@@ -8,17 +8,16 @@
 #include "board/BlockConfigures.h"
 #include "board/BlockPrefabs.h"
 #include "engine/core/World.h"
-#include "engine/routine/Completion.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/routine/Completion.h"
 #include "tests/board/BlockSpawnerTestFixture.h"
+#include "tests/support/FrameStep.h"
 
 namespace Tessel {
 namespace {
 
 using Engine::Vec2;
 using Engine::Vec3;
-
-constexpr float kFrame = 1.f / 60.f;
 
 BlockData Shape(std::vector<Vec2> cells) {
     BlockData data;
@@ -44,11 +43,7 @@ protected:
         }
         return out;
     }
-    void Steps(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            world.Step(kFrame);
-        }
-    }
+    void Steps(int frames) { Testing::StepFrames(world, frames); }
     static std::vector<int> SortingOrders(const Block& block) {
         std::vector<int> out;
         for (const Engine::SpriteRenderer* renderer : block.elementRenderers()) {

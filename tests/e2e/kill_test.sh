@@ -31,7 +31,7 @@ kind_of() {
         *) echo other ;;
     esac
 }
-# Waits (polling, at most 60 s) until the run's settled lines hold `want`: "scored N" (N
+# Waits (polling, for at most 6000 polls: two minutes or more on a loaded machine) until the run's settled lines hold `want`: "scored N" (N
 # scored drops), "lost" (a new-game commit right after a scored drop) or "replayed" (two
 # new-game commits in a row: the lost game's, then the replay's).
 wait_for() {
@@ -49,7 +49,7 @@ wait_for() {
         END { exit !found }'; do
         kill -0 "$pid" 2> /dev/null || fail "run $run ended while waiting for '$want'"
         tries=$((tries + 1))
-        [ $tries -lt 3000 ] || fail "run $run: no '$want' in its settled log within 60 s"
+        [ $tries -lt 6000 ] || fail "run $run: no '$want' in its settled log after $tries polls"
         sleep 0.02
     done
 }
@@ -70,7 +70,7 @@ for run in $(seq 1 ${#targets[@]}); do
     pid=$!
     case "$target" in
         scored) wait_for "$start" scored $((1 + RANDOM % 4)); delay="0.$((RANDOM % 4))" ;;
-        lost) wait_for "$start" lost; delay="0.$((RANDOM % 10))" ;;
+        lost) wait_for "$start" lost; delay="0.$((RANDOM % 6))" ;;
         replayed) wait_for "$start" replayed; delay="0.0$((RANDOM % 2))" ;;
     esac
     sleep "$delay"

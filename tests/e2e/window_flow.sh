@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A new player's first game in a real window (X virtual framebuffer, SDL renderer): tutorial
-# step 1, a drop, the pause popup with both switches pressed, resume, a lost game and the
-# game-over popup. Each screenshot must show a picture and the screen it was taken for, judged
-# by region colours against the run's own play screenshot, not against a golden image. After
-# the run the switches read off and the highscore is stored.
+# step 1, its drop on the targets, the pause popup with both switches pressed, resume, a lost
+# game and the game-over popup. Each screenshot must show a picture and the screen it was taken
+# for, judged by region colours (the tutorial's frame and piece where the board's cells lie, the
+# popups against the run's own play screenshot), not against a golden image. After the run the
+# switches read off and the highscore is stored.
 # Arguments: TESSEL_BINARY SOURCE_DIR OUTPUT_DIR
 # The screenshots stay in OUTPUT_DIR/window_flow/ for a person to look at.
 set -euo pipefail
@@ -33,6 +34,28 @@ for shot in "${shots[@]}"; do
     probe "$shot.png" 0 0 1 1
     [ "$distinct" -ge 1000 ] || fail "$shot.png has $distinct colours: blank or flat"
 done
+
+# counts FILE X Y W H: sets warm, the region's gold-like pixels.
+counts() {
+    local line
+    line="$("$png_probe" "$out/$1" "${@:2}" --counts)" || fail "png_probe cannot read $1"
+    [[ "$line" =~ warm=([0-9]+)\ white=([0-9]+)$ ]] || fail "png_probe printed '$line'"
+    warm="${BASH_REMATCH[1]}"
+}
+
+# Tutorial step 1, not the loading screen: the golden frame around the four target cells at the
+# board's centre, and those cells still empty (dark).
+counts tutorial.png 0.38 0.44 0.24 0.12
+[ "$warm" -ge 800 ] || fail "tutorial.png: no golden frame around the board's centre ($warm warm pixels): not step 1"
+probe tutorial.png 0.42 0.465 0.06 0.025
+[ "$bright" -le 260 ] && [ "$blue" -ge $((red + 20)) ] || fail "tutorial.png: the first target cell is not an empty board cell"
+
+# Step 1 played: the tutorial's green 2x2 piece fills the four centre cells, its frame gone.
+probe play.png 0.41 0.46 0.18 0.08
+[ "$green" -ge $((red + 60)) ] && [ "$green" -ge $((blue + 40)) ] \
+    || fail "play.png: the centre cells are not the tutorial's green piece: step 1 was not played"
+counts play.png 0.38 0.44 0.24 0.12
+[ "$warm" -lt 400 ] || fail "play.png: the golden frame still surrounds the centre: step 1 was not played"
 
 # Play: the indigo background above, saturated pieces in the tray.
 probe play.png 0 0.15 1 0.1

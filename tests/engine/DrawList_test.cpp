@@ -131,6 +131,8 @@ TEST(DrawList, OneToOneMeansAnUprightQuadCoveringTheTexturesPixelsWithAllOfIt) {
     const std::vector<Case> cases = {
         {"exact size at a fraction of a pixel", MakeQuad(10.25f, 3.5f, 64.f, 32.f), 1.f, true},
         {"within half a pixel", MakeQuad(0.f, 0.f, 64.4f, 31.6f), 1.f, true},
+        {"a raster rounded up from under a pixel less", MakeQuad(58.41f, 0.f, 63.18f, 31.1f), 1.f,
+         true},
         {"a pixel too wide", MakeQuad(0.f, 0.f, 65.f, 32.f), 1.f, false},
         {"half size on a window at half scale", MakeQuad(0.f, 0.f, 128.f, 64.f), 0.5f, true},
         {"exact in render pixels but the window scales", MakeQuad(0.f, 0.f, 64.f, 32.f), 0.8f,

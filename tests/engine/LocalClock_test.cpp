@@ -8,6 +8,7 @@
 
 #include "engine/core/LocalClock.h"
 #include "engine/core/World.h"
+#include "tests/support/FrameStep.h"
 
 namespace Engine {
 namespace {
@@ -36,11 +37,9 @@ TEST(LocalClock, ASetStartMovesOnWithTheWorldsRealClockOnly) {
     EXPECT_TRUE(clock.IsSystemTime());
     clock.SetStart(MakeLocalTime(2026, 5, 5, 23, 59, 58));
     EXPECT_EQ(FormatLocalTime(clock.Now()), "2026-05-05 23:59:58");
-    for (int frame = 0; frame < 59; ++frame)
-        world.Step(1.0 / 60.0);
+    Tessel::Testing::StepFrames(world, 59);
     EXPECT_EQ(FormatLocalTime(clock.Now()), "2026-05-05 23:59:58") << "59 frames: under a second";
-    for (int frame = 0; frame < 121; ++frame)
-        world.Step(1.0 / 60.0);
+    Tessel::Testing::StepFrames(world, 121);
     EXPECT_EQ(FormatLocalTime(clock.Now()), "2026-05-06 00:00:01") << "3 s later, the next day";
 }
 

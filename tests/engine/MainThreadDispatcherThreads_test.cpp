@@ -12,6 +12,7 @@
 
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/World.h"
+#include "tests/support/FrameStep.h"
 
 namespace Engine {
 namespace {
@@ -120,8 +121,7 @@ TEST(MainThreadDispatcher, TheWorldDrainsAtTheStartOfEachFrameByItsRealClock) {
     });
     worker.join();
     world.Dispatcher().Post([&] { ranAt.push_back(-world.GetClock().RealTime()); });
-    for (int frame = 0; frame < 10; ++frame)
-        world.Step(1.0 / 60.0);
+    Tessel::Testing::StepFrames(world, 10);
     ASSERT_EQ(ranAt.size(), 2u);
     EXPECT_DOUBLE_EQ(ranAt[0], -1.0 / 60.0) << "a posted job runs in the first frame";
     EXPECT_NEAR(ranAt[1], 6.0 / 60.0, 1e-9)

@@ -7,12 +7,13 @@
 
 #include "engine/core/World.h"
 #include "engine/routine/Waits.h"
+#include "tests/support/FrameStep.h"
 
 using namespace Engine;
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+constexpr double kStep = Tessel::Testing::kFrameSeconds;
 
 struct Trace {
     std::vector<std::string> events;

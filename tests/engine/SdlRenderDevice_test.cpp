@@ -222,12 +222,30 @@ TEST_F(SdlRenderDeviceTest, FramesFromTheLayerShowWhatDrawingThemWholeShows) {
                 square(quad, 50.f, 120.f, 20.f, Color::White());
                 target.DrawGeometry(text, quad.data(), 4, kQuad, 6);
             }
-            // On top: a piece moving a pixel a frame, blended over the still part.
+            // On top: a label stretched over the piece's way, a piece moving a pixel a frame,
+            // blended over the still part, a marker over the piece that the piece's old and new
+            // places both touch, and a flash that shows for one frame.
+            if (text != 0) {
+                square(quad, 8.f, 44.f, 23.f, {1.f, 1.f, 1.f, 0.8f});
+                target.DrawGeometry(text, quad.data(), 4, kQuad, 6);
+            }
             square(quad, 10.f + static_cast<float>(frame), 40.f, 12.f, {1.f, 0.f, 0.f, 0.75f});
             target.DrawGeometry(0, quad.data(), 4, kQuad, 6);
+            // (Each clipped on its own, so it stays a command of its own.)
+            const Rect markerClip{0.f, 0.f, 100.f, 100.f};
+            target.SetClipRect(&markerClip);
+            square(quad, 19.f, 38.f, 8.f, {0.f, 1.f, 1.f, 0.6f});
+            target.DrawGeometry(0, quad.data(), 4, kQuad, 6);
+            if (frame == 13) {
+                const Rect flashClip{0.f, 100.f, 100.f, 100.f};
+                target.SetClipRect(&flashClip);
+                square(quad, 60.f, 150.f, 15.f, {1.f, 0.f, 1.f, 1.f});
+                target.DrawGeometry(0, quad.data(), 4, kQuad, 6);
+            }
+            target.SetClipRect(nullptr);
             target.EndFrame();
         };
-        for (int frame = 0; frame < 16; ++frame) {
+        for (int frame = 0; frame < 20; ++frame) {
             if (frame == 9 && label != 0) {
                 ASSERT_EQ(device->RenderText("2", 16, label), label);
                 ASSERT_EQ(whole.RenderText("2", 16, wholeLabel), wholeLabel);
@@ -250,6 +268,8 @@ TEST_F(SdlRenderDeviceTest, FramesFromTheLayerShowWhatDrawingThemWholeShows) {
             EXPECT_EQ(differing, 0u) << "bytes that differ after frame " << frame;
         }
         EXPECT_GE(device->LayerReuses(), 5u) << "the layer was in use";
+        EXPECT_GE(device->PartialRepaints(), 5u) << "only what changed was drawn again";
+        EXPECT_EQ(whole.PartialRepaints(), 0u);
         EXPECT_GE(device->LayerRedraws(), 3u) << "drawn again after each change inside it";
         EXPECT_EQ(whole.LayerReuses() + whole.LayerRedraws(), 0u);
     }

@@ -11,6 +11,7 @@
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/support/FrameStep.h"
 
 using namespace Engine;
 
@@ -204,11 +205,9 @@ TEST(AnimationCurve, ShapesATweenAsItsEase) {
     g_Value = 0.f;
     const TweenHandle tween =
         world.Tweens().To<float>(nullptr, &g_Value, &GetValue, &SetValue, 10.f, 1.f).SetEase(pop);
-    for (int i = 0; i < 30; ++i)
-        world.Step(1.0 / 60.0);
+    Tessel::Testing::StepFrames(world, 30);
     EXPECT_NEAR(g_Value, 12.f, 1e-3f);
-    for (int i = 0; i < 30; ++i)
-        world.Step(1.0 / 60.0);
+    Tessel::Testing::StepFrames(world, 30);
     EXPECT_FALSE(tween.IsActive());
     EXPECT_EQ(g_Value, 10.f);
 }

@@ -10,12 +10,11 @@
 #include "engine/core/World.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/support/FrameStep.h"
 
 using namespace Engine;
 
 namespace {
-
-constexpr double kStep = 1.0 / 60.0;
 
 struct Probe {
     float value = 0.f;
@@ -34,10 +33,7 @@ public:
         return tweens.To<float>(owner, &probe, &Probe::Get, &Probe::Set, end, duration)
             .SetEase(Ease::Linear);
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            world.Step(kStep);
-    }
+    void Step(int frames = 1) { Tessel::Testing::StepFrames(world, frames); }
     Callback Mark(const char* what) {
         return [this, what] {
             trace.push_back(std::string(what) + "@" +

@@ -12,12 +12,13 @@
 #include "engine/core/World.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/support/FrameStep.h"
 
 using namespace Engine;
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+constexpr double kStep = Tessel::Testing::kFrameSeconds;
 
 // A tweened value that counts its writes.
 struct Probe {

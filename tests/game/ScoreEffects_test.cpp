@@ -17,6 +17,7 @@
 #include "game/FloatingScore.h"
 #include "game/HighlightText.h"
 #include "game/ScoreController.h"
+#include "tests/support/FrameStep.h"
 
 using namespace Tessel;
 
@@ -53,10 +54,7 @@ protected:
     }
     void TearDown() override { PrefsUtils::DeleteAll(); }
 
-    void StepFrames(int frames) {
-        for (int i = 0; i < frames; ++i)
-            world.Step(1.0 / 60.0);
-    }
+    void StepFrames(int frames) { Testing::StepFrames(world, frames); }
     // The instance the pool handed out last (every spawn parks under nothing else).
     template <class T>
     T* Live() {

@@ -18,6 +18,7 @@
 #include "sdk/facebook/FacebookSdk.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "services/LogEvents.h"
+#include "tests/support/FrameStep.h"
 #include "tests/support/TempDir.h"
 
 using namespace Tessel;
@@ -145,11 +146,10 @@ TEST_F(LogEventsTest, StandInsAppendOneJsonLinePerEventWithTheWorldTime) {
     s_FirebaseReady = true;
     facebook.SetInitialized(true);
     Engine::World world;
-    for (int i = 0; i < 30; ++i)
-        world.Step(1.0 / 60.0);
+    Testing::StepFrames(world, 30);
 
     LogEvents::Log("Open_app");
-    world.Step(1.0 / 60.0);
+    world.Step(Testing::kFrameSeconds);
     LogEvents::Log("{0}_full__load");  // names are written as given, braces and all
 
     for (const char* file :

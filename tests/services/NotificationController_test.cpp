@@ -23,6 +23,7 @@
 #include "services/LogEvents.h"
 #include "services/NotificationController.h"
 #include "tests/support/DeepJson.h"
+#include "tests/support/FrameStep.h"
 #include "tests/support/ResourceRoot.h"
 
 namespace Tessel {
@@ -33,7 +34,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Optional;
 
-constexpr double kFrame = 1.0 / 60.0;
 bool s_FirebaseReady = false;
 
 const char* kTwoTimes =
@@ -69,7 +69,7 @@ public:
         world = std::make_unique<Engine::World>(nullptr, 7);
         world->GetLocalClock().SetStart(now);
         controller = &world->CreateObject("Notifications").AddComponent<NotificationController>();
-        world->Step(kFrame);
+        world->Step(Testing::kFrameSeconds);  // Awake
         return *controller;
     }
     // Runs the whole scheduling routine as the start-up starts it.
@@ -77,11 +77,7 @@ public:
         controller->SetupNotificationsWithDelay(delay);
         Seconds(delay + 1.f + 0.1f);
     }
-    void Seconds(float seconds) {
-        const int frames = static_cast<int>(seconds * 60.f + 0.5f);
-        for (int i = 0; i < frames; ++i)
-            world->Step(kFrame);
-    }
+    void Seconds(float seconds) { Testing::StepSeconds(*world, seconds); }
     std::vector<std::string> FireTimes() {
         std::vector<std::string> times;
         const auto stored = device.Store().Notifications();

@@ -22,6 +22,7 @@
 #include "foundation/PrefsUtils.h"
 #include "sdk/firebase/RemoteConfigStandIn.h"
 #include "services/RemoteConfigure.h"
+#include "tests/support/FrameStep.h"
 #include "tests/support/ResourceRoot.h"
 #include "tests/support/TempDir.h"
 
@@ -32,7 +33,6 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using Outcome = Sdk::RemoteConfigServer::Outcome;
 
-constexpr double kFrame = 1.0 / 60.0;
 // Values the readers take whole: storing them is up to the fetch's outcome alone.
 constexpr const char* kNewIds = R"({"settings":[{"provider":"admob","bannerId":"new"}]})";
 constexpr const char* kNewPriorities =
@@ -51,7 +51,7 @@ public:
         world = std::make_unique<Engine::World>();
         world->GetLocalClock().SetStart(Engine::MakeLocalTime(2026, 5, 5, 10, 0, 0));
         configure = &world->CreateObject("RemoteConfigure").AddComponent<RemoteConfigure>();
-        world->Step(kFrame);
+        world->Step(Testing::kFrameSeconds);
     }
     ~RemoteRig() {
         world.reset();
@@ -66,10 +66,7 @@ public:
         configure->hasFetched = false;
         configure->FetchData();
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            world->Step(kFrame);
-    }
+    void Frames(int count) { Testing::StepFrames(*world, count); }
     // The four stored values, in copy order ("<absent>" for a key with no value).
     std::vector<std::string> Stored() {
         std::vector<std::string> values;

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/backend/sdl/SdlImage.h"
+#include "engine/platform/BoundedFile.h"
+#include "engine/platform/Resources.h"
 
 namespace Engine {
 
@@ -19,12 +19,14 @@ uint32_t RasteriserVersion() {
            static_cast<uint32_t>(image->minor) << 8 | image->patch;
 }
 
+// Art is read like every other file: a FIFO or a device where an image belongs must not hang the
+// worker or fill its memory.
 bool ReadFile(const std::string& path, std::string& content) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    FileText file = ReadBoundedFile(path, Resources::kMaxFileBytes);
+    if (!file.ok())
         return false;
-    content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    content = std::move(file.text);
+    return true;
 }
 
 // `surface` (ARGB8888) as cache pixels, and whether every pixel is opaque.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -41,6 +42,9 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string rasterCache
       m_Text(std::make_unique<SdlText>(renderer)) {
     m_Vertices.reserve(4096);
     m_LayerKeys.reserve(256);
+    m_Tail.reserve(256);
+    m_ShownTail.reserve(256);
+    m_TailVertices.reserve(1024);
     SDL_RendererInfo info{};
     m_Software =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -50,6 +54,14 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string rasterCache
     // the pipeline: measured on Mesa's llvmpipe, play frames cost the same with it and more of
     // them ran long, so it is left off there.
     m_LayerAllowed = m_Software;
+    // On SDL's software renderer a copy between surfaces of one pixel format is a plain row
+    // copy, while ARGB onto the window's XRGB goes pixel by pixel through masks: the layer and
+    // opaque art are kept in the window's own format there.
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer); window != nullptr && m_Software) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4)
+            m_CopyFormat = format;
+    }
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -92,6 +104,13 @@ bool SdlRenderDevice::AdoptSurface(Entry& entry, SDL_Surface* surface, bool opaq
     }
     entry.opaque = opaque;
     entry.scaleMode = SDL_ScaleModeLinear;
+    if (opaque && m_CopyFormat != SDL_PIXELFORMAT_UNKNOWN &&
+        surface->format->format != m_CopyFormat) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, m_CopyFormat, 0)) {
+            SDL_FreeSurface(surface);
+            surface = converted;
+        }
+    }
     entry.texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
     SDL_FreeSurface(surface);
     if (entry.texture == nullptr) {
@@ -339,7 +358,10 @@ bool SdlRenderDevice::MakeLayer() {
     if (m_LayerRefused || !m_LayerAllowed)
         return false;
     if (SDL_RenderTargetSupported(m_Renderer) == SDL_TRUE) {
-        m_Layer = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+        const Uint32 format = m_CopyFormat != SDL_PIXELFORMAT_UNKNOWN
+                                  ? m_CopyFormat
+                                  : Uint32{SDL_PIXELFORMAT_ARGB8888};
+        m_Layer = SDL_CreateTexture(m_Renderer, format, SDL_TEXTUREACCESS_TARGET,
                                     static_cast<int>(m_WindowPixels.x),
                                     static_cast<int>(m_WindowPixels.y));
     }
@@ -359,6 +381,7 @@ void SdlRenderDevice::DropLayer() {
     if (m_Layer != nullptr)
         SDL_DestroyTexture(m_Layer);
     m_Layer = nullptr;
+    m_ShownTailValid = false;
     m_StillPrefix.Forget();
 }
 
@@ -396,12 +419,39 @@ void SdlRenderDevice::Submit() {
                 SubmitCommand(commands[i]);
         }
         SDL_SetRenderTarget(m_Renderer, nullptr);
+        from = static_cast<size_t>(layer.end);
+        // The window still shows the last frame sent (its pixels stay between presents on the
+        // software renderer): when that frame came from this same layer, only the rectangle
+        // where the commands after the layer differ is copied and drawn again.
+        const bool backBufferKept = !layer.redraw && !m_ForceRedraw && m_ShownTailValid;
+        TailOf(from, m_Tail);
+        SDL_Rect changed{};
+        if (backBufferKept && ChangedRect(changed)) {
+            ++m_PartialRepaints;
+            if (changed.w > 0 && changed.h > 0) {
+                SDL_RenderSetClipRect(m_Renderer, &changed);
+                SDL_RenderCopy(m_Renderer, m_Layer, &changed, &changed);
+                m_Outer = changed;
+                m_HasOuter = true;
+                for (size_t i = from; i < commands.size(); ++i) {
+                    if (SDL_HasIntersection(&m_Tail[i - from].bounds, &changed) == SDL_TRUE)
+                        SubmitCommand(commands[i]);
+                }
+                m_HasOuter = false;
+            }
+            m_Tail.swap(m_ShownTail);
+            SDL_RenderSetClipRect(m_Renderer, nullptr);
+            SDL_RenderFlush(m_Renderer);
+            return;
+        }
         SDL_RenderSetClipRect(m_Renderer, nullptr);
         SDL_RenderCopy(m_Renderer, m_Layer, nullptr, nullptr);
-        from = static_cast<size_t>(layer.end);
+        m_Tail.swap(m_ShownTail);
+        m_ShownTailValid = true;
     } else {
         SDL_SetRenderTarget(m_Renderer, nullptr);
         ClearFrame(covered);
+        m_ShownTailValid = false;
     }
     for (size_t i = from; i < commands.size(); ++i)
         SubmitCommand(commands[i]);
@@ -436,21 +486,13 @@ void SdlRenderDevice::SubmitCommand(const DrawList::Command& command) {
     } else {
         SDL_SetRenderDrawBlendMode(m_Renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
-    const SDL_Rect clip =
+    SDL_Rect clip =
         ToWindow(command.clipped ? command.clip : Rect{0.f, 0.f, m_Logical.x, m_Logical.y});
+    if (m_HasOuter && SDL_IntersectRect(&clip, &m_Outer, &clip) == SDL_FALSE)
+        return;
     SDL_RenderSetClipRect(m_Renderer, &clip);
 
-    const Vertex* vertices = m_List.Vertices().data() + command.firstVertex;
-    m_Vertices.resize(static_cast<size_t>(command.vertexCount));
-    for (int i = 0; i < command.vertexCount; ++i) {
-        const Vertex& in = vertices[i];
-        // SDL refuses the whole draw for a texture coordinate outside 0..1, and an image fill's
-        // rounding leaves some a hair outside (-1.2e-07).
-        m_Vertices[static_cast<size_t>(i)] = {
-            {m_Letterbox.x + in.position.x * m_Scale, m_Letterbox.y + in.position.y * m_Scale},
-            ToSdl(in.color),
-            {std::clamp(in.uv.x, 0.f, 1.f), std::clamp(in.uv.y, 0.f, 1.f)}};
-    }
+    WindowVertices(command, drawn != nullptr ? drawn->size : TextureSize{}, m_Vertices);
     if (SDL_RenderGeometry(m_Renderer, sdlTexture, m_Vertices.data(), command.vertexCount,
                            m_List.Indices().data() + command.firstIndex, command.indexCount) != 0) {
         // Never dropped in silence, nor reported every frame: once per texture (once for fills).
@@ -461,6 +503,147 @@ void SdlRenderDevice::SubmitCommand(const DrawList::Command& command) {
                 fmt::format("Draw refused by the renderer: {}, {} vertices, {} indices: {}",
                             drawn != nullptr ? drawn->source.c_str() : "a flat fill",
                             command.vertexCount, command.indexCount, SDL_GetError()));
+        }
+    }
+}
+
+void SdlRenderDevice::TailOf(size_t from, std::vector<TailCommand>& out) {
+    const std::vector<DrawList::Command>& commands = m_List.Commands();
+    out.clear();
+    const SDL_Rect window{0, 0, static_cast<int>(m_WindowPixels.x),
+                          static_cast<int>(m_WindowPixels.y)};
+    for (size_t i = from; i < commands.size(); ++i) {
+        const DrawList::Command& command = commands[i];
+        TailCommand tail;
+        TextureSize size;
+        uint64_t key = 0xcbf29ce484222325ull;
+        const auto mix = [&key](uint64_t word) {
+            key ^= word;
+            key *= 0x100000001b3ull;
+        };
+        mix(command.texture);
+        if (command.texture != 0) {
+            const auto found = m_Textures.find(command.texture);
+            if (found != m_Textures.end()) {
+                size = found->second.size;
+                mix(found->second.contents);
+            }
+        }
+        mix(static_cast<uint64_t>(command.oneToOne) | static_cast<uint64_t>(command.clipped) << 1 |
+            static_cast<uint64_t>(command.opaqueColours) << 2);
+        WindowVertices(command, size, m_TailVertices);
+        float left = window.w, top = window.h, right = 0.f, bottom = 0.f;
+        for (const SDL_Vertex& v : m_TailVertices) {
+            uint32_t bits[2];
+            std::memcpy(bits, &v.position, sizeof bits);
+            mix(bits[0] | uint64_t{bits[1]} << 32);
+            uint32_t colour = 0;
+            std::memcpy(&colour, &v.color, sizeof colour);
+            std::memcpy(bits, &v.tex_coord, sizeof bits);
+            mix(colour ^ (bits[0] | uint64_t{bits[1]} << 32));
+            left = std::min(left, v.position.x);
+            top = std::min(top, v.position.y);
+            right = std::max(right, v.position.x);
+            bottom = std::max(bottom, v.position.y);
+        }
+        const int* indices = m_List.Indices().data() + command.firstIndex;
+        for (int k = 0; k < command.indexCount; ++k)
+            mix(static_cast<uint32_t>(indices[k]));
+        // A pixel of margin: a filtered edge reaches into the pixel beside it.
+        SDL_Rect bounds{static_cast<int>(std::floor(left)) - 1,
+                        static_cast<int>(std::floor(top)) - 1, 0, 0};
+        bounds.w = std::max(static_cast<int>(std::ceil(right)) + 1 - bounds.x, 0);
+        bounds.h = std::max(static_cast<int>(std::ceil(bottom)) + 1 - bounds.y, 0);
+        SDL_Rect clip =
+            ToWindow(command.clipped ? command.clip : Rect{0.f, 0.f, m_Logical.x, m_Logical.y});
+        mix(static_cast<uint64_t>(clip.x) << 32 | static_cast<uint32_t>(clip.y));
+        mix(static_cast<uint64_t>(clip.w) << 32 | static_cast<uint32_t>(clip.h));
+        if (SDL_IntersectRect(&bounds, &clip, &bounds) == SDL_FALSE ||
+            SDL_IntersectRect(&bounds, &window, &bounds) == SDL_FALSE) {
+            bounds = {};
+        }
+        tail.key = key;
+        tail.bounds = bounds;
+        // Drawn through a scaled copy or as triangles, a draw cut at the rectangle's edge could
+        // sample its texture otherwise than drawn whole: such a draw is always drawn whole.
+        tail.drawnWhole = command.texture != 0 && !command.oneToOne;
+        out.push_back(tail);
+    }
+}
+
+bool SdlRenderDevice::ChangedRect(SDL_Rect& changed) const {
+    const std::vector<TailCommand>& shown = m_ShownTail;
+    const std::vector<TailCommand>& now = m_Tail;
+    size_t same = 0;  // the commands at the start that are the same in both frames
+    while (same < shown.size() && same < now.size() && shown[same].key == now[same].key)
+        ++same;
+    size_t sameEnd = 0;  // and at the end
+    while (sameEnd < shown.size() - same && sameEnd < now.size() - same &&
+           shown[shown.size() - 1 - sameEnd].key == now[now.size() - 1 - sameEnd].key) {
+        ++sameEnd;
+    }
+    changed = {};
+    const auto add = [&changed](const SDL_Rect& rect) {
+        if (rect.w <= 0 || rect.h <= 0)
+            return;
+        if (changed.w <= 0 || changed.h <= 0)
+            changed = rect;
+        else
+            SDL_UnionRect(&changed, &rect, &changed);
+    };
+    for (size_t i = same; i < shown.size() - sameEnd; ++i)
+        add(shown[i].bounds);
+    for (size_t i = same; i < now.size() - sameEnd; ++i)
+        add(now[i].bounds);
+    // A draw that must not be cut and reaches into the rectangle widens it to take it whole;
+    // a few passes settle it (each can only grow the rectangle).
+    for (int pass = 0; pass < 4 && changed.w > 0 && changed.h > 0; ++pass) {
+        bool grew = false;
+        for (const TailCommand& command : now) {
+            SDL_Rect both;
+            if (!command.drawnWhole ||
+                SDL_IntersectRect(&command.bounds, &changed, &both) == SDL_FALSE ||
+                SDL_RectEquals(&both, &command.bounds) == SDL_TRUE) {
+                continue;
+            }
+            SDL_UnionRect(&changed, &command.bounds, &changed);
+            grew = true;
+        }
+        if (!grew)
+            break;
+    }
+    return true;
+}
+
+void SdlRenderDevice::WindowVertices(const DrawList::Command& command, TextureSize texture,
+                                     std::vector<SDL_Vertex>& out) const {
+    const Vertex* vertices = m_List.Vertices().data() + command.firstVertex;
+    out.resize(static_cast<size_t>(command.vertexCount));
+    for (int i = 0; i < command.vertexCount; ++i) {
+        const Vertex& in = vertices[i];
+        // SDL refuses the whole draw for a texture coordinate outside 0..1, and an image fill's
+        // rounding leaves some a hair outside (-1.2e-07).
+        out[static_cast<size_t>(i)] = {
+            {m_Letterbox.x + in.position.x * m_Scale, m_Letterbox.y + in.position.y * m_Scale},
+            ToSdl(in.color),
+            {std::clamp(in.uv.x, 0.f, 1.f), std::clamp(in.uv.y, 0.f, 1.f)}};
+    }
+    if (!command.oneToOne || command.texture == 0 || command.vertexCount % 4 != 0)
+        return;
+    // Each quad of a 1:1 command lies within a pixel of its texture's size: it is drawn at
+    // exactly that size from the nearest whole pixel, so every texel lands on one pixel (SDL's
+    // software renderer would otherwise stretch it through a scaled copy, and a GPU would
+    // filter it).
+    for (size_t quad = 0; quad < out.size(); quad += 4) {
+        SDL_Vertex* v = &out[quad];
+        const float left = std::min(v[0].position.x, v[1].position.x);
+        const float top = std::min(v[0].position.y, v[3].position.y);
+        const float x0 = std::round(left), y0 = std::round(top);
+        const float x1 = x0 + static_cast<float>(texture.width);
+        const float y1 = y0 + static_cast<float>(texture.height);
+        for (int corner = 0; corner < 4; ++corner) {
+            v[corner].position.x = v[corner].position.x == left ? x0 : x1;
+            v[corner].position.y = v[corner].position.y == top ? y0 : y1;
         }
     }
 }
@@ -533,27 +716,27 @@ bool SdlRenderDevice::SaveDrawList(const std::string& path) const {
                          entry.opaque ? 1 : 0);
         }
     }
+    std::vector<SDL_Vertex> vertices;
     for (size_t i = cover < 0 ? 0 : static_cast<size_t>(cover); i < m_List.Commands().size(); ++i) {
         const DrawList::Command& command = m_List.Commands()[i];
         bool opaque = command.opaqueColours;
+        TextureSize size;
         if (command.texture != 0) {
             const auto found = m_Textures.find(command.texture);
             if (found == m_Textures.end() || found->second.texture == nullptr)
                 continue;
             opaque = opaque && found->second.opaque;
+            size = found->second.size;
         }
         const SDL_Rect clip =
             ToWindow(command.clipped ? command.clip : Rect{0.f, 0.f, m_Logical.x, m_Logical.y});
         std::fprintf(file, "draw %u %d %d %d %d %d %d %d %d\n", command.texture, opaque ? 0 : 1,
                      command.oneToOne ? 1 : 0, clip.x, clip.y, clip.w, clip.h, command.vertexCount,
                      command.indexCount);
-        const Vertex* vertices = m_List.Vertices().data() + command.firstVertex;
-        for (int i = 0; i < command.vertexCount; ++i) {
-            const Vertex& v = vertices[i];
-            const SDL_Color c = ToSdl(v.color);
-            std::fprintf(
-                file, "v %.3f %.3f %d %d %d %d %.5f %.5f\n", m_Letterbox.x + v.position.x * m_Scale,
-                m_Letterbox.y + v.position.y * m_Scale, c.r, c.g, c.b, c.a, v.uv.x, v.uv.y);
+        WindowVertices(command, size, vertices);
+        for (const SDL_Vertex& v : vertices) {
+            std::fprintf(file, "v %.3f %.3f %d %d %d %d %.5f %.5f\n", v.position.x, v.position.y,
+                         v.color.r, v.color.g, v.color.b, v.color.a, v.tex_coord.x, v.tex_coord.y);
         }
         const int* indices = m_List.Indices().data() + command.firstIndex;
         std::fputs("i", file);

@@ -85,6 +85,7 @@ public:
     // their pixels.
     void ForceRedraw() {
         m_ForceRedraw = true;
+        m_ShownTailValid = false;
         m_StillPrefix.Forget();
     }
 
@@ -94,9 +95,11 @@ public:
         m_LayerAllowed = allowed;
         DropLayer();
     }
-    // Sent frames that drew the layer, and sent frames that copied it as it was.
+    // Sent frames that drew the layer, and sent frames that copied it as it was; of those, the
+    // frames that copied and drew only the rectangle that changed since the frame before.
     uint64_t LayerRedraws() const { return m_StillPrefix.Redraws(); }
     uint64_t LayerReuses() const { return m_StillPrefix.Reuses(); }
+    uint64_t PartialRepaints() const { return m_PartialRepaints; }
 
     // Draws the last recorded frame again into the window's back buffer and writes it to `path`
     // as a PNG of the letterboxed area, without presenting. False, with a line on stderr, when
@@ -167,8 +170,24 @@ private:
     void DropLayer();
     // Sends m_List to the renderer's back buffer, from its cover command on when it has one.
     void Submit();
+    // A command drawn after the layer: what it draws (its texture's pixels, vertices, clip)
+    // as one key, and the window pixels it can touch.
+    struct TailCommand {
+        uint64_t key = 0;
+        SDL_Rect bounds{};
+        bool drawnWhole = false;  // never cut at the changed rectangle's edge
+    };
+    // The commands of m_List from `from` on, as TailCommands into `out`.
+    void TailOf(size_t from, std::vector<TailCommand>& out);
+    // The rectangle of window pixels where m_Tail draws otherwise than m_ShownTail (empty when
+    // nothing differs). Always true.
+    bool ChangedRect(SDL_Rect& changed) const;
     void SubmitCommand(const DrawList::Command& command);
     SDL_Rect ToWindow(const Rect& rect) const;
+    // The command's vertices in window pixels into `out`; the quads of a 1:1 command snapped to
+    // whole pixels at exactly the size of their texture (`texture`).
+    void WindowVertices(const DrawList::Command& command, TextureSize texture,
+                        std::vector<SDL_Vertex>& out) const;
 
     SDL_Renderer* m_Renderer;
     RasterCache m_Cache;
@@ -196,10 +215,22 @@ private:
     bool m_FrameChanged = true;
     bool m_FillRefusalReported = false;
     bool m_Software = false;  // SDL's software renderer
+    // The window's own pixel format, for the layer and opaque art, on SDL's software renderer;
+    // unknown elsewhere (ARGB then).
+    Uint32 m_CopyFormat = SDL_PIXELFORMAT_UNKNOWN;
     // The frame's unchanging first part, drawn once at the window's size (see StillPrefix).
     StillPrefix m_StillPrefix;
     SDL_Texture* m_Layer = nullptr;
     std::vector<uint64_t> m_LayerKeys;  // reused
+    // What the window shows after the layer (valid while the last frame sent came from the
+    // layer), this frame's, and the vertices worked on; all reused.
+    std::vector<TailCommand> m_ShownTail;
+    std::vector<TailCommand> m_Tail;
+    std::vector<SDL_Vertex> m_TailVertices;
+    bool m_ShownTailValid = false;
+    uint64_t m_PartialRepaints = 0;
+    SDL_Rect m_Outer{};  // while set, every command is cut to it
+    bool m_HasOuter = false;
     bool m_LayerRefused = false;
     bool m_LayerAllowed = false;  // on SDL's software renderer unless SetLayerAllowed says
 };
