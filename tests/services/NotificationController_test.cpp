@@ -305,6 +305,42 @@ TEST(NotificationController, BadDocumentsAndEntriesAreTreatedAsAbsentWithAWarnin
     }
 }
 
+// A device that keeps nothing (a platform refusing the channel and every post) is said in the
+// log, once per refusal, instead of the schedule silently not being there.
+TEST(NotificationController, ARefusedChannelAndRefusedPostsAreSaidInTheLog) {
+    class RefusingDevice : public Sdk::DeviceNotifications {
+    public:
+        bool RegisterChannel(const Sdk::NotificationChannel&) override { return false; }
+        std::optional<Sdk::NotificationIntent> GetLastNotificationIntent() override { return {}; }
+        void CancelAllDisplayedNotifications() override {}
+        void CancelAllScheduledNotifications() override {}
+        int64_t SendNotification(const Sdk::DeviceNotification&, std::string_view) override {
+            return 0;
+        }
+    };
+    Testing::ScopedResourceRoot resources;
+    Device phone;
+    RefusingDevice refusing;
+    Sdk::DeviceNotifications::Install(&refusing);
+    PrefsUtils::SetString(Consts::PREFS_NOTIFICATION_TIMES, kTwoTimes);
+    PrefsUtils::SetString(Consts::PREFS_NOTIFICATION_CONTENTS, kOneContent);
+    ScopedLogCapture capture;
+    phone.Launch();
+    phone.Schedule();
+    const std::vector<std::string> warnings = capture.Lines(Logger::Level::Warning);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& line) {
+                                return line.find("did not keep the channel") != std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& line) {
+                                return line.find("refused the notification Come back") !=
+                                       std::string::npos;
+                            }),
+              2);
+}
+
 TEST(NotificationController, OpeningFromANotificationIsReportedOnceWhenFirebaseIsReady) {
     Device phone;
     phone.device.SetOpenedFrom(Sdk::NotificationIntent{3, "tessel_notification_channel", {}});
