@@ -53,6 +53,7 @@ const TesselSaveOwner = (() => {
 
   // --- the lock
   function granted() {
+    console.debug('Tessel: this tab owns the saved game');
     owned = true;
     waitingRequest = null;
     hideNotice();
@@ -63,15 +64,22 @@ const TesselSaveOwner = (() => {
   }
 
   function lost() {
+    console.debug('Tessel: the saved game is another tab\'s now');
     owned = false;
     if (Module.pauseMainLoop) Module.pauseMainLoop();
     showNotice('Tessel is open in another tab.', 'Play here');
   }
 
   function request(options) {
-    return navigator.locks.request(LOCK, options, granted).catch((error) => {
-      // Taken by a tab that gave up waiting for this one, or a wait given up here.
-      if (owned) lost();
+    let held = false;
+    const take = () => {
+      held = true;
+      return granted();
+    };
+    return navigator.locks.request(LOCK, options, take).catch((error) => {
+      // The lock this request held was taken by a tab that gave up waiting for this one. (A
+      // wait given up here rejects too, maybe after a later request got the lock: not a loss.)
+      if (held && owned) lost();
       else if (error.name !== 'AbortError') console.error('Tessel: the save lock failed:', error);
     });
   }
@@ -167,8 +175,11 @@ const TesselSaveOwner = (() => {
     FS.mount(IDBFS, {}, '/data');
     addRunDependency('tessel-storage');
     const read = () => FS.syncfs(true, (error) => {
-      if (error) console.warn('Tessel: saved data could not be read:', error);
-      loaded = true;
+      // Copying back after a failed read would write the empty folder over the stored save: this
+      // tab then plays without saving.
+      if (error) console.error('Tessel: saved data unreadable; this tab saves nothing:', error);
+      else console.debug('Tessel: saved data read');
+      loaded = !error;
       // A tab that yielded while it read never starts its game.
       if (owned) removeRunDependency('tessel-storage');
     });

@@ -204,4 +204,5 @@ def check_two_tabs(game, browser, url):
     if saved_of(back) != saved_of(latest):
         fail(f"taking over back found {saved_of(back)}, not the other tab's {saved_of(latest)}")
     wait_for_notice(second_tab, "the second tab after taking over back")
+
     print(f"two tabs: one owner at a time; best score {latest['best']} kept across take-overs")

@@ -114,7 +114,7 @@ bool PageWebGlIsSoftware() {
         const gl = fast || document.createElement('canvas').getContext('webgl');
         if (!gl) return 0;  // no WebGL at all: SDL takes its software renderer by itself
         const info = gl.getExtension('WEBGL_debug_renderer_info');
-        const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+        const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
         const lose = gl.getExtension('WEBGL_lose_context');
         if (lose) lose.loseContext();
         return !fast || /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
