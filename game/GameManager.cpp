@@ -46,23 +46,7 @@ constexpr size_t kMaxCells = 64;
 }  // namespace
 
 void GameManager::SetSceneRefs(const SceneRefs& refs) {
-    m_Board = refs.board;
-    m_Spawner = refs.spawner;
-    m_Input = refs.input;
-    m_Loading = refs.loading;
-    m_Tutorial = refs.tutorial;
-    m_Score = refs.score;
-    m_Menu = refs.menu;
-    m_GameOver = refs.gameOver;
-    m_Highscore = refs.highscore;
-    m_Rating = refs.rating;
-    m_PausePopup = refs.pausePopup;
-    m_Camera = refs.camera;
-    m_Transition = refs.transition;
-    m_ThankScreen = refs.thankScreen;
-    m_GridTrans = refs.gridTransform;
-    m_GridElementTypeConfigures = refs.gridElementTypeConfigures;
-    m_EffectPlaneTransform = refs.effectPlaneTransform;
+    m_Scene = refs;
 }
 
 // --- lifecycle ----------------------------------------------------------------------------------
@@ -103,18 +87,18 @@ void GameManager::Start() {
 
 void GameManager::OnScreenResized() {
     PlaceBoard();
-    if (m_Tutorial != nullptr && m_Board != nullptr && m_Spawner != nullptr)
+    if (m_Scene.tutorial != nullptr && m_Scene.board != nullptr && m_Scene.spawner != nullptr)
         TutorialFlow::ReframeTutorialStep(TutorialRefs());
 }
 
 void GameManager::PlaceBoard() {
-    if (m_Board == nullptr)
+    if (m_Scene.board == nullptr)
         return;
     const Engine::Platform* platform = GetWorld().GetPlatform();
     const Engine::Vec2 screen = platform ? platform->ScreenSize() : Engine::Vec2{9.f, 16.f};
     const float aspect = screen.y > 0.f ? screen.x / screen.y : 0.5f;
-    m_Board->GetTransform().SetLocalPosition(aspect > 0.5f ? Engine::Vec3{0.f, 1.05f, 0.f}
-                                                           : Engine::Vec3{});
+    m_Scene.board->GetTransform().SetLocalPosition(aspect > 0.5f ? Engine::Vec3{0.f, 1.05f, 0.f}
+                                                                 : Engine::Vec3{});
 }
 
 void GameManager::Update() {
@@ -129,7 +113,8 @@ void GameManager::Update() {
 }
 
 bool GameManager::HasSceneRefs() const {
-    return m_Board != nullptr && m_Spawner != nullptr && m_Input != nullptr && m_Score != nullptr;
+    return m_Scene.board != nullptr && m_Scene.spawner != nullptr && m_Scene.input != nullptr &&
+           m_Scene.score != nullptr;
 }
 
 void GameManager::Release() {
@@ -202,20 +187,20 @@ void GameManager::Lose() {
 }
 
 void GameManager::ShowPausePopup() {
-    if (m_PausePopup == nullptr) {
+    if (m_Scene.pausePopup == nullptr) {
         Logger::e("GameManager: pause requested but the scene has no pause popup");
         return;
     }
     if (Take(FlowRequest::Pause))
-        m_PausePopup->Show();
+        m_Scene.pausePopup->Show();
 }
 
 void GameManager::ShowRating() {
-    if (m_Rating == nullptr) {
+    if (m_Scene.rating == nullptr) {
         Logger::e("GameManager: rating requested but the scene has no rating popup");
         return;
     }
-    m_Rating->Show();
+    m_Scene.rating->Show();
 }
 
 bool GameManager::IsPlayServicesAvailable(int& resultCode) {
@@ -231,7 +216,7 @@ bool GameManager::IsPlayServicesAvailable(int& resultCode) {
 }
 
 void GameManager::CleanBoard() {
-    m_Board->ResetAllElements();
+    m_Scene.board->ResetAllElements();
 }
 
 void GameManager::MoveBackAllBlocks() {
@@ -268,10 +253,10 @@ void GameManager::OnFocusChanged(bool hasFocus) {
                     AdManager::Instance()->ShowInterstitial();
                 break;
         }
-        if (m_State == GameState::Playing && m_Input != nullptr) {
+        if (m_State == GameState::Playing && m_Scene.input != nullptr) {
             for (int i = 0; i < 3; ++i)
                 MoveBackBlock(i);
-            m_Input->EnableTouch(true);
+            m_Scene.input->EnableTouch(true);
         }
         return;
     }
@@ -294,12 +279,12 @@ bool GameManager::CloseTopDialogOnBack() {
         return true;  // a shown ad closed as its own close does
     if (GetWorld().FindComponent<Sdk::LeaderboardScreen>() != nullptr)
         return true;  // the leaderboard closes itself on back, as its close button does
-    if (m_Rating != nullptr && m_Rating->IsShown()) {
-        m_Rating->RemindLaterPressed();
+    if (m_Scene.rating != nullptr && m_Scene.rating->IsShown()) {
+        m_Scene.rating->RemindLaterPressed();
         return true;
     }
-    if (m_PausePopup != nullptr && m_PausePopup->IsShown()) {
-        m_PausePopup->Resume();
+    if (m_Scene.pausePopup != nullptr && m_Scene.pausePopup->IsShown()) {
+        m_Scene.pausePopup->Resume();
         return true;
     }
     if (GUIQuit* quit = GetWorld().FindComponent<GUIQuit>(); quit != nullptr && quit->IsShown()) {
@@ -375,8 +360,8 @@ Engine::Routine GameManager::DoShowThanksThenQuit() {
     if (m_Quitting)
         co_return;  // a second close or release while the thanks screen shows
     m_Quitting = true;
-    if (m_ThankScreen)
-        m_ThankScreen->Show();
+    if (m_Scene.thankScreen)
+        m_Scene.thankScreen->Show();
     // The thanks screen is the app's last: no banner under or over it.
     AdManager::Instance()->HideBanner();
     co_await Engine::WaitSeconds(kThanksSeconds);
@@ -386,18 +371,18 @@ Engine::Routine GameManager::DoShowThanksThenQuit() {
 }
 
 TutorialFlow::Refs GameManager::TutorialRefs() {
-    return {m_Tutorial,          m_Board, m_Spawner, &m_CurrentTutorialData, &m_CheckingElements,
-            &m_WillBreakElements};
+    return {m_Scene.tutorial,       m_Scene.board,       m_Scene.spawner,
+            &m_CurrentTutorialData, &m_CheckingElements, &m_WillBreakElements};
 }
 
 void GameManager::HandleTutorial() {
-    if (m_Tutorial == nullptr)
+    if (m_Scene.tutorial == nullptr)
         return;
     TutorialFlow::HandleTutorial(TutorialRefs());
 }
 
 void GameManager::RestartTutorialStep() {
-    if (m_Tutorial == nullptr)
+    if (m_Scene.tutorial == nullptr)
         return;
     TutorialFlow::RestartTutorialStep(TutorialRefs());
 }

@@ -88,19 +88,19 @@ public:
     static GameManager* Instance() { return Find(); }
 
     // --- read-only views for other components ------------------------------------------------
-    Board* board() const { return m_Board; }
-    GUIGameOver* guiGameOver() const { return m_GameOver; }
-    GUIMenu* header() const { return m_Menu; }
-    GUIRating* rating() const { return m_Rating; }
-    GUIPausePopup* pausePopup() const { return m_PausePopup; }
-    TutorialController* tutorial() const { return m_Tutorial; }
+    Board* board() const { return m_Scene.board; }
+    GUIGameOver* guiGameOver() const { return m_Scene.gameOver; }
+    GUIMenu* header() const { return m_Scene.menu; }
+    GUIRating* rating() const { return m_Scene.rating; }
+    GUIPausePopup* pausePopup() const { return m_Scene.pausePopup; }
+    TutorialController* tutorial() const { return m_Scene.tutorial; }
     const std::optional<TutorialData>& currentTutorialData() const { return m_CurrentTutorialData; }
-    ScoreController* scoreController() const { return m_Score; }
-    BlockSpawner* spawner() const { return m_Spawner; }
-    PlayerInput* playerInput() const { return m_Input; }
-    Engine::Transform* effectPlaneTransform() const { return m_EffectPlaneTransform; }
+    ScoreController* scoreController() const { return m_Scene.score; }
+    BlockSpawner* spawner() const { return m_Scene.spawner; }
+    PlayerInput* playerInput() const { return m_Scene.input; }
+    Engine::Transform* effectPlaneTransform() const { return m_Scene.effectPlaneTransform; }
     const GridElementTypeConfigures* gridElementTypeConfigures() const {
-        return m_GridElementTypeConfigures;
+        return m_Scene.gridElementTypeConfigures;
     }
     int placedBlockCount() const { return m_PlacedBlockCount; }
     bool firebaseInitialized() const { return m_FirebaseInitialized; }
@@ -243,24 +243,8 @@ private:
     Engine::Routine DoShowThanksThenQuit();
     void DropQuitSubscriptions();
 
-    // Scene references.
-    Board* m_Board = nullptr;
-    BlockSpawner* m_Spawner = nullptr;
-    PlayerInput* m_Input = nullptr;
-    GUILoading* m_Loading = nullptr;
-    TutorialController* m_Tutorial = nullptr;
-    ScoreController* m_Score = nullptr;
-    GUIMenu* m_Menu = nullptr;
-    GUIGameOver* m_GameOver = nullptr;
-    GUIHighscore* m_Highscore = nullptr;
-    GUIRating* m_Rating = nullptr;
-    GUIPausePopup* m_PausePopup = nullptr;
-    Engine::Camera* m_Camera = nullptr;
-    GUITransition* m_Transition = nullptr;
-    GUIThanks* m_ThankScreen = nullptr;
-    Engine::Transform* m_GridTrans = nullptr;
-    const GridElementTypeConfigures* m_GridElementTypeConfigures = nullptr;
-    Engine::Transform* m_EffectPlaneTransform = nullptr;
+    // Scene references, kept as the scene builder set them.
+    SceneRefs m_Scene;
 
     int m_LosingScore = 0;
     ScreenType m_ScreenType = ScreenType::NORMAL;

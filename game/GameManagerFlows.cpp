@@ -67,8 +67,8 @@ void GameManager::StopFlow() {
             break;
     }
     // A pause popup belongs to the game it paused; the next flow never starts under it.
-    if (m_PausePopup != nullptr && m_PausePopup->IsShown())
-        m_PausePopup->Hide();
+    if (m_Scene.pausePopup != nullptr && m_Scene.pausePopup->IsShown())
+        m_Scene.pausePopup->Hide();
 }
 
 void GameManager::StartFlowStep(Engine::Component& on, Engine::Routine routine) {
@@ -86,21 +86,22 @@ void GameManager::UndoPlacement() {
     }
     m_WillBreakElements.clear();
     m_BrokenLines = 0;
-    if (m_Board != nullptr)
-        m_Board->ResetBreakingOrderForAllElements();
+    if (m_Scene.board != nullptr)
+        m_Scene.board->ResetBreakingOrderForAllElements();
 }
 
 void GameManager::UndoLose() {
-    if (m_Highscore != nullptr && m_Phase == FlowPhase::Celebrating)
-        m_Highscore->Hide();
-    if (m_GameOver != nullptr && m_Phase == FlowPhase::GameOver && m_GameOver->IsShown())
-        m_GameOver->Hide();
+    if (m_Scene.highscore != nullptr && m_Phase == FlowPhase::Celebrating)
+        m_Scene.highscore->Hide();
+    if (m_Scene.gameOver != nullptr && m_Phase == FlowPhase::GameOver &&
+        m_Scene.gameOver->IsShown())
+        m_Scene.gameOver->Hide();
 }
 
 // --- settle points ------------------------------------------------------------------------------
 
 void GameManager::Settle() {
-    CommitSettled(SettledGame::Capture(*m_Board, *m_Spawner, *m_Score));
+    CommitSettled(SettledGame::Capture(*m_Scene.board, *m_Scene.spawner, *m_Scene.score));
 }
 
 void GameManager::CommitSettled(const SettledGame& settled) {
@@ -117,49 +118,49 @@ void GameManager::CommitSettled(const SettledGame& settled) {
 
 Engine::Routine GameManager::DoStartUp() {
     m_TaskState = TaskState::Running;
-    if (m_Menu) {
-        m_Menu->Configure();
-        m_Menu->Hide();
+    if (m_Scene.menu) {
+        m_Scene.menu->Configure();
+        m_Scene.menu->Hide();
     }
-    if (m_Transition)
-        m_Transition->Configure();
-    if (m_PausePopup)
-        m_PausePopup->Configure();
-    if (m_GameOver)
-        m_GameOver->Configure();
-    if (m_Rating)
-        m_Rating->Configure();
+    if (m_Scene.transition)
+        m_Scene.transition->Configure();
+    if (m_Scene.pausePopup)
+        m_Scene.pausePopup->Configure();
+    if (m_Scene.gameOver)
+        m_Scene.gameOver->Configure();
+    if (m_Scene.rating)
+        m_Scene.rating->Configure();
 
-    if (m_Loading) {
-        m_Loading->Show();
-        m_Loading->UpdateProgress(10.f, 0.5f, nullptr);
+    if (m_Scene.loading) {
+        m_Scene.loading->Show();
+        m_Scene.loading->UpdateProgress(10.f, 0.5f, nullptr);
     }
     LogEvents::Log("Open_app");
     m_PlacedBlockCount = 0;
 
     Engine::Completion boardConfigured;
     Engine::Completion spawnerConfigured;
-    StartFlowStep(*m_Board, m_Board->DoConfigure(boardConfigured.Callback()));
-    StartFlowStep(*m_Spawner, m_Spawner->DoConfigure(spawnerConfigured.Callback()));
+    StartFlowStep(*m_Scene.board, m_Scene.board->DoConfigure(boardConfigured.Callback()));
+    StartFlowStep(*m_Scene.spawner, m_Scene.spawner->DoConfigure(spawnerConfigured.Callback()));
     co_await boardConfigured.Wait();
     co_await spawnerConfigured.Wait();
 
-    m_Spawner->ShowBlocks();
-    if (m_Loading)
-        m_Loading->UpdateProgress(80.f, 0.5f, nullptr);
-    m_Input->Configure();
+    m_Scene.spawner->ShowBlocks();
+    if (m_Scene.loading)
+        m_Scene.loading->UpdateProgress(80.f, 0.5f, nullptr);
+    m_Scene.input->Configure();
     m_CheckingElements.clear();
     m_WillBreakElements.clear();
     m_BrokenLines = 0;
 
-    m_Score->LoadSavedData();
-    if (m_Tutorial)
-        m_Tutorial->Configure();
+    m_Scene.score->LoadSavedData();
+    if (m_Scene.tutorial)
+        m_Scene.tutorial->Configure();
     HandleTutorial();
     if (!m_CurrentTutorialData) {
-        m_Board->LoadBoardData();
-        m_Spawner->LoadSavedBlocks();
-        m_Spawner->ShowBlocks();
+        m_Scene.board->LoadBoardData();
+        m_Scene.spawner->LoadSavedBlocks();
+        m_Scene.spawner->ShowBlocks();
     }
     // A restored game in which nothing fits is lost, as it would be after a drop.
     const bool anyFits = CheckAvailableSpaceForBlocks();
@@ -170,8 +171,8 @@ Engine::Routine GameManager::DoStartUp() {
     // player sees the game is alive; the last step fills it from wherever it got to.
     const Engine::Clock& clock = GetWorld().GetClock();
     const double waitLeft = kInterstitialWaitSeconds - clock.TimeSinceSceneLoad();
-    if (m_Loading && waitLeft > 0.0 && !AdManager::Instance()->IsInterstitialLoaded())
-        m_Loading->UpdateProgress(kWaitingProgress, static_cast<float>(waitLeft), nullptr);
+    if (m_Scene.loading && waitLeft > 0.0 && !AdManager::Instance()->IsInterstitialLoaded())
+        m_Scene.loading->UpdateProgress(kWaitingProgress, static_cast<float>(waitLeft), nullptr);
     co_await Engine::WaitWhile([&clock] {
         return !AdManager::Instance()->IsInterstitialLoaded() &&
                clock.TimeSinceSceneLoad() < kInterstitialWaitSeconds;
@@ -182,23 +183,23 @@ Engine::Routine GameManager::DoStartUp() {
     if (NotificationController* notifications = NotificationController::Instance())
         notifications->SetupNotificationsWithDelay(NotificationController::kStartUpDelaySeconds);
 
-    if (m_Loading) {
+    if (m_Scene.loading) {
         Engine::Completion loaded;
-        m_Loading->UpdateProgress(100.f, 1.f, loaded.Callback());
+        m_Scene.loading->UpdateProgress(100.f, 1.f, loaded.Callback());
         co_await loaded.Wait();
     }
     co_await Engine::WaitSeconds(0.5f);
-    if (m_Transition) {
+    if (m_Scene.transition) {
         BeginBackTransition();
         Engine::Completion shaded;
-        m_Transition->Show(shaded.Callback());
+        m_Scene.transition->Show(shaded.Callback());
         co_await shaded.Wait();
         EndBackTransition();
     }
-    if (m_Loading)
-        m_Loading->Hide();
-    if (m_Menu)
-        m_Menu->Show();
+    if (m_Scene.loading)
+        m_Scene.loading->Hide();
+    if (m_Scene.menu)
+        m_Scene.menu->Show();
     // After a back release on the loading screen the app is on its way out: no banner for the
     // thanks screen, no second ad over the one the release showed.
     if (!m_Quitting)
@@ -207,14 +208,14 @@ Engine::Routine GameManager::DoStartUp() {
         AdManager::Instance()->ShowInterstitial();
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlayBackground();
-    if (m_Transition)
-        m_Transition->Hide(nullptr);
+    if (m_Scene.transition)
+        m_Scene.transition->Hide(nullptr);
     m_Phase = FlowPhase::Playing;
     m_State = GameState::Playing;
     m_TaskState = TaskState::Idle;
     if (!anyFits && !m_CurrentTutorialData) {
         Logger::d("Start-up: no piece of the restored tray fits the restored board; game lost");
-        m_Input->EnableTouch(false);
+        m_Scene.input->EnableTouch(false);
         m_PlacingBlock = true;  // as after a losing drop: no drop until a replay
         Lose();
     }
@@ -227,37 +228,37 @@ Engine::Routine GameManager::DoLoseGame() {
         sound->PauseBackground();
         sound->PlayLose();
     }
-    m_LosingScore = m_Score->currentScore();
+    m_LosingScore = m_Scene.score->currentScore();
     for (int i = 0; i < 3; ++i)
         MoveBackBlock(i);
     {
         // The lost game is over on disk at once: a kill from here on starts a new game.
         PrefsBatch batch;
-        m_Score->HandleLose();
-        m_Spawner->HandleLose();
-        CommitSettled(SettledGame::NewGame(m_Score->highScore()));
+        m_Scene.score->HandleLose();
+        m_Scene.spawner->HandleLose();
+        CommitSettled(SettledGame::NewGame(m_Scene.score->highScore()));
     }
 
     Engine::Completion greyedOut;
-    StartFlowStep(*m_Board, m_Board->DoHandleLose(greyedOut.Callback()));
+    StartFlowStep(*m_Scene.board, m_Scene.board->DoHandleLose(greyedOut.Callback()));
     co_await greyedOut.Wait();
-    Logger::d({"Game lost with score", m_LosingScore, "highscore", m_Score->highScore()});
+    Logger::d({"Game lost with score", m_LosingScore, "highscore", m_Scene.score->highScore()});
     // A back release during the wave shows the interstitial and quits after it, instead of the
     // lost game's own.
     EndBackTransition();
 
     if (!IsLeaving())
         AdManager::Instance()->ShowInterstitial();
-    if (m_Highscore && m_LosingScore == m_Score->highScore()) {
+    if (m_Scene.highscore && m_LosingScore == m_Scene.score->highScore()) {
         m_Phase = FlowPhase::Celebrating;
         Engine::Completion celebrated;
-        m_Highscore->Show(celebrated.Callback());
+        m_Scene.highscore->Show(celebrated.Callback());
         co_await celebrated.Wait();
     }
     m_Phase = FlowPhase::GameOver;
-    if (m_GameOver) {
-        m_GameOver->ConfigureData(m_LosingScore, m_Score->highScore());
-        m_GameOver->Show();
+    if (m_Scene.gameOver) {
+        m_Scene.gameOver->ConfigureData(m_LosingScore, m_Scene.score->highScore());
+        m_Scene.gameOver->Show();
     }
 }
 
@@ -267,12 +268,12 @@ Engine::Routine GameManager::DoReplay() {
     {
         // The new game is on disk before the wave starts: a kill during it starts a new game.
         PrefsBatch batch;
-        m_Spawner->Reset();
-        m_Score->Reset();
-        CommitSettled(SettledGame::NewGame(m_Score->highScore()));
+        m_Scene.spawner->Reset();
+        m_Scene.score->Reset();
+        CommitSettled(SettledGame::NewGame(m_Scene.score->highScore()));
     }
     Engine::Completion cleared;
-    StartFlowStep(*m_Board, m_Board->DoReplay(cleared.Callback()));
+    StartFlowStep(*m_Scene.board, m_Scene.board->DoReplay(cleared.Callback()));
     co_await cleared.Wait();
     ReplayCommonEnding();
     EndBackTransition();
@@ -280,20 +281,20 @@ Engine::Routine GameManager::DoReplay() {
 
 Engine::Routine GameManager::DoReplayAfterGameOver() {
     BeginBackTransition();
-    CommitSettled(SettledGame::NewGame(m_Score->highScore()));
-    if (m_Transition) {
+    CommitSettled(SettledGame::NewGame(m_Scene.score->highScore()));
+    if (m_Scene.transition) {
         Engine::Completion shaded;
-        m_Transition->Show(shaded.Callback());
+        m_Scene.transition->Show(shaded.Callback());
         co_await shaded.Wait();
     }
-    m_Board->ResetAllElements();
+    m_Scene.board->ResetAllElements();
     {
         PrefsBatch batch;
-        m_Spawner->Reset();
-        m_Score->Reset();
+        m_Scene.spawner->Reset();
+        m_Scene.score->Reset();
     }
-    if (m_Transition)
-        m_Transition->Hide(nullptr);
+    if (m_Scene.transition)
+        m_Scene.transition->Hide(nullptr);
     ReplayCommonEnding();
     EndBackTransition();
 }
@@ -301,12 +302,12 @@ Engine::Routine GameManager::DoReplayAfterGameOver() {
 void GameManager::ReplayCommonEnding() {
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlayBackground();
-    m_Input->EnableTouch(true);
+    m_Scene.input->EnableTouch(true);
     m_CanPlaceBlock = true;
     m_PlacingBlock = false;
     m_PlacedBlockCount = 0;
-    m_Spawner->LoadSavedBlocks();
-    m_Spawner->ShowBlocks();
+    m_Scene.spawner->LoadSavedBlocks();
+    m_Scene.spawner->ShowBlocks();
     // A replay during a tutorial step dealt the step's piece away: put the step back.
     RestartTutorialStep();
     m_Phase = FlowPhase::Playing;

@@ -24,7 +24,7 @@ SoundManager* Sound() {
 }  // namespace
 
 void GameManager::SelectBlock(int index, Engine::Vec3 worldPos) {
-    Block* block = m_Spawner->GetBlock(index);
+    Block* block = m_Scene.spawner->GetBlock(index);
     if (block == nullptr)
         return;
     if (SoundManager* sound = Sound())
@@ -33,12 +33,12 @@ void GameManager::SelectBlock(int index, Engine::Vec3 worldPos) {
     block->SetHeldListener([this](Block& held) { UpdatePreview(held); });
     m_PreviewStale = true;
     m_HeldPieceMoved = false;
-    if (m_CurrentTutorialData && m_Tutorial)
-        m_Tutorial->HideAnimation();
+    if (m_CurrentTutorialData && m_Scene.tutorial)
+        m_Scene.tutorial->HideAnimation();
 }
 
 void GameManager::MoveBlock(int index, Engine::Vec3 worldPos) {
-    if (Block* block = m_Spawner->GetBlock(index))
+    if (Block* block = m_Scene.spawner->GetBlock(index))
         HandleMovingBlock(*block, worldPos);
 }
 
@@ -59,7 +59,7 @@ void GameManager::UpdatePreview(Block& block) {
     for (Engine::Transform* cell : block.elements()) {
         if (!m_HeldPieceMoved)
             break;
-        GridElement* element = m_Board->GetElementByWorldPosition(cell->Position());
+        GridElement* element = m_Scene.board->GetElementByWorldPosition(cell->Position());
         if (element == nullptr)
             continue;
         const bool already = std::any_of(
@@ -74,7 +74,7 @@ void GameManager::UpdatePreview(Block& block) {
         return;  // the piece still covers the same cells: the preview stands
     m_PreviewStale = false;
 
-    m_Board->UnhighlightAllElements();
+    m_Scene.board->UnhighlightAllElements();
     m_CheckingElements.swap(m_PreviewCells);
     m_WillBreakElements.clear();
 
@@ -91,13 +91,13 @@ void GameManager::UpdatePreview(Block& block) {
     }
     HighlightCheckingElements(block.typeData());
     const std::vector<GridElement*>& breaking =
-        m_Board->HandleBreakingElements(m_CheckingElements, block.typeData(), m_BrokenLines);
+        m_Scene.board->HandleBreakingElements(m_CheckingElements, block.typeData(), m_BrokenLines);
     m_WillBreakElements.insert(m_WillBreakElements.end(), breaking.begin(), breaking.end());
     m_CanPlaceBlock = true;
 }
 
 void GameManager::UnselectBlock(int index, Engine::Vec3 /*worldPos*/, bool hasCanceled) {
-    Block* block = m_Spawner->GetBlock(index);
+    Block* block = m_Scene.spawner->GetBlock(index);
     if (block == nullptr)
         return;
     block->HandleRelease();
@@ -111,8 +111,8 @@ void GameManager::UnselectBlock(int index, Engine::Vec3 /*worldPos*/, bool hasCa
         block->MoveBack();
         m_CheckingElements.clear();
         m_BrokenLines = 0;
-        if (m_CurrentTutorialData && m_Tutorial)
-            m_Tutorial->ShowAnimation(m_Spawner->GetTutorialBlockWorldPosition());
+        if (m_CurrentTutorialData && m_Scene.tutorial)
+            m_Scene.tutorial->ShowAnimation(m_Scene.spawner->GetTutorialBlockWorldPosition());
         return;
     }
     ++m_PlacedBlockCount;
@@ -120,12 +120,12 @@ void GameManager::UnselectBlock(int index, Engine::Vec3 /*worldPos*/, bool hasCa
     m_PlacingBlock = true;
     // The placement is the play flow's routine: a replay stops it where it stands.
     m_Flow = StartRoutine(DoPlaceBlock(index));
-    if (m_CurrentTutorialData && m_Tutorial)
-        m_Tutorial->Hide();
+    if (m_CurrentTutorialData && m_Scene.tutorial)
+        m_Scene.tutorial->Hide();
 }
 
 void GameManager::MoveBackBlock(int index) {
-    Block* block = m_Spawner ? m_Spawner->GetBlock(index) : nullptr;
+    Block* block = m_Scene.spawner ? m_Scene.spawner->GetBlock(index) : nullptr;
     if (block == nullptr)
         return;
     UnpaintPreview();
@@ -150,17 +150,17 @@ void GameManager::UnpaintPreview() {
     if (m_PlacingBlock)
         UnhighlightCheckingElements();
     else
-        m_Board->UnhighlightAllElements();
+        m_Scene.board->UnhighlightAllElements();
     m_PreviewStale = true;
 }
 
 bool GameManager::CheckAvailableSpaceForBlocks() {
     bool anyFits = false;
     for (int i = 0; i < 3; ++i) {
-        Block* block = m_Spawner->GetBlock(i);
+        Block* block = m_Scene.spawner->GetBlock(i);
         if (block == nullptr)
             continue;
-        if (m_Board->CheckIfAvailableForBlock(*block)) {
+        if (m_Scene.board->CheckIfAvailableForBlock(*block)) {
             block->Active();
             anyFits = true;
         } else {
@@ -176,7 +176,7 @@ Engine::Routine GameManager::DoPlaceBlock(int index) {
     for (GridElement* element : localCheckingElements)
         element->Unhighlight();
 
-    m_Input->EnableTouch(false);
+    m_Scene.input->EnableTouch(false);
     if (SoundManager* sound = Sound()) {
         if (!m_WillBreakElements.empty()) {
             sound->PlayBreakMultipleBlocks(m_BrokenLines);
@@ -185,12 +185,12 @@ Engine::Routine GameManager::DoPlaceBlock(int index) {
         }
     }
 
-    Block* block = m_Spawner->GetBlock(index);
-    m_Spawner->RemoveBlock(index);
+    Block* block = m_Scene.spawner->GetBlock(index);
+    m_Scene.spawner->RemoveBlock(index);
     m_PlacingPiece = block;
     // A catalogue record: cells keep a pointer to it, so never a copy that dies with this routine.
     const GridElementTypeData& typeData = block->typeData();
-    m_Score->AddScore(static_cast<int>(block->elements().size()));
+    m_Scene.score->AddScore(static_cast<int>(block->elements().size()));
 
     // Land the piece so that its first cell sits exactly on the board cell found under it.
     const Engine::Vec3 firstCell = block->elements().front()->Position();
@@ -214,18 +214,18 @@ Engine::Routine GameManager::DoPlaceBlock(int index) {
     for (GridElement* element : localCheckingElements)
         element->FillWithData(typeData);
 
-    m_Input->EnableTouch(true);
+    m_Scene.input->EnableTouch(true);
     block->Reset();
     Engine::ObjectPool::Of(GetWorld()).Despawn(block->GetGameObject());
     m_PlacingPiece = nullptr;
 
-    if (m_Spawner->CheckIfShouldBeSpawnMore())
-        StartFlowStep(*m_Spawner, m_Spawner->DoSpawnAndShowBlocks());
+    if (m_Scene.spawner->CheckIfShouldBeSpawnMore())
+        StartFlowStep(*m_Scene.spawner, m_Scene.spawner->DoSpawnAndShowBlocks());
 
     if (!m_WillBreakElements.empty()) {
-        m_Score->AddScoreText(m_BrokenLines, targetPos);
+        m_Scene.score->AddScoreText(m_BrokenLines, targetPos);
         // The praise badge pops in the middle of the board just after the "+ N" (2+ lines).
-        m_Score->AddHighlightText(m_BrokenLines);
+        m_Scene.score->AddHighlightText(m_BrokenLines);
         if (m_BrokenLines >= 2) {
             if (SoundManager* sound = Sound())
                 sound->PlayVoice();
@@ -258,7 +258,7 @@ Engine::Routine GameManager::DoPlaceBlock(int index) {
 
     m_WillBreakElements.clear();
     m_BrokenLines = 0;
-    m_Board->ResetBreakingOrderForAllElements();
+    m_Scene.board->ResetBreakingOrderForAllElements();
 
     const bool anyFits = CheckAvailableSpaceForBlocks();
     if (anyFits) {
@@ -266,8 +266,8 @@ Engine::Routine GameManager::DoPlaceBlock(int index) {
     } else {
         m_State = GameState::Lose;
         m_TaskState = TaskState::Idle;
-        m_Input->EnableEventSystem(true);
-        m_Input->EnableTouch(false);
+        m_Scene.input->EnableEventSystem(true);
+        m_Scene.input->EnableTouch(false);
     }
     HandleTutorial();
     m_FlowSteps.clear();  // the deal it started has done its work
