@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "game/TutorialController.h"
 #include "tests/support/GameSession.h"
+#include "tests/support/ScreenShapes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UiLayout.h"
 
@@ -29,24 +30,8 @@ using Testing::GameSession;
 using Testing::SessionOptions;
 using Testing::TempDir;
 
-struct Shape {
-    const char* name;
-    Vec2 screen;
-    Rect safeArea;
-};
-
-void PrintTo(const Shape& shape, std::ostream* out) {
-    *out << shape.name;
-}
-
-const Shape kShapes[] = {
-    {"360x840 with a notch", {360, 840}, {0, 32, 360, 792}},
-    {"720x1280", {720, 1280}, {}},
-    {"1080x2400", {1080, 2400}, {}},
-    {"768x1024 tablet", {768, 1024}, {}},
-    {"1920x1080 monitor", {1920, 1080}, {}},
-    {"default window", {720, 1560}, {}},
-};
+using Shape = Testing::ScreenShape;
+const auto& kShapes = Testing::kSixScreenShapes;
 
 // A board cell as drawn, in render pixels.
 Rect CellOnScreen(GameSession& game, int x, int y) {
@@ -138,13 +123,7 @@ TEST_P(TutorialFit, TheHandKeepsItsSizeAgainstTheCellsAndEachFrameGoesRoundTheTa
 }
 
 INSTANTIATE_TEST_SUITE_P(SixShapes, TutorialFit, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         Testing::ShapeTestName<Shape>);
 
 }  // namespace
 }  // namespace Tessel

@@ -31,6 +31,7 @@
 #include "sdk/playgames/PlayGamesStandIn.h"
 #include "services/LeaderboardManager.h"
 #include "tests/support/GameSession.h"
+#include "tests/support/ScreenShapes.h"
 
 namespace Tessel {
 namespace {
@@ -330,13 +331,7 @@ TEST_P(SafeAreaLayout, TheScreenFrameworksSceneKeepsItsMenuInTheSafeArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, SafeAreaLayout, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         Testing::ShapeTestName<Shape>);
 
 }  // namespace
 }  // namespace Tessel

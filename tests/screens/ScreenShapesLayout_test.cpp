@@ -17,6 +17,7 @@
 #include "sdk/playgames/LeaderboardScreen.h"
 #include "sdk/playgames/PlayGamesStandIn.h"
 #include "tests/support/GameSession.h"
+#include "tests/support/ScreenShapes.h"
 #include "tests/support/UiLayout.h"
 
 namespace Tessel {
@@ -30,28 +31,8 @@ using Testing::SessionOptions;
 
 constexpr int kFade = 30;
 
-struct Shape {
-    const char* name;
-    Vec2 screen;
-    Rect safeArea;  // pixels, origin top-left; empty: the whole screen
-    // Density-independent pixels per render pixel. Phones (and the phone-shaped default
-    // window): the render's 720 pixels are the phone's 360 dp. A tablet's and a desktop
-    // monitor's pixel is a dp: the render's 720 pixels span the screen's width in dp.
-    float dpPerRenderPixel;
-};
-
-void PrintTo(const Shape& shape, std::ostream* out) {
-    *out << shape.name;
-}
-
-const Shape kShapes[] = {
-    {"360x840 with a notch", {360, 840}, {0, 32, 360, 792}, 0.5f},
-    {"720x1280", {720, 1280}, {}, 0.5f},
-    {"1080x2400", {1080, 2400}, {}, 0.5f},
-    {"768x1024 tablet", {768, 1024}, {}, 768.f / 720.f},
-    {"1920x1080 monitor", {1920, 1080}, {}, 1920.f / 720.f},
-    {"default window", {720, 1560}, {}, 0.5f},
-};
+using Shape = Testing::ScreenShape;
+const auto& kShapes = Testing::kSixScreenShapes;
 
 struct InstalledPlayGames {
     explicit InstalledPlayGames(Sdk::PlayGames& service) { Sdk::PlayGames::Install(&service); }
@@ -153,13 +134,7 @@ TEST_P(ScreenShapesLayout, EveryScreenWithTheLargestScoresIsLaidOutCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SixShapes, ScreenShapesLayout, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         Testing::ShapeTestName<Shape>);
 
 }  // namespace
 }  // namespace Tessel
